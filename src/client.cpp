@@ -1,0 +1,48 @@
+#include "client.h"
+
+#include "session/leave.h"
+#include "session/pump.h"
+#include "session/reconnect.h"
+#include "session/rings.h"
+#include "ui/layout.h"
+
+namespace jj {
+
+namespace {
+
+void WireEvents(Client& client) {
+  auto& s = client.session;
+  s.Winsock1->onDataArrival = [&client](std::size_t) { Winsock1_DataArrival(client); };
+  s.Winsock1->onClose = [&client] { Winsock1_Close(client); };
+
+  client.MainForm.form.onActivate = [&client] { client.MainForm.form.SetFocus(client.MainForm.Chat); };
+  client.MainForm.form.onUnload = [&client] { MainForm_Unload(client); };
+
+  client.frmOtherExit.imgOK->onClick = [&client] { frmOtherExit_imgOK_Click(client); };
+  client.frmOtherExit.imgCancel->onClick = [&client] { frmOtherExit_imgCancel_Click(client); };
+  client.frmExit.pbCloseMe->onClick = [&client] { frmExit_pbCloseMe_Click(client); };
+  client.frmExit.pbCancel->onClick = [&client] { frmExit_pbCancel_Click(client); };
+}
+
+}  // namespace
+
+Client::Client(Platform& p)
+    : platform(p),
+      MainForm(desktop),
+      frmOtherExit(desktop),
+      frmExit(desktop),
+      TimerBong(p, "TimerBong", kPumpIntervalMs, [this] { TimerBong_Timer(*this); }),
+      TimerKeepAlive(p, "TimerKeepAlive", 5000, [this] { TimerKeepAlive_Timer(*this); }) {
+  session.Winsock1 = platform.CreateSocket();
+  CreateForms(*this);
+  WireEvents(*this);
+}
+
+Client::~Client() {
+  if (session.Winsock1) {
+    session.Winsock1->onDataArrival = nullptr;
+    session.Winsock1->onClose = nullptr;
+  }
+}
+
+}  // namespace jj

@@ -1,0 +1,252 @@
+#include "platform/ini.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/codepage.h"
+
+// Header-only use of the narrow-character parser: the wide one would need an extra conversion
+// library, and the packaged header keeps its template bodies behind SI_IMPLEMENTATION.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+namespace jj {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+enum class ReadStatus { kOk, kMissing, kTooLarge, kUnusable };
+
+struct FileData {
+  ReadStatus status = ReadStatus::kMissing;
+  std::string bytes;  // at most kMaxIniFileSize
+  mode_t mode = 0;
+};
+
+// Reads no more than the size limit, and refuses anything that is not a regular file: opening
+// without blocking means a FIFO or device in the way cannot stall the caller.
+FileData ReadLimited(const std::string& path) {
+  FileData file;
+  int fd;
+  do {
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    file.status = (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::kMissing : ReadStatus::kUnusable;
+    return file;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    file.status = ReadStatus::kUnusable;
+    return file;
+  }
+  file.mode = st.st_mode & 07777;
+  // One byte past the limit tells a file that fits exactly from one that does not.
+  const std::size_t want = kMaxIniFileSize + 1;
+  const auto expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : std::size_t{0};
+  file.bytes.resize(std::min(want, expected > 0 ? expected + 1 : std::size_t{4096}));
+  std::size_t got = 0;
+  while (got < want) {
+    if (got == file.bytes.size()) file.bytes.resize(std::min(want, file.bytes.size() * 2));
+    const ssize_t n = read(fd, file.bytes.data() + got, file.bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      file.bytes.clear();
+      file.status = ReadStatus::kUnusable;
+      return file;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  file.status = got > kMaxIniFileSize ? ReadStatus::kTooLarge : ReadStatus::kOk;
+  file.bytes.resize(std::min(got, kMaxIniFileSize));
+  return file;
+}
+
+// The parser puts two blank lines between sections; one is what people write by hand.
+class BlankLineWriter : public CSimpleIniCaseA::OutputWriter {
+ public:
+  explicit BlankLineWriter(std::string& out) : out_(out) {}
+  void Write(const char* text) override {
+    for (; *text != '\0'; ++text) {
+      if (*text == '\n' && out_.ends_with("\n\n")) continue;
+      out_ += *text;
+    }
+  }
+
+ private:
+  std::string& out_;
+};
+
+// A parsed file. A file saved with a UTF-8 signature (as some editors do) is taken as UTF-8, so
+// names and values are looked up and stored in the encoding the file already uses.
+class Profile {
+ public:
+  explicit Profile(std::string_view bytes) : ini_(false, false, false) {
+    ini_.SetSpaces(false);
+    ini_.SetQuotes(false);
+    if (bytes.starts_with(kUtf8Bom)) {
+      utf8_ = true;
+      bytes.remove_prefix(kUtf8Bom.size());
+    }
+    // A parse failure is only an allocation failure; whatever was parsed stays usable.
+    ini_.LoadData(bytes.data(), bytes.size());
+  }
+
+  std::string ToFile(std::string_view text) const { return utf8_ ? std::string(text) : codepage::FromUtf8(text); }
+  std::string FromFile(std::string_view bytes) const { return utf8_ ? std::string(bytes) : codepage::ToUtf8(bytes); }
+
+  bool Save(std::string& out) const {
+    if (utf8_) out.assign(kUtf8Bom);
+    BlankLineWriter writer(out);
+    if (ini_.Save(writer, false) < 0) return false;
+    // GBK text that happens to begin with the signature bytes would read back as UTF-8.
+    if (!utf8_ && out.starts_with(kUtf8Bom)) out.insert(0, "\n");
+    return true;
+  }
+
+  CSimpleIniCaseA& Ini() { return ini_; }
+
+ private:
+  CSimpleIniCaseA ini_;
+  bool utf8_ = false;
+};
+
+// The parser drops blanks and tabs around names, so lookups do too.
+std::string_view TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+bool HasLineBreakOrNul(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos; }
+
+// Rejects what would not read back as the same entry: it would spill onto another line, turn into
+// a section header or comment, or split at the wrong '='.
+bool Writable(std::string_view section, const std::optional<std::string_view>& key,
+              const std::optional<std::string_view>& value) {
+  if (HasLineBreakOrNul(section) || section.find(']') != section.npos) return false;
+  if (key) {
+    const std::string_view name = TrimBlanks(*key);
+    if (name.empty() || HasLineBreakOrNul(name) || name.find('=') != name.npos || name.front() == '[' ||
+        name.front() == ';' || name.front() == '#') {
+      return false;
+    }
+  }
+  return !value || !HasLineBreakOrNul(*value);
+}
+
+// Writes go through one lock so two threads updating the same file cannot lose each other's change.
+std::mutex& WriteMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+int OpenUniqueTemp(const std::filesystem::path& folder, std::string& tempPath) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = ".ini-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    tempPath = (folder / name).string();
+    const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST && errno != EINTR) return -1;
+  }
+  return -1;
+}
+
+bool WriteAll(int fd, std::string_view content) {
+  while (!content.empty()) {
+    const ssize_t n = write(fd, content.data(), content.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    content.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Writes the whole content beside the target and renames it over the target, so a reader or a
+// crash sees either the old file or the new one, never a mix.
+bool ReplaceFile(const std::string& target, std::string_view content, std::optional<mode_t> mode) {
+  std::filesystem::path folder = std::filesystem::path(target).parent_path();
+  if (folder.empty()) folder = ".";
+  std::string tempPath;
+  const int fd = OpenUniqueTemp(folder, tempPath);
+  if (fd < 0) return false;
+  bool ok = (!mode || fchmod(fd, *mode) == 0) && WriteAll(fd, content) && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  if (ok && rename(tempPath.c_str(), target.c_str()) == 0) return true;
+  unlink(tempPath.c_str());
+  return false;
+}
+
+// The file a write should replace: through a symbolic link to the file it names, so the link stays.
+std::optional<std::string> WriteTarget(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return path;
+  const auto resolved = std::filesystem::weakly_canonical(path, ec);
+  if (ec) return std::nullopt;
+  return resolved.string();
+}
+
+}  // namespace
+
+std::string GetPrivateProfileString(const std::string& path, std::string_view section, std::string_view key,
+                                    std::string_view defaultValue) {
+  const FileData file = ReadLimited(path);
+  if (file.status != ReadStatus::kOk && file.status != ReadStatus::kTooLarge) return std::string(defaultValue);
+  Profile profile(file.bytes);
+  const std::string sectionName = profile.ToFile(TrimBlanks(section));
+  const std::string keyName = profile.ToFile(TrimBlanks(key));
+  const char* found = profile.Ini().GetValue(sectionName.c_str(), keyName.c_str(), nullptr);
+  if (found == nullptr) return std::string(defaultValue);
+  std::string_view value(found);
+  // Quote bytes never occur inside a GBK character, so checking the raw bytes is safe.
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return profile.FromFile(value);
+}
+
+bool WritePrivateProfileString(const std::string& path, std::string_view section, std::optional<std::string_view> key,
+                               std::optional<std::string_view> value) {
+  if (!Writable(section, key, value)) return false;
+  const std::lock_guard lock(WriteMutex());
+  const std::optional<std::string> target = WriteTarget(path);
+  if (!target) return false;
+  const FileData file = ReadLimited(*target);
+  if (file.status == ReadStatus::kTooLarge || file.status == ReadStatus::kUnusable) return false;
+
+  Profile profile(file.bytes);
+  CSimpleIniCaseA& ini = profile.Ini();
+  const std::string sectionName = profile.ToFile(TrimBlanks(section));
+  if (!key) {
+    if (!ini.Delete(sectionName.c_str(), nullptr)) return true;
+  } else {
+    const std::string keyName = profile.ToFile(TrimBlanks(*key));
+    if (!value) {
+      if (!ini.Delete(sectionName.c_str(), keyName.c_str())) return true;
+    } else if (ini.SetValue(sectionName.c_str(), keyName.c_str(), profile.ToFile(*value).c_str()) < 0) {
+      return false;
+    }
+  }
+
+  std::string content;
+  if (!profile.Save(content)) return false;
+  if (file.status == ReadStatus::kOk && content == file.bytes) return true;
+  return ReplaceFile(*target, content,
+                     file.status == ReadStatus::kOk ? std::optional<mode_t>(file.mode) : std::nullopt);
+}
+
+}  // namespace jj

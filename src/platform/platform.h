@@ -1,0 +1,169 @@
+// What the core asks of the system: timers and waits, the socket, window messages, message boxes,
+// the screen, the single-instance lock, random numbers, the clock and the program folder.
+// The real backend implements it over Qt and the OS; the deterministic backend over a virtual clock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jj {
+
+// "End the program": unwinds to the backend's event loop, so no statement after it runs.
+struct ProgramEnd {
+  int exitCode = 0;
+};
+[[noreturn]] inline void EndProgram(int exitCode = 0) { throw ProgramEnd{exitCode}; }
+
+// Runs an event handler the way every handler of the table runs: a run-time failure ends the
+// handler quietly; ending the program passes through to the event loop.
+template <typename F>
+void RunHandler(F&& handler) {
+  try {
+    handler();
+  } catch (const ProgramEnd&) {
+    throw;
+  } catch (...) {
+  }
+}
+
+class Platform;
+
+// A timer control: fires its callback every interval while enabled.
+class Timer {
+ public:
+  Timer(Platform& platform, std::string name, int intervalMs, std::function<void()> onTimer = {});
+  ~Timer();
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+
+  const std::string& name() const { return name_; }
+  bool enabled() const { return enabled_; }
+  // Enabling a stopped timer starts a full interval; enabling a running one changes nothing.
+  void SetEnabled(bool on);
+  void Start() { SetEnabled(true); }
+  void Stop() { SetEnabled(false); }
+  int interval() const { return interval_; }
+  // A new interval restarts a running timer. An interval of 0 never fires.
+  void SetInterval(int ms);
+  void SetCallback(std::function<void()> onTimer) { onTimer_ = std::move(onTimer); }
+
+  // Called by the backend when the interval has elapsed.
+  void Fire();
+
+  // Owned by the backend: whatever it needs to schedule this timer.
+  std::uintptr_t backendTag = 0;
+
+ private:
+  Platform& platform_;
+  std::string name_;
+  int interval_;
+  bool enabled_ = false;
+  std::function<void()> onTimer_;
+};
+
+// The TCP client socket; states are those of the socket control the table was written for.
+enum SocketState : int {
+  kSocketClosed = 0,
+  kSocketConnecting = 6,
+  kSocketConnected = 7,
+  kSocketClosing = 8,
+  kSocketError = 9,
+};
+
+class Socket {
+ public:
+  virtual ~Socket() = default;
+  void SetRemoteHost(std::string host) { remoteHost_ = std::move(host); }
+  const std::string& remoteHost() const { return remoteHost_; }
+  void SetRemotePort(int port) { remotePort_ = port; }
+  int remotePort() const { return remotePort_; }
+
+  virtual void Connect() = 0;  // to remoteHost:remotePort; completes later
+  virtual void Close() = 0;
+  virtual int State() const = 0;
+  virtual void SendData(std::span<const std::uint8_t> bytes) = 0;
+  virtual std::vector<std::uint8_t> GetData() = 0;  // everything received and not yet taken
+
+  std::function<void(std::size_t)> onDataArrival;
+  std::function<void()> onClose;  // the peer closed the connection
+  std::function<void()> onConnect;
+
+ private:
+  std::string remoteHost_;
+  int remotePort_ = 0;
+};
+
+// Window messages to and from other programs' top-level windows, found by title.
+class WindowLink {
+ public:
+  virtual ~WindowLink() = default;
+  virtual bool FindWindow(std::string_view title) = 0;
+  // Waits for the receiver's answer; empty when the window does not exist.
+  virtual std::optional<std::int64_t> SendMessage(std::string_view title, std::uint32_t msg, std::int64_t wParam,
+                                                  std::int64_t lParam) = 0;
+  virtual bool PostMessage(std::string_view title, std::uint32_t msg, std::int64_t wParam, std::int64_t lParam) = 0;
+  // Messages sent to this program's main window, known by its title, go to the handler.
+  // Registering again under another title replaces the registration.
+  using Handler = std::function<std::int64_t(std::uint32_t msg, std::int64_t wParam, std::int64_t lParam)>;
+  virtual void Register(std::string_view title, Handler handler) = 0;
+  virtual void Unregister() = 0;
+};
+
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+};
+
+struct TimeOfDay {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// A shared library loaded by absolute path, with its members looked up by name.
+class Module {
+ public:
+  virtual ~Module() = default;
+  virtual void* Symbol(const char* name) = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The backend (re)schedules the timer after its state changed, or forgets it.
+  virtual void TimerChanged(Timer& timer) = 0;
+  virtual void TimerGone(Timer& timer) = 0;
+
+  // Waits while processing events (timers, sockets, input, window messages).
+  // Throws ProgramEnd when the program was ended meanwhile.
+  virtual void Wait(int ms) = 0;
+
+  virtual std::unique_ptr<Socket> CreateSocket() = 0;
+  virtual WindowLink& windows() = 0;
+
+  // A message box with one OK button. The real one waits for the user.
+  virtual void MessageBox(std::string_view text, std::string_view title) = 0;
+
+  virtual ScreenSize Screen() = 0;
+  // True when no other instance of the program holds the lock; the lock lasts for the process.
+  virtual bool AcquireSingleInstance(std::string_view name) = 0;
+  // A number in [0, 1).
+  virtual double Random() = 0;
+  // Seeds the generator from the clock.
+  virtual void Randomize() = 0;
+  virtual TimeOfDay Now() = 0;
+  // The folder of the program; the shared sounds sit in ../common beside it.
+  virtual std::string ProgramFolder() = 0;
+  // Loads a shared library by absolute path only. Empty when it cannot be loaded.
+  virtual std::unique_ptr<Module> LoadModule(const std::string& absolutePath) = 0;
+};
+
+}  // namespace jj

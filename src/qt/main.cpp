@@ -1,0 +1,91 @@
+// The table client: the core over the Qt backend and view.
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "client.h"
+#include "qt/picture_source.h"
+#include "qt/qt_platform.h"
+#include "qt/view.h"
+#include "session/launch.h"
+#include "session/startup.h"
+
+namespace {
+
+// The lobby passes one argument; several are joined the way a command line reads.
+std::string JoinArguments(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (!argv[i]) break;
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+// Removes the password's bytes from the argument strings in place, so that other users' process
+// listings no longer show it. Offsets refer to the joined line.
+void ScrubPassword(int argc, char** argv, const std::string& line) {
+  const auto field = jj::PasswordField(line);
+  if (!field) return;
+  const std::size_t begin = std::min(field->first, line.size());
+  const std::size_t end = begin + std::min(field->second, line.size() - begin);
+  if (begin == end) return;
+  std::size_t offset = 0;  // where argv[i] starts in the line
+  for (int i = 1; i < argc && argv[i]; ++i) {
+    char* arg = argv[i];
+    const std::size_t length = std::strlen(arg);
+    const std::size_t from = std::max(begin, offset);
+    const std::size_t to = std::min(end, offset + length);
+    if (from < to) {
+      const std::size_t cut = to - from;
+      std::memmove(arg + (from - offset), arg + (to - offset), length - (to - offset));
+      std::memset(arg + length - cut, 0, cut);
+    }
+    offset += length + 1;
+  }
+}
+
+void UseChineseFont() {
+  const QString family = QStringLiteral("WenQuanYi Micro Hei");
+  if (!QFontDatabase::families().contains(family)) return;
+  QFont font(family);
+  font.setPixelSize(12);
+  QApplication::setFont(font);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string line = JoinArguments(argc, argv);
+  ScrubPassword(argc, argv, line);
+
+  // A peer that hangs up must not kill the client in the middle of a write.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  // Qt sees only the program name: the command line belongs to the lobby, not to Qt's options.
+  static char fallbackName[] = "jinjiu";
+  static char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+  static int qtArgc = 1;
+  QApplication app(qtArgc, qtArgv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  UseChineseFont();
+
+  jj::qt::QtPlatform platform;
+  int exitCode = 0;
+  {
+    jj::Client client(platform);
+    jj::qt::NoPictures pictures;
+    jj::qt::View view(client.desktop, platform, pictures);
+    platform.SetAfterEvent([&view] { view.ScheduleSync(); });
+    platform.Dispatch([&] { jj::MainForm_Load(client, line); });
+    exitCode = platform.ended() ? platform.exitCode() : QApplication::exec();
+    platform.SetAfterEvent({});
+  }
+  std::fill(line.begin(), line.end(), '\0');
+  return exitCode;
+}

@@ -1,0 +1,85 @@
+// Draws the forms of the model as Qt widgets and turns the user's input into the model's events.
+// It knows nothing about the game: it applies what changed since it last looked.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/forms.h"
+#include "qt/picture_source.h"
+
+class QWidget;
+
+namespace jj::qt {
+
+class QtPlatform;
+
+class View : public QObject {
+  Q_OBJECT
+
+ public:
+  // The desktop, the platform and the pictures must outlive the view.
+  View(Desktop& desktop, QtPlatform& platform, PictureSource& pictures);
+  ~View() override;
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  // Asks for a sync on the next turn of the event loop; many requests make one sync.
+  void ScheduleSync();
+  // Applies every change of the model since the last sync.
+  void Sync();
+  // The window of a loaded form, or nullptr before it was first loaded.
+  QWidget* WindowOf(const Form& form) const;
+
+  // Used when painting picture and image controls.
+  PictureSource& pictures() const { return pictures_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct FormEntry;
+  struct ControlEntry;
+
+  FormEntry& EntryFor(Form& form);
+  void SyncForm(FormEntry& fe);
+  void CreateWindow(FormEntry& fe);
+  void CreateControl(FormEntry& fe, Control& control);
+  void SyncControl(ControlEntry& ce);
+  void SyncListItems(ControlEntry& ce);
+  void SyncTextBox(ControlEntry& ce);
+  void ApplyFormFlags(FormEntry& fe);
+  void ApplyWindowState(FormEntry& fe);
+  void SyncVisibility(FormEntry& fe);
+
+  bool HandleMouse(ControlEntry& ce, QEvent* event);
+  bool HandleKey(QWidget* receiver, FormEntry& fe, ControlEntry* ce, QEvent* event);
+  bool HandleWindowEvent(FormEntry& fe, QEvent* event);
+  void TextEdited(ControlEntry& ce);
+
+  void Echo(const std::string& line) const;
+  void EchoAddedItems(const ControlEntry& ce, const std::vector<std::string>& was,
+                      const std::vector<std::string>& now) const;
+
+  Desktop& desktop_;
+  QtPlatform& platform_;
+  PictureSource& pictures_;
+  QTimer syncTimer_;
+  std::uint64_t desktopRevision_ = 0;
+  bool destroying_ = false;
+  bool echo_ = false;
+  std::set<std::string> echoLabels_;
+  std::vector<std::unique_ptr<FormEntry>> forms_;
+  std::unordered_map<const Form*, FormEntry*> formEntries_;
+  std::unordered_map<const Control*, ControlEntry*> controlEntries_;
+  std::unordered_map<const QObject*, FormEntry*> byWindow_;
+  std::unordered_map<const QObject*, ControlEntry*> byWidget_;
+};
+
+}  // namespace jj::qt

@@ -1,0 +1,14 @@
+// The 50 ms pump: every periodic task of the table runs from its ticks, in a fixed order.
+#pragma once
+
+namespace jj {
+
+class Client;
+
+inline constexpr int kPumpIntervalMs = 50;
+
+void TimerBong_Timer(Client& client);
+// Disarms slots 0, 1, 2, 3, 5, 6, 7 and 9 and zeroes the connection watch's counter.
+void DisarmAllSlots(Client& client);
+
+}  // namespace jj

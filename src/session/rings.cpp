@@ -1,0 +1,202 @@
+#include "session/rings.h"
+
+#include <algorithm>
+
+#include "client.h"
+#include "platform/codepage.h"
+#include "session/dispatcher.h"
+#include "session/leave.h"
+#include "session/lobby.h"
+#include "session/proxy.h"
+#include "session/wire.h"
+
+namespace jj {
+
+namespace {
+
+// Bound on packets waiting beyond the ring while the socket is down; keep-alives alone would
+// take hours to reach it.
+constexpr std::size_t kMaxOverflow = 4096;
+
+// Replaces the payload of a chat packet by the pending chat text.
+bool EncodeChatLine(Client& client, Packet& p) {
+  std::string& pending = client.session.pendingChatText;
+  if (pending.empty()) return false;
+  std::size_t at = wire::chat::kText;
+  for (const auto& c : codepage::Chars(codepage::Left(pending, wire::chat::kMaxChars))) {
+    for (char b : c.gbk) p.Put(at++, static_cast<std::uint8_t>(b));
+  }
+  p.Zero(at, kPacketSize - at);
+  pending.clear();
+  return true;
+}
+
+bool IsPluginMessage(const Packet& p) {
+  auto length = p.GetU32Be(off::kPayloadLength);
+  return length == wire::chat::kPluginLength || length == wire::chat::kPluginLengthShort;
+}
+
+// The command-45 hold test; true when the packet was taken into a hold.
+bool TakenByHold(Client& client, const Packet& p) {
+  if (p.command() != cmd::kPluginB) return false;
+  // Bytes 8-9 as the 15-bit value the test was made for; the top bit is not part of it.
+  std::uint16_t q = static_cast<std::uint16_t>((p.GetU16Be(off::kValue) & 0x7FFF) / 8);
+  auto& s = client.session;
+  if (s.HoldA.armed && q == wire::hold::kQuotientA) {
+    s.HoldA.packet = p;
+    s.HoldA.armed = false;
+    return true;
+  }
+  if (s.HoldB.armed && q == wire::hold::kQuotientB) {
+    s.HoldB.packet = p;
+    s.HoldB.armed = false;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ByteRing::PushByte(std::uint8_t b) {
+  bytes_[write_] = b;
+  write_ = (write_ + 1) % kSize;
+  return write_ != read_;
+}
+
+bool ByteRing::PeekPacket(Packet& out) const {
+  if (Buffered() < kPacketSize) return false;
+  // Whole packets only, so the read index is a multiple of 272 and a packet never wraps.
+  out = Packet::FromBytes(std::span<const std::uint8_t>(bytes_.data() + read_, kPacketSize));
+  return true;
+}
+
+bool ByteRing::PushPacket(const Packet& p) {
+  if (Buffered() + kPacketSize >= kSize) return false;
+  std::copy(p.bytes().begin(), p.bytes().end(), bytes_.begin() + write_);
+  write_ = (write_ + kPacketSize) % kSize;
+  return true;
+}
+
+void SendPacket(Client& client, const Packet& packet) {
+  auto& s = client.session;
+  Packet p = packet;
+  if (p.command() == cmd::kChat && !IsPluginMessage(p)) {
+    if (!EncodeChatLine(client, p)) return;
+  }
+  p.Put(off::kStamp, s.SessionStamp[0]);
+  p.Put(off::kStamp + 1, s.SessionStamp[1]);
+  if (!s.sendOverflow.empty() || !s.SendRing.PushPacket(p)) {
+    if (s.sendOverflow.size() < kMaxOverflow) s.sendOverflow.push_back(p);
+  }
+  s.slots[slot::kSend].Arm();
+}
+
+void WriteToSocket(Client& client, const Packet& packet) {
+  if (client.session.Winsock1) client.session.Winsock1->SendData(packet.bytes());
+}
+
+void Winsock1_DataArrival(Client& client) {
+  auto& s = client.session;
+  if (!s.Winsock1) return;
+  std::vector<std::uint8_t> data = s.Winsock1->GetData();
+  if (s.DirectToServer) {
+    for (auto b : data) {
+      if (!s.ReceiveRing.PushByte(b)) {
+        RestoreLobby(client);
+        EndProgram();
+      }
+    }
+    s.slots[slot::kReceive].Arm();
+    return;
+  }
+  for (auto b : data) {
+    s.proxyReply[s.proxyWrite] = b;
+    s.proxyWrite = (s.proxyWrite + 1) % s.proxyReply.size();
+    if (s.proxyWrite == s.proxyRead) {
+      RestoreLobby(client);
+      EndProgram();
+    }
+  }
+  ProxyReplyArrived(client);
+}
+
+void Winsock1_Close(Client& client) {
+  if (client.session.Winsock1) client.session.Winsock1->Close();
+}
+
+void SendTask(Client& client) {
+  auto& s = client.session;
+  if (s.SendRing.Buffered() < kPacketSize) {
+    s.slots[slot::kSend].Disarm();
+    return;
+  }
+  if (!s.Winsock1 || s.Winsock1->State() != kSocketConnected) return;
+  Packet p;
+  s.SendRing.PeekPacket(p);
+  s.SendRing.DropPacket();
+  if (!s.sendOverflow.empty() && s.SendRing.PushPacket(s.sendOverflow.front())) {
+    s.sendOverflow.erase(s.sendOverflow.begin());
+  }
+  if (TakenByHold(client, p)) return;
+  WriteToSocket(client, p);
+  if (p.command() == cmd::kTableStatus && p.Get(off::kResult) == wire::seat_action::kLeave) {
+    if (!LobbyWindowExists(client)) EndProgram();
+    client.MainForm.form.SetWindowState(WindowState::kMinimized);
+    RestoreLobby(client);
+  }
+}
+
+void ReceiveTask(Client& client) {
+  auto& s = client.session;
+  auto& t = client.table;
+  if (t.GameRunning && ++s.ReceiveWatchdog > 4999) {
+    s.ReceiveWatchdog = 0;
+    if (!LobbyWindowExists(client)) EndProgram();
+    client.MainForm.Sysmsg[0]->ClearItems();
+    client.MainForm.Sysmsg[0]->AddItem("已经与服务器断开连接，请重新入座！");
+    client.MainForm.form.SetWindowState(WindowState::kMinimized);
+    RestoreLobby(client);
+    t.NextGamePrepared = false;
+    EndSession(client);
+    ClearMatchState(client);
+    ResetTable(client);
+  }
+  Packet p;
+  if (s.ReceiveRing.PeekPacket(p)) {
+    // A player leaving while the round's results are still to come waits at the head of the ring.
+    if (!(p.command() == cmd::kPlayerLeft && s.HoldIncomingLeave)) {
+      s.ReceiveRing.DropPacket();
+      DispatchPacket(client, p);
+    }
+    if (t.GameRunning) s.ReceiveWatchdog = 0;
+  }
+  s.slots[slot::kReceive].counter = s.ReceiveRing.Buffered() >= kPacketSize ? 1 : 0;
+}
+
+void ArmRoundEndHolds(Client& client) {
+  auto& s = client.session;
+  s.HoldA = HoldBuffer{true, Packet{}};
+  s.HoldB = HoldBuffer{true, Packet{}};
+  s.HoldIncomingLeave = true;
+}
+
+void ReleaseHolds(Client& client) {
+  auto& s = client.session;
+  for (HoldBuffer* hold : {&s.HoldA, &s.HoldB}) {
+    if (hold->packet.command() != 0 && !hold->armed) {
+      SendPacket(client, hold->packet);
+      hold->packet.set_command(0);
+    }
+  }
+  s.HoldB.armed = false;
+  s.HoldIncomingLeave = false;
+}
+
+void ClearHolds(Client& client) {
+  auto& s = client.session;
+  s.HoldA = HoldBuffer{};
+  s.HoldB = HoldBuffer{};
+  s.HoldIncomingLeave = false;
+}
+
+}  // namespace jj

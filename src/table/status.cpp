@@ -1,0 +1,8 @@
+#include "client.h"
+#include "session/handlers.h"
+
+namespace jj {
+
+void OnTableStatus(Client&, const Packet&) {}
+
+}  // namespace jj

@@ -1,0 +1,86 @@
+// The people at the table and the table-wide flags. Records are indexed by relative seat
+// (0 = the local player at the bottom, 1 left, 2 opposite, 3 right).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace jj {
+
+struct HandSlot {
+  std::uint32_t code = 0;
+  std::int16_t imageIndex = -1;
+};
+
+struct PlayerRecord {
+  std::string name;  // account name; empty = seat empty
+  std::uint8_t seatMask = 0;
+  std::int16_t playAnchorX = 0;
+  std::int16_t playAnchorY = 0;
+  std::array<HandSlot, 10> hand{};
+  std::int16_t handCount = 0;
+  std::int16_t finishPlace = 4;
+};
+
+struct PlayerInfo {
+  std::string nickname;
+  std::string portraitCode;
+  std::uint8_t sex = 0;
+  std::string location;
+  double points = 0;
+  double credit = 0;
+  double coins = 0;
+  std::string level;
+  std::int32_t logins = 0;
+  std::int32_t drops = 0;
+  std::int32_t wins = 0;
+  std::int32_t losses = 0;
+  std::string account;
+  std::string tag;
+  std::string voiceSet;
+  std::string voiceNo;
+  std::uint8_t voiceKind = 0;
+  // In spectator mode: the number the lobby gave after the fifteenth field.
+  std::int64_t spectatorNumber = 0;
+};
+
+// Empties what is known about the person in a seat; the account, the tag and the voice stay
+// until the next player-information message.
+inline void ClearPlayerInfo(PlayerInfo& info) {
+  info.nickname.clear();
+  info.portraitCode.clear();
+  info.location.clear();
+  info.level.clear();
+  info.sex = 0;
+  info.points = info.credit = info.coins = 0;
+  info.logins = info.drops = info.wins = info.losses = 0;
+}
+
+struct TableState {
+  std::array<PlayerRecord, 4> Players{};
+  std::array<PlayerInfo, 4> PlayerInfos{};
+  std::array<std::string, 3> PreviousNames{};
+
+  bool GameRunning = false;
+  bool SpectatorMode = false;
+  bool AutoLaunch = false;
+  bool TableHidden = false;
+  bool HiddenAutoPlay = false;
+  bool NextGamePrepared = false;
+  bool StayAfterClose = false;
+  bool ResultsPending = false;
+  bool ScoreInfoAnnounced = false;
+  int CountdownReload = 10;
+  int AutoHideAfter = 0;
+  int PlayerCount = 0;
+  int GameCounter = 0;
+  std::array<bool, 3> GameButtonPressed{};
+
+  // The address the second web panel shows (the advertisement address + ".gamead").
+  std::string adAddress;
+  std::string firstPanelAddress;
+  bool firstPanelVisible = false;
+};
+
+}  // namespace jj

@@ -1,0 +1,12 @@
+#include "ui/chat.h"
+
+#include "client.h"
+#include "session/handlers.h"
+
+namespace jj {
+
+void OnChatLine(Client&, const Packet&) {}
+void ChatBlinkStep(Client&) {}
+void HideSpeechBubble(Client&) {}
+
+}  // namespace jj

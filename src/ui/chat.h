@@ -1,0 +1,11 @@
+// Table chat.
+#pragma once
+
+namespace jj {
+
+class Client;
+
+void ChatBlinkStep(Client& client);     // pump slot 3: the history button's blink
+void HideSpeechBubble(Client& client);  // pump slot 9
+
+}  // namespace jj

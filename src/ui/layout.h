@@ -1,0 +1,27 @@
+// The table window's size, the scale for the screen, and the controls placed on it.
+#pragma once
+
+#include <string_view>
+
+namespace jj {
+
+class Client;
+
+// Creates the forms' controls (once, from the client's constructor).
+void CreateForms(Client& client);
+// Window size and scale for the screen (start-up).
+void LayOutWindow(Client& client);
+// The controls of the seats and of the play, placed for the scale.
+void BuildSeatControls(Client& client);
+void BuildPlayControls(Client& client);
+// Shows the room caption in the Location label with its font rule.
+void ShowRoomCaption(Client& client, std::string_view caption);
+
+// The continue button back to its normal picture, the countdown clock hidden.
+void RestoreContinueButton(Client& client);
+// The four score captions of the rankings window.
+void ClearRankingScores(Client& client);
+// The advertisement panel shows the address.
+void ShowAdvertisement(Client& client, std::string_view address);
+
+}  // namespace jj

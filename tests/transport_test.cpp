@@ -1,0 +1,334 @@
+// The rings, the send queue with its holds, and the pump's order and periods.
+#include <gtest/gtest.h>
+
+#include "client_fixture.h"
+#include "platform/codepage.h"
+#include "session/launch.h"
+#include "session/rings.h"
+
+namespace jj::test {
+namespace {
+
+// Counts how many packets the dispatcher saw, by giving each a distinct stamp.
+class TransportTest : public ClientTest {
+ protected:
+  static Packet Stamped(std::uint8_t command, std::uint8_t stamp) {
+    Packet p(command);
+    p.Put(off::kStamp, stamp);
+    return p;
+  }
+  std::uint8_t Stamp() const { return client.session.SessionStamp[0]; }
+};
+
+TEST_F(TransportTest, APacketInTwoReadsIsDispatchedOnceAfterTheSecond) {
+  LaunchAndLogIn();
+  Packet p = Stamped(77, 5);
+  std::vector<std::uint8_t> bytes(p.bytes().begin(), p.bytes().end());
+  sim.peer.SendBytes({bytes.begin(), bytes.begin() + 100});
+  sim.RunFor(200);
+  EXPECT_NE(Stamp(), 5);
+  sim.peer.SendBytes({bytes.begin() + 100, bytes.end()});
+  sim.RunFor(100);  // the receive task runs every second tick at the latest
+  EXPECT_EQ(Stamp(), 5);
+  EXPECT_EQ(client.session.ReceiveRing.Buffered(), 0u);
+}
+
+TEST_F(TransportTest, TwoPacketsInOneReadAreDispatchedOnConsecutiveTicks) {
+  LaunchAndLogIn();
+  Packet a = Stamped(77, 1), b = Stamped(77, 2);
+  std::vector<std::uint8_t> bytes(a.bytes().begin(), a.bytes().end());
+  bytes.insert(bytes.end(), b.bytes().begin(), b.bytes().end());
+  sim.peer.SendBytes(bytes);
+  sim.Run();
+  std::vector<int> seen;
+  for (int tick = 0; tick < 6; ++tick) {
+    sim.RunFor(50);
+    seen.push_back(Stamp());
+  }
+  // The first waits up to two ticks; the second follows on the very next tick.
+  auto first = std::find(seen.begin(), seen.end(), 1) - seen.begin();
+  ASSERT_LT(first, 5);
+  EXPECT_EQ(seen[first + 1], 2);
+}
+
+TEST_F(TransportTest, AFullReceiveRingRestoresTheLobbyAndEnds) {
+  LaunchAndLogIn();
+  client.TimerBong.Stop();  // nothing drains the ring
+  sim.peer.SendBytes(std::vector<std::uint8_t>(ByteRing::kSize, 0x55));
+  sim.Run();
+  EXPECT_TRUE(sim.ended());
+  EXPECT_EQ(sim.windowLink.Restores(), 1);
+}
+
+TEST(ByteRing, WrapsAroundWithoutCorruptingAPacket) {
+  auto ring = std::make_unique<ByteRing>();
+  Packet out;
+  for (int i = 0; i < 300; ++i) {
+    Packet p(static_cast<std::uint8_t>(i));
+    p.PutU32Be(100, static_cast<std::uint32_t>(i));
+    ASSERT_TRUE(ring->PushPacket(p));
+    ASSERT_TRUE(ring->PeekPacket(out));
+    EXPECT_EQ(out, p);
+    ring->DropPacket();
+  }
+  // 127 packets fit; the 128th would make the write index meet the read index.
+  for (int i = 0; i < 127; ++i) ASSERT_TRUE(ring->PushPacket(Packet(1)));
+  EXPECT_FALSE(ring->PushPacket(Packet(1)));
+}
+
+class ChatEncodingTest : public TransportTest {
+ protected:
+  Packet SendChat(std::string_view text) {
+    client.session.pendingChatText = std::string(text);
+    Packet p(cmd::kChat);
+    p.PutU32Be(off::kPayloadLength, 120);  // anything but 272 or 260
+    SendPacket(client, p);
+    sim.RunFor(100);
+    auto out = Sent();
+    return out.empty() ? Packet{} : out.back();
+  }
+};
+
+TEST_F(ChatEncodingTest, LongLinesAreCutToOneHundredCharacters) {
+  LaunchAndLogIn();
+  Packet p = SendChat(std::string(120, 'x'));
+  EXPECT_EQ(p.command(), cmd::kChat);
+  EXPECT_EQ(p.Get(16 + 99), 'x');
+  EXPECT_EQ(p.Get(16 + 100), 0);
+  EXPECT_TRUE(client.session.pendingChatText.empty());
+}
+
+TEST_F(ChatEncodingTest, DoubleByteCharactersTakeTwoBytesEach) {
+  LaunchAndLogIn();
+  std::string line;
+  for (int i = 0; i < 100; ++i) line += "锦";
+  Packet p = SendChat(line);
+  std::string gbk = codepage::FromUtf8("锦");
+  ASSERT_EQ(gbk.size(), 2u);
+  EXPECT_EQ(p.Get(16), static_cast<std::uint8_t>(gbk[0]));
+  EXPECT_EQ(p.Get(215), static_cast<std::uint8_t>(gbk[1]));
+  EXPECT_EQ(p.Get(216), 0);
+  // Everything after the text is zero, the length field included; the stamp is written after.
+  EXPECT_EQ(p.GetU32Be(off::kPayloadLength), 0u);
+}
+
+TEST_F(ChatEncodingTest, NothingPendingSendsNothing) {
+  LaunchAndLogIn();
+  SendChat("");
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(client.session.SendRing.Buffered(), 0u);
+}
+
+TEST_F(ChatEncodingTest, PluginMessagesKeepTheirPayload) {
+  LaunchAndLogIn();
+  for (std::uint32_t length : {272u, 260u}) {
+    Packet p(cmd::kChat);
+    p.PutU32Be(off::kPayloadLength, length);
+    p.Put(20, 0xAB);
+    SendPacket(client, p);
+    sim.RunFor(100);
+    auto out = Sent();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].Get(20), 0xAB);
+    EXPECT_EQ(out[0].GetU32Be(off::kPayloadLength), length);
+  }
+}
+
+TEST_F(TransportTest, EveryQueuedPacketCarriesTheLastStamp) {
+  LaunchAndLogIn();
+  sim.peer.Send(Stamped(77, 0x42));
+  sim.RunFor(100);
+  SendPacket(client, Packet(cmd::kKeepAlive));
+  sim.RunFor(100);
+  auto out = Sent();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].Get(off::kStamp), 0x42);
+}
+
+class HoldTest : public TransportTest {
+ protected:
+  static Packet Plugin45(std::uint16_t value) {
+    Packet p(cmd::kPluginB);
+    p.PutU16Be(off::kValue, value);
+    return p;
+  }
+  void RoundEnd() {
+    sim.peer.Send(ServerPacket(cmd::kRoundEnd));
+    sim.RunFor(100);
+  }
+  // Dispatched within two ticks; a released packet leaves on the tick after.
+  void Deal() {
+    sim.peer.Send(ServerPacket(cmd::kDeal));
+    sim.RunFor(200);
+  }
+};
+
+TEST_F(HoldTest, AfterTheRoundEndTheFirstHeldPacketWaitsForTheDeal) {
+  LaunchAndLogIn();
+  RoundEnd();
+  SendPacket(client, Plugin45(0x0408));  // v = 1032, v / 8 = 129
+  sim.RunFor(100);
+  EXPECT_TRUE(Sent().empty());
+  SendPacket(client, Plugin45(0x0408));  // the hold is taken: this one goes at once
+  sim.RunFor(100);
+  EXPECT_EQ(Sent().size(), 1u);
+  Deal();
+  auto out = Sent();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].GetU16Be(off::kValue), 0x0408);
+  Deal();
+  EXPECT_TRUE(Sent().empty()) << "a released hold is sent once";
+}
+
+TEST_F(HoldTest, TheSecondHoldTakesItsOwnValueAndOtherPacketsPass) {
+  LaunchAndLogIn();
+  RoundEnd();
+  SendPacket(client, Plugin45(386 * 8 + 7));
+  SendPacket(client, Plugin45(42));
+  SendPacket(client, Packet(cmd::kKeepAlive));
+  sim.RunFor(200);
+  EXPECT_EQ(Sent().size(), 2u);
+  Deal();
+  EXPECT_EQ(Sent().size(), 1u);
+}
+
+TEST_F(HoldTest, ANewRoundEndDropsAHeldPacketAndTheLoginReplyDisarms) {
+  LaunchAndLogIn();
+  RoundEnd();
+  SendPacket(client, Plugin45(0x0408));
+  sim.RunFor(100);
+  RoundEnd();  // clears the buffers: the held packet is gone
+  Deal();
+  EXPECT_TRUE(Sent().empty());
+  RoundEnd();
+  sim.peer.Send(LoginReply(wire::login_reply::kAccepted));
+  sim.RunFor(100);
+  SendPacket(client, Plugin45(0x0408));
+  sim.RunFor(100);
+  EXPECT_EQ(Sent().size(), 1u);
+}
+
+TEST_F(HoldTest, HighBitOfTheValueDoesNotDefeatTheTest) {
+  LaunchAndLogIn();
+  RoundEnd();
+  SendPacket(client, Plugin45(0x8408));
+  sim.RunFor(100);
+  EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(HoldTest, APlayerLeavingAfterTheRoundEndWaitsAtTheHeadOfTheRing) {
+  LaunchAndLogIn();
+  RoundEnd();
+  sim.peer.Send(Stamped(cmd::kPlayerLeft, 7));
+  sim.peer.Send(Stamped(77, 8));
+  sim.RunFor(500);
+  EXPECT_NE(Stamp(), 7);
+  EXPECT_EQ(client.session.ReceiveRing.Buffered(), 2 * kPacketSize);
+  client.session.HoldIncomingLeave = false;  // the results panel was shown
+  sim.RunFor(200);
+  EXPECT_EQ(Stamp(), 8);
+}
+
+TEST_F(TransportTest, PacketsWaitWhileDisconnectedAndKeepTheirOrderBeyondTheRing) {
+  LaunchAndLogIn();
+  sim.peer.Drop();
+  sim.Run();
+  for (int i = 0; i < 200; ++i) {
+    Packet p(77);
+    p.PutU16Be(20, static_cast<std::uint16_t>(i));
+    SendPacket(client, p);
+  }
+  sim.RunFor(1000);
+  EXPECT_TRUE(Sent().empty());
+  client.session.Winsock1->Connect();
+  sim.RunFor(50 * 210);
+  auto out = Sent();
+  std::erase_if(out, [](const Packet& p) { return p.command() != 77; });  // keep-alives went out too
+  ASSERT_EQ(out.size(), 200u);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(out[i].GetU16Be(20), i);
+}
+
+TEST_F(TransportTest, LoginPollsEveryTwoHundredMillisecondsUntilConnected) {
+  sim.peer.autoAccept = false;
+  Launch();
+  sim.RunFor(1000);
+  auto posted = sim.windowLink.Posted();
+  EXPECT_EQ(std::count(posted.begin(), posted.end(), 22u), 5);
+  EXPECT_TRUE(Sent().empty());
+  sim.windowLink.Clear();
+  sim.peer.Accept();
+  sim.RunFor(200);
+  EXPECT_EQ(sim.windowLink.Posted(), (std::vector<std::uint32_t>{22, 771}));
+  auto out = Sent();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].command(), cmd::kLogin);
+  EXPECT_TRUE(client.session.LoginSent);
+  EXPECT_TRUE(client.session.slots[slot::kConnectionWatch].armed);
+  EXPECT_FALSE(client.session.slots[slot::kLogin].armed);
+}
+
+TEST_F(TransportTest, QueuedPacketsLeaveBeforeTheLoginInTheSameTick) {
+  sim.peer.autoAccept = false;
+  Launch();
+  SendPacket(client, Packet(cmd::kKeepAlive));
+  sim.RunFor(150);  // three ticks: the login task is not yet due
+  sim.peer.Accept();
+  sim.RunFor(50);   // the fourth tick runs both tasks
+  auto out = Sent();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].command(), cmd::kKeepAlive);
+  EXPECT_EQ(out[1].command(), cmd::kLogin);
+}
+
+TEST_F(TransportTest, APacketQueuedNowIsWrittenOnTheNextTick) {
+  LaunchAndLogIn();
+  sim.RunFor(7);
+  SendPacket(client, Packet(cmd::kKeepAlive));
+  sim.RunFor(49);
+  EXPECT_EQ(Sent().size(), 1u);
+}
+
+TEST_F(TransportTest, SilenceDuringAGameEndsTheSession) {
+  LaunchAndLogIn();
+  sim.peer.Send(ServerPacket(cmd::kDeal));
+  sim.RunFor(100);
+  ASSERT_TRUE(client.table.GameRunning);
+  sim.RunFor(4990 * 100);  // the receive task runs every 100 ms
+  EXPECT_TRUE(client.table.GameRunning);
+  sim.RunFor(20 * 100);
+  EXPECT_FALSE(client.table.GameRunning);
+  EXPECT_EQ(Lines(0), std::vector<std::string>{});  // EndSession cleared the line again
+  EXPECT_EQ(sim.windowLink.Restores(), 1);
+  EXPECT_EQ(client.session.Winsock1->State(), kSocketClosed);
+  EXPECT_FALSE(sim.ended());
+}
+
+TEST_F(TransportTest, SilenceWithoutALobbyEndsTheProgram) {
+  LaunchAndLogIn();
+  sim.peer.Send(ServerPacket(cmd::kDeal));
+  sim.RunFor(100);
+  sim.windowLink.windows.clear();
+  sim.RunFor(5001 * 100);
+  EXPECT_TRUE(sim.ended());
+}
+
+TEST_F(TransportTest, PumpSlotPeriods) {
+  LaunchAndLogIn();
+  auto& slots = client.session.slots;
+  // After login: send idle, receive armed, login done, watch armed.
+  EXPECT_FALSE(slots[slot::kLogin].armed);
+  EXPECT_TRUE(slots[slot::kReceive].armed);
+  EXPECT_TRUE(slots[slot::kConnectionWatch].armed);
+  for (int i = 0; i < 40; ++i) {
+    sim.RunFor(50);
+    EXPECT_LT(slots[slot::kSend].counter, 1);
+    EXPECT_LT(slots[slot::kReceive].counter, 2);
+    EXPECT_LT(slots[slot::kConnectionWatch].counter, 2);
+    EXPECT_LT(slots[slot::kSpeechExpiry].counter, 20);
+    EXPECT_LT(slots[slot::kReadyCountdown].counter, 20);
+  }
+  EXPECT_TRUE(client.TimerBong.enabled());
+}
+
+}  // namespace
+}  // namespace jj::test
