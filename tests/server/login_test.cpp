@@ -1,0 +1,724 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <asio.hpp>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <regex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "accounts.h"
+#include "options.h"
+#include "platform/codepage.h"
+#include "server.h"
+#include "session/packet.h"
+#include "session/wire.h"
+#include "text.h"
+
+namespace jj::server {
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+struct Traffic {
+  std::uint64_t connection;
+  bool incoming;
+  Packet packet;
+};
+
+ServerOptions DefaultOptions() {
+  ServerOptions o;
+  o.accounts = {{"alice", "secret"}, {"bob", "pw"}, {"carol", "c"}, {"dave", "d"}, {"erin", "e"}};
+  o.cannotStart = {"carol", "zed"};
+  return o;
+}
+
+// Runs a Server on its own io_context thread and records what it logs and moves.
+class TestServer {
+ public:
+  explicit TestServer(ServerOptions options = DefaultOptions()) {
+    AccountBook accounts;
+    for (const auto& [name, password] : options.accounts) accounts.Add(name, password);
+    server_ = std::make_unique<Server>(io_, std::move(options), std::move(accounts), [this](const std::string& line) {
+      std::lock_guard lock(mutex_);
+      lines_.push_back(line);
+      changed_.notify_all();
+    });
+    server_->SetObserver([this](std::uint64_t id, bool incoming, const Packet& p) {
+      std::lock_guard lock(mutex_);
+      traffic_.push_back({id, incoming, p});
+      changed_.notify_all();
+    });
+    std::string error;
+    started_ = server_->Start(&error);
+    EXPECT_TRUE(started_) << error;
+    thread_ = std::thread([this] { io_.run(); });
+  }
+
+  ~TestServer() {
+    asio::post(io_, [this] { server_->Stop(); });
+    thread_.join();
+    server_.reset();
+  }
+
+  std::uint16_t port() const { return server_->port(); }
+
+  // Runs fn on the server's thread and returns its result.
+  template <typename Fn>
+  auto Run(Fn fn) {
+    std::packaged_task<decltype(fn())()> task(std::move(fn));
+    auto result = task.get_future();
+    asio::post(io_, [&task] { task(); });
+    return result.get();
+  }
+
+  bool WaitForLine(const std::string& line) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(kWaitMs), [&] {
+      return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+    });
+  }
+
+  // Waits until the server has read this many packets on a connection, then until it has
+  // handled them.
+  bool WaitForIncoming(std::uint64_t connection, std::size_t count) {
+    {
+      std::unique_lock lock(mutex_);
+      if (!changed_.wait_for(lock, std::chrono::milliseconds(kWaitMs),
+                             [&] { return Count(connection, true) >= count; })) {
+        return false;
+      }
+    }
+    Run([] { return 0; });
+    return true;
+  }
+
+  std::vector<Packet> Sent(std::uint64_t connection) {
+    std::lock_guard lock(mutex_);
+    std::vector<Packet> out;
+    for (const auto& t : traffic_) {
+      if (t.connection == connection && !t.incoming) out.push_back(t.packet);
+    }
+    return out;
+  }
+
+  std::vector<Packet> Received(std::uint64_t connection) {
+    std::lock_guard lock(mutex_);
+    std::vector<Packet> out;
+    for (const auto& t : traffic_) {
+      if (t.connection == connection && t.incoming) out.push_back(t.packet);
+    }
+    return out;
+  }
+
+  std::vector<std::string> Lines() {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
+
+  Server& server() { return *server_; }
+
+ private:
+  std::size_t Count(std::uint64_t connection, bool incoming) const {
+    return static_cast<std::size_t>(std::count_if(traffic_.begin(), traffic_.end(), [&](const Traffic& t) {
+      return t.connection == connection && t.incoming == incoming;
+    }));
+  }
+
+  asio::io_context io_;
+  std::unique_ptr<Server> server_;
+  std::thread thread_;
+  bool started_ = false;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::string> lines_;
+  std::vector<Traffic> traffic_;
+};
+
+// A raw TCP client on loopback. Receive waits at most kWaitMs, only so a failing test ends.
+class Client {
+ public:
+  explicit Client(std::uint16_t port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    timeval tv{kWaitMs / 1000, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    const int one = 1;
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  }
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+  ~Client() { ::close(fd_); }
+
+  bool connected() const { return connected_; }
+
+  void SendBytes(std::span<const std::uint8_t> bytes) {
+    ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  }
+  void Send(const Packet& p) { SendBytes(p.bytes()); }
+  // For noise that may make the server hang up half-way.
+  void SendBytesIgnoringErrors(std::span<const std::uint8_t> bytes) {
+    (void)::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  }
+
+  std::optional<Packet> Receive() {
+    std::array<std::uint8_t, kPacketSize> buffer{};
+    std::size_t got = 0;
+    while (got < buffer.size()) {
+      const ssize_t n = ::recv(fd_, buffer.data() + got, buffer.size() - got, 0);
+      if (n <= 0) return std::nullopt;
+      got += static_cast<std::size_t>(n);
+    }
+    return Packet::FromBytes(buffer);
+  }
+
+  // True when the server ended the stream (rather than the wait running out).
+  bool ClosedByServer() {
+    std::uint8_t byte = 0;
+    for (;;) {
+      const ssize_t n = ::recv(fd_, &byte, 1, 0);
+      if (n == 0) return true;
+      if (n < 0) return errno == ECONNRESET;
+    }
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+};
+
+Packet Login(const std::string& account, const std::string& password, std::uint8_t command = cmd::kLogin) {
+  Packet p(command);
+  p.Put(wire::login::kZeroByte, 0);
+  p.Put(wire::login::kOne, 1);
+  p.PutBytes(wire::login::kAccount, wire::login::kAccountWidth, account);
+  p.PutBytes(wire::login::kPassword, wire::login::kPasswordWidth, password);
+  return p;
+}
+
+std::string CloseText(const Packet& p) {
+  return p.GetZeroTerminated(wire::server_close::kText, wire::server_close::kTextWidth);
+}
+
+// Logs in on a fresh connection and returns it with the reply already read.
+std::unique_ptr<Client> LoggedIn(TestServer& server, const std::string& account, const std::string& password) {
+  auto client = std::make_unique<Client>(server.port());
+  EXPECT_TRUE(client->connected());
+  client->Send(Login(account, password));
+  const auto reply = client->Receive();
+  EXPECT_TRUE(reply.has_value());
+  if (reply) {
+    EXPECT_EQ(reply->command(), cmd::kLogin);
+    EXPECT_EQ(reply->Get(off::kResult), wire::login_reply::kAccepted);
+  }
+  return client;
+}
+
+TEST(ServerLogin, AcceptedReplyCarriesTheSettings) {
+  ServerOptions options = DefaultOptions();
+  options.autoHide = 2;
+  options.countdown = 20;
+  options.ad = "127.0.0.1/ad";
+  TestServer server(options);
+  Client client(server.port());
+  ASSERT_TRUE(client.connected());
+  client.Send(Login("alice", "secret"));
+  const auto reply = client.Receive();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->command(), cmd::kLogin);
+  EXPECT_EQ(reply->Get(off::kResult), wire::login_reply::kAccepted);
+  EXPECT_EQ(reply->Get(wire::login_reply::kAutoHideAfter), 2);
+  EXPECT_EQ(reply->Get(wire::login_reply::kCountdownSeconds), 20);
+  EXPECT_EQ(reply->GetZeroTerminated(wire::login_reply::kAdAddress, wire::login_reply::kAdAddressWidth),
+            "127.0.0.1/ad");
+  EXPECT_EQ(reply->GetU16Be(off::kStamp), 1) << reply->Hex();
+  EXPECT_TRUE(server.WaitForLine("server: login alice accepted"));
+  EXPECT_TRUE(server.WaitForLine("server: alice takes seat 1"));
+}
+
+TEST(ServerLogin, DefaultsOfTheAcceptedReply) {
+  TestServer server;
+  Client client(server.port());
+  client.Send(Login("bob", "pw"));
+  const auto reply = client.Receive();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->Get(wire::login_reply::kAutoHideAfter), 0);
+  EXPECT_EQ(reply->Get(wire::login_reply::kCountdownSeconds), 15);
+  EXPECT_EQ(reply->GetZeroTerminated(wire::login_reply::kAdAddress, wire::login_reply::kAdAddressWidth), "");
+}
+
+TEST(ServerLogin, RefusedLoginsGetTheirCodeAndAreClosed) {
+  struct Case {
+    const char* name;
+    std::string account;
+    std::string password;
+    int refuseCode;  // -1: the default
+    std::uint8_t expected;
+  };
+  const std::vector<Case> cases = {
+      {"wrong password", "bob", "wrong", -1, 3},
+      {"password prefix", "alice", "secre", -1, 3},
+      {"password longer", "alice", "secretx", -1, 3},
+      {"empty password", "alice", "", -1, 3},
+      {"unknown account", "mallory", "secret", -1, 3},
+      {"empty account", "", "", -1, 3},
+      {"account case differs", "Alice", "secret", -1, 3},
+      {"own refuse code", "bob", "wrong", 9, 9},
+      {"refuse code zero", "bob", "wrong", 0, 0},
+      {"cannot start, right password", "carol", "c", -1, 2},
+      {"cannot start, wrong password", "carol", "nope", -1, 2},
+      {"cannot start, unknown account", "zed", "", 9, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServerOptions options = DefaultOptions();
+    options.autoHide = 4;
+    options.ad = "127.0.0.1/ad";
+    if (c.refuseCode >= 0) options.refuseCode = static_cast<std::uint8_t>(c.refuseCode);
+    TestServer server(options);
+    Client client(server.port());
+    client.Send(Login(c.account, c.password));
+    const auto reply = client.Receive();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->command(), cmd::kLogin);
+    EXPECT_EQ(reply->Get(off::kResult), c.expected);
+    EXPECT_EQ(reply->Get(wire::login_reply::kAutoHideAfter), 0) << "settings only go to accepted logins";
+    EXPECT_EQ(reply->GetZeroTerminated(wire::login_reply::kAdAddress, wire::login_reply::kAdAddressWidth), "");
+    EXPECT_EQ(reply->GetU16Be(off::kStamp), 1);
+    EXPECT_TRUE(client.ClosedByServer());
+    EXPECT_TRUE(server.WaitForLine("server: login " + c.account + " refused " + std::to_string(c.expected)));
+    EXPECT_EQ(server.Run([&] { return server.server().table().occupied(); }), 0);
+  }
+}
+
+TEST(ServerLogin, RefusalReachesAClientThatKeepsTalking) {
+  TestServer server;
+  Client client(server.port());
+  const Packet keepAlive(cmd::kKeepAlive);
+  const Packet login = Login("bob", "wrong");
+  std::vector<std::uint8_t> burst(login.bytes().begin(), login.bytes().end());
+  for (int i = 0; i < 10; ++i) burst.insert(burst.end(), keepAlive.bytes().begin(), keepAlive.bytes().end());
+  client.SendBytes(burst);
+  const auto reply = client.Receive();
+  ASSERT_TRUE(reply.has_value()) << "unread input must not reset the connection before the reply is read";
+  EXPECT_EQ(reply->Get(off::kResult), 3);
+  EXPECT_TRUE(client.ClosedByServer());
+}
+
+TEST(ServerLogin, PasswordsNeverReachTheLog) {
+  TestServer server;
+  { auto ok = LoggedIn(server, "alice", "secret"); }
+  Client refused(server.port());
+  refused.Send(Login("bob", "hunter2"));
+  ASSERT_TRUE(refused.Receive().has_value());
+  ASSERT_TRUE(server.WaitForLine("server: login bob refused 3"));
+  for (const auto& line : server.Lines()) {
+    EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+  }
+}
+
+TEST(ServerLogin, PacketsBeforeLoginAreIgnored) {
+  TestServer server;
+  Client client(server.port());
+  const std::vector<std::uint8_t> commands = {cmd::kKeepAlive, cmd::kServerClose, cmd::kReconnect,
+                                              cmd::kTableStatus, cmd::kChat, 0, 255};
+  for (const auto c : commands) client.Send(c == cmd::kReconnect ? Login("alice", "secret", c) : Packet(c));
+  ASSERT_TRUE(server.WaitForIncoming(1, commands.size()));
+  EXPECT_TRUE(server.Sent(1).empty());
+  EXPECT_EQ(server.Run([&] { return server.server().table().occupied(); }), 0);
+
+  client.Send(Login("alice", "secret"));
+  const auto reply = client.Receive();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->command(), cmd::kLogin);
+  EXPECT_EQ(reply->GetU16Be(off::kStamp), 1) << "nothing was sent before";
+}
+
+TEST(ServerLogin, KeepAliveAndUnknownCommandsAfterLoginAreIgnored) {
+  TestServer server;
+  auto client = LoggedIn(server, "alice", "secret");
+  const std::vector<std::uint8_t> commands = {cmd::kKeepAlive, cmd::kKeepAlive, 0, 99, 255, cmd::kLogin};
+  for (const auto c : commands) client->Send(c == cmd::kLogin ? Login("alice", "secret") : Packet(c));
+  ASSERT_TRUE(server.WaitForIncoming(1, 1 + commands.size()));
+  ASSERT_EQ(server.Sent(1).size(), 1u) << "only the login reply";
+
+  EXPECT_EQ(server.Run([&] { return server.server().BroadcastClose("bye"); }), 1u);
+  const auto next = client->Receive();
+  ASSERT_TRUE(next.has_value());
+  EXPECT_EQ(next->command(), cmd::kServerClose) << "the connection stayed up and got nothing in between";
+}
+
+TEST(ServerLogin, CloseSendsGbkTextToLoggedInClientsOnly) {
+  TestServer server;
+  auto alice = LoggedIn(server, "alice", "secret");
+  auto bob = LoggedIn(server, "bob", "pw");
+  Client stranger(server.port());
+  stranger.Send(Packet(cmd::kKeepAlive));
+  ASSERT_TRUE(server.WaitForIncoming(3, 1));
+
+  const std::string text = "服务器维护中，请稍候 (10 min)";
+  EXPECT_EQ(server.Run([&] { return server.server().HandleControlLine("close " + text); }), Server::Control::kDone);
+  for (auto* client : {alice.get(), bob.get()}) {
+    const auto packet = client->Receive();
+    ASSERT_TRUE(packet.has_value());
+    EXPECT_EQ(packet->command(), cmd::kServerClose);
+    EXPECT_EQ(CloseText(*packet), codepage::FromUtf8(text));
+    EXPECT_EQ(codepage::ToUtf8(CloseText(*packet)), text);
+    EXPECT_EQ(packet->GetU16Be(off::kStamp), 2);
+  }
+  EXPECT_TRUE(server.Sent(3).empty()) << "a connection that has not logged in gets no closing text";
+  EXPECT_TRUE(server.WaitForLine("server: close sent to 2"));
+}
+
+TEST(ServerLogin, ControlLines) {
+  TestServer server;
+  struct Case {
+    const char* line;
+    Server::Control expected;
+  };
+  const std::vector<Case> cases = {
+      {"quit", Server::Control::kQuit},   {"  quit\r", Server::Control::kQuit}, {"close", Server::Control::kDone},
+      {"close hi", Server::Control::kDone}, {"", Server::Control::kDone},       {"closed", Server::Control::kUnknown},
+      {"QUIT", Server::Control::kUnknown}, {"\xff\xfe", Server::Control::kUnknown},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(server.Run([&] { return server.server().HandleControlLine(c.line); }), c.expected);
+  }
+}
+
+TEST(ServerLogin, ClosingTextIsCutAtACharacterBoundary) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  struct Case {
+    std::string utf8;
+    std::size_t expectedBytes;
+  };
+  const std::vector<Case> cases = {
+      {"", 0},
+      {"abc", 3},
+      {repeat("锦", 100), 200},
+      {repeat("锦", 150), 200},
+      {"a" + repeat("锦", 150), 199},
+      {repeat("x", 250), 200},
+      {repeat("x", 199) + "锦", 199},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8.size());
+    const std::string gbk = GbkWithin(c.utf8, wire::server_close::kTextWidth);
+    EXPECT_EQ(gbk.size(), c.expectedBytes);
+    EXPECT_EQ(codepage::FromUtf8(c.utf8).substr(0, gbk.size()), gbk);
+  }
+
+  TestServer server;
+  auto client = LoggedIn(server, "alice", "secret");
+  const std::string text = "a" + repeat("锦", 150);
+  server.Run([&] { return server.server().BroadcastClose(text); });
+  const auto packet = client->Receive();
+  ASSERT_TRUE(packet.has_value());
+  EXPECT_EQ(CloseText(*packet), GbkWithin(text, 200));
+  EXPECT_EQ(packet->Get(wire::server_close::kText + 199), 0);
+}
+
+TEST(ServerLogin, StreamSplitInOddChunksIsCutEvery272Bytes) {
+  TestServer server;
+  Client client(server.port());
+  std::vector<Packet> packets = {Login("alice", "secret")};
+  for (std::uint8_t i = 1; i <= 5; ++i) {
+    Packet keepAlive(cmd::kKeepAlive);
+    keepAlive.Put(off::kSeat, i);
+    keepAlive.Put(kPacketSize - 1, static_cast<std::uint8_t>(0xA0 + i));
+    packets.push_back(keepAlive);
+  }
+  std::vector<std::uint8_t> stream;
+  for (const auto& p : packets) stream.insert(stream.end(), p.bytes().begin(), p.bytes().end());
+
+  const std::vector<std::size_t> chunks = {1, 2, 3, 266, 5, 7, 271, 273, 11, 13, 544, 100};
+  std::size_t at = 0;
+  for (std::size_t i = 0; at < stream.size(); ++i) {
+    const std::size_t n = std::min(chunks[i % chunks.size()], stream.size() - at);
+    client.SendBytes(std::span(stream).subspan(at, n));
+    at += n;
+  }
+  const auto reply = client.Receive();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->Get(off::kResult), wire::login_reply::kAccepted);
+  ASSERT_TRUE(server.WaitForIncoming(1, packets.size()));
+  EXPECT_EQ(server.Received(1), packets);
+}
+
+TEST(ServerLogin, GarbageNeverStopsTheServer) {
+  TestServer server;
+  std::mt19937 random(12345);
+  auto bytes = [&random](std::size_t n) {
+    std::vector<std::uint8_t> out(n);
+    for (auto& b : out) b = static_cast<std::uint8_t>(random());
+    return out;
+  };
+
+  // Whole packets of noise that are not logins: ignored, and the connection stays usable.
+  {
+    Client client(server.port());
+    auto noise = bytes(kPacketSize * 20);
+    for (std::size_t i = off::kCommand; i < noise.size(); i += kPacketSize) {
+      if (noise[i] == cmd::kLogin) noise[i] = 0;
+    }
+    client.SendBytes(noise);
+    ASSERT_TRUE(server.WaitForIncoming(1, 20));
+    EXPECT_TRUE(server.Sent(1).empty());
+    client.Send(Login("alice", "secret"));
+    const auto reply = client.Receive();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->Get(off::kResult), wire::login_reply::kAccepted);
+
+    // Noise after login is ignored too.
+    client.SendBytes(bytes(kPacketSize * 10));
+    ASSERT_TRUE(server.WaitForIncoming(1, 31));
+  }
+
+  // Any bytes at all, of any length, cut off anywhere.
+  for (const std::size_t n : {1u, 271u, 273u, 5000u, 65536u}) {
+    Client client(server.port());
+    client.SendBytesIgnoringErrors(bytes(n));
+  }
+
+  auto late = LoggedIn(server, "bob", "pw");
+  EXPECT_TRUE(server.WaitForLine("server: login bob accepted"));
+}
+
+TEST(ServerLogin, StampCountsUpPerConnection) {
+  TestServer server;
+  auto alice = LoggedIn(server, "alice", "secret");
+  server.Run([&] { return server.server().BroadcastClose("one"); });
+  server.Run([&] { return server.server().BroadcastClose("two"); });
+  std::vector<std::uint16_t> stamps;
+  for (int i = 0; i < 2; ++i) {
+    const auto p = alice->Receive();
+    ASSERT_TRUE(p.has_value());
+    stamps.push_back(p->GetU16Be(off::kStamp));
+  }
+  EXPECT_EQ(stamps, (std::vector<std::uint16_t>{2, 3}));
+
+  Client bob(server.port());
+  bob.Send(Login("bob", "pw"));
+  const auto reply = bob.Receive();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->GetU16Be(off::kStamp), 1) << "each connection counts on its own";
+}
+
+TEST(ServerLogin, SilentConnectionIsClosed) {
+  ServerOptions options = DefaultOptions();
+  options.idleTimeoutSeconds = 1;
+  TestServer server(options);
+  Client client(server.port());
+  EXPECT_TRUE(client.ClosedByServer());
+  EXPECT_TRUE(server.WaitForLine("server: connection 1 closed"));
+}
+
+TEST(ServerLogin, TranscriptHasEveryPacketWithThePasswordMasked) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("jj-transcript-" + std::to_string(::getpid()) + ".txt")).string();
+  ServerOptions options = DefaultOptions();
+  options.transcript = path;
+  {
+    TestServer server(options);
+    auto client = LoggedIn(server, "alice", "secret");
+    client->Send(Login("alice", "secret", cmd::kReconnect));
+    client->Send(Packet(cmd::kKeepAlive));
+    ASSERT_TRUE(server.WaitForIncoming(1, 3));
+  }
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::filesystem::remove(path);
+
+  ASSERT_EQ(lines.size(), 4u);
+  const std::regex form("^[0-9]+ 1 (in|out) [0-9]+ [0-9a-f]{544}$");
+  for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, form)) << line;
+  EXPECT_NE(lines[0].find(" 1 in 18 "), std::string::npos);
+  EXPECT_NE(lines[1].find(" 1 out 18 "), std::string::npos);
+  EXPECT_NE(lines[2].find(" 1 in 28 "), std::string::npos);
+  EXPECT_NE(lines[3].find(" 1 in 24 "), std::string::npos);
+
+  const std::string secretHex = "736563726574";
+  const std::string aliceHex = "616c696365";
+  for (const std::size_t i : {0u, 2u}) {
+    const std::string hex = lines[i].substr(lines[i].size() - 544);
+    EXPECT_EQ(hex.substr(wire::login::kAccount * 2, aliceHex.size()), aliceHex);
+    EXPECT_EQ(hex.substr(wire::login::kPassword * 2), std::string(wire::login::kPasswordWidth * 2, '0'));
+    EXPECT_EQ(lines[i].find(secretHex), std::string::npos);
+  }
+}
+
+TEST(ServerLogin, LoggedInConnectionsTakeSeatsInOrder) {
+  TestServer server;
+  std::vector<std::unique_ptr<Client>> clients;
+  const std::vector<std::pair<std::string, std::string>> people = {
+      {"alice", "secret"}, {"bob", "pw"}, {"dave", "d"}, {"erin", "e"}};
+  for (const auto& [name, password] : people) clients.push_back(LoggedIn(server, name, password));
+  EXPECT_TRUE(server.WaitForLine("server: alice takes seat 1"));
+  EXPECT_TRUE(server.WaitForLine("server: bob takes seat 2"));
+  EXPECT_TRUE(server.WaitForLine("server: dave takes seat 4"));
+  EXPECT_TRUE(server.WaitForLine("server: erin takes seat 8"));
+  EXPECT_EQ(server.Run([&] { return server.server().table().mask(); }), 0x0F);
+
+  // A second login of an account takes over its seat and ends the older connection.
+  auto again = LoggedIn(server, "bob", "pw");
+  EXPECT_TRUE(clients[1]->ClosedByServer());
+  EXPECT_TRUE(server.WaitForLine("server: connection 2 closed"));
+  EXPECT_EQ(server.Run([&] { return server.server().table().SeatOf(5); }), std::optional<int>(1));
+
+  // Leaving frees the seat.
+  clients[0].reset();
+  EXPECT_TRUE(server.WaitForLine("server: alice leaves seat 1"));
+  EXPECT_EQ(server.Run([&] { return server.server().table().mask(); }), 0x0E);
+}
+
+TEST(ServerLogin, ShutdownSendsTheClosingTextAndEnds) {
+  TestServer server;
+  auto alice = LoggedIn(server, "alice", "secret");
+  std::promise<void> done;
+  server.Run([&] {
+    server.server().Shutdown(kShutdownText, [&done] { done.set_value(); });
+    return 0;
+  });
+  const auto packet = alice->Receive();
+  ASSERT_TRUE(packet.has_value());
+  EXPECT_EQ(packet->command(), cmd::kServerClose);
+  EXPECT_EQ(codepage::ToUtf8(CloseText(*packet)), "服务器已关闭");
+  EXPECT_TRUE(alice->ClosedByServer());
+  alice.reset();
+  EXPECT_EQ(done.get_future().wait_for(std::chrono::milliseconds(kWaitMs)), std::future_status::ready);
+}
+
+TEST(ServerLogin, CloseAfterStartsAtTheFirstLogin) {
+  ServerOptions options = DefaultOptions();
+  options.closeAfter = CloseAfter{0, "再见"};
+  TestServer server(options);
+  Client early(server.port());
+  early.Send(Packet(cmd::kKeepAlive));
+  ASSERT_TRUE(server.WaitForIncoming(1, 1));
+  EXPECT_TRUE(server.Sent(1).empty());
+
+  auto alice = LoggedIn(server, "alice", "secret");
+  const auto packet = alice->Receive();
+  ASSERT_TRUE(packet.has_value());
+  EXPECT_EQ(packet->command(), cmd::kServerClose);
+  EXPECT_EQ(CloseText(*packet), codepage::FromUtf8("再见"));
+}
+
+TEST(ServerOptionsTest, ParsesEveryOption) {
+  const auto parsed = ParseServerOptions({"--port", "0", "--bind", "127.0.0.1", "--account", "alice:se:cret",
+                                          "--accounts", "/x", "--cannot-start", "bob", "--refuse-code", "7",
+                                          "--auto-hide", "3", "--countdown", "30", "--ad", "127.0.0.1/ad",
+                                          "--idle-timeout", "5", "--close-after", "9", "bye now", "--transcript",
+                                          "/t"});
+  ASSERT_EQ(parsed.error, "");
+  const auto& o = parsed.options;
+  EXPECT_EQ(o.accounts.at(0), (std::pair<std::string, std::string>{"alice", "se:cret"}));
+  EXPECT_EQ(o.accountFiles, std::vector<std::string>{"/x"});
+  EXPECT_TRUE(o.cannotStart.contains("bob"));
+  EXPECT_EQ(o.refuseCode, 7);
+  EXPECT_EQ(o.autoHide, 3);
+  EXPECT_EQ(o.countdown, 30);
+  EXPECT_EQ(o.ad, "127.0.0.1/ad");
+  EXPECT_EQ(o.idleTimeoutSeconds, 5);
+  ASSERT_TRUE(o.closeAfter.has_value());
+  EXPECT_EQ(o.closeAfter->seconds, 9);
+  EXPECT_EQ(o.closeAfter->text, "bye now");
+  EXPECT_EQ(o.transcript, "/t");
+}
+
+TEST(ServerOptionsTest, RefusesBadInput) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--port"},
+      {"--port", "65536"},
+      {"--port", "-1"},
+      {"--port", "12x"},
+      {"--refuse-code", "1"},
+      {"--refuse-code", "256"},
+      {"--ad", std::string(101, 'a')},
+      {"--ad", "广告"},
+      {"--account", "nocolon"},
+      {"--account", ":pw"},
+      {"--account", "seventeen-letters:pw"},
+      {"--close-after", "5"},
+      {"--idle-timeout", "soon"},
+      {"--bogus"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+    const auto parsed = ParseServerOptions(args);
+    EXPECT_FALSE(parsed.error.empty());
+    if (args.size() > 1 && args[0] == "--account") {
+      EXPECT_EQ(parsed.error.find("pw"), std::string::npos);
+    }
+  }
+}
+
+TEST(ServerOptionsTest, AccountsFile) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("jj-accounts-" + std::to_string(::getpid()) + ".txt")).string();
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "# accounts\r\nalice:secret\r\n\nbob:p:w\n";
+  }
+  AccountBook book;
+  std::string error;
+  ASSERT_TRUE(book.LoadFile(path, &error)) << error;
+  EXPECT_EQ(book.size(), 2u);
+  EXPECT_TRUE(book.Check("alice", "secret"));
+  EXPECT_TRUE(book.Check("bob", "p:w"));
+  EXPECT_FALSE(book.Check("bob", "p"));
+
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "alice:secret\nbroken-line-topsecret\n";
+  }
+  AccountBook bad;
+  EXPECT_FALSE(bad.LoadFile(path, &error));
+  EXPECT_NE(error.find(":2"), std::string::npos) << error;
+  EXPECT_EQ(error.find("topsecret"), std::string::npos) << "the error never quotes the line";
+  std::filesystem::remove(path);
+  EXPECT_FALSE(bad.LoadFile(path, &error));
+}
+
+TEST(ServerOptionsTest, ConstantTimeEqual) {
+  struct Case {
+    std::string a;
+    std::string b;
+    bool equal;
+  };
+  const std::vector<Case> cases = {
+      {"", "", true},         {"secret", "secret", true}, {"secret", "secreT", false}, {"secret", "secre", false},
+      {"secre", "secret", false}, {"a", std::string("a\0", 2), false}, {"", "x", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ConstantTimeEqual(c.a, c.b), c.equal) << c.a << " / " << c.b;
+}
+
+}  // namespace
+}  // namespace jj::server
