@@ -65,8 +65,9 @@ ParseResult ParseOptions(int argc, char** argv) {
 
     auto number = [&](long low, long high, auto* out) -> bool {
       if (ParseInt(value, low, high, out)) return true;
-      result.error = name + " needs an integer from " + std::to_string(low) + " to " + std::to_string(high) +
-                     ", not \"" + value + "\"";
+      result.error = name;
+      result.error += " needs an integer from " + std::to_string(low) + " to " + std::to_string(high);
+      result.error += ", not \"" + value + "\"";
       return false;
     };
 
@@ -152,9 +153,15 @@ std::string Validate(const Options& o) {
   const std::string caption = ClientCaption(o);
   const std::string password = o.password.value_or("");
   const Field fields[] = {
-      {"--account", &o.account},       {"the password", &password},     {"--host", &o.host},
-      {"--room", &o.room},             {"--proxy-host", &o.proxyHost},  {"--proxy-user", &o.proxyUser},
-      {"the proxy password", &o.proxyPassword}, {"--title", &o.title}, {"--caption", &caption},
+      {"--account", &o.account},
+      {"the password", &password},
+      {"--host", &o.host},
+      {"--room", &o.room},
+      {"--proxy-host", &o.proxyHost},
+      {"--proxy-user", &o.proxyUser},
+      {"the proxy password", &o.proxyPassword},
+      {"--title", &o.title},
+      {"--caption", &caption},
   };
   for (const auto& f : fields) {
     if (f.text->find('$') != std::string::npos) return std::string(f.what) + " must not contain \"$\"";

@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,9 +184,13 @@ class Lobby {
       if (fds[2].revents != 0) ReportSends();
       if (fds[3].revents != 0) {
         switch (ReadInput()) {
-          case Input::kMore: break;
-          case Input::kEnd: stdinOpen = false; break;
-          case Input::kQuit: return Quit(0);
+          case Input::kMore:
+            break;
+          case Input::kEnd:
+            stdinOpen = false;
+            break;
+          case Input::kQuit:
+            return Quit(0);
         }
       }
     }
@@ -287,7 +293,8 @@ class Lobby {
       ::kill(child_, SIGTERM);
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kChildGraceMs);
       while (!ReapChild()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
           ::kill(child_, SIGKILL);
           int status = 0;
@@ -349,7 +356,7 @@ int Main(int argc, char** argv) {
     Complain(std::string("pipe: ") + std::strerror(errno));
     return 1;
   }
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
@@ -368,4 +375,11 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace jj::lobby
 
-int main(int argc, char** argv) { return jj::lobby::Main(argc, argv); }
+int main(int argc, char** argv) {
+  try {
+    return jj::lobby::Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lobby: %s\n", e.what());
+    return 1;
+  }
+}

@@ -37,19 +37,19 @@ void Connection::ArmIdle() {
 }
 
 void Connection::Read() {
-  socket_.async_read_some(asio::buffer(readBuffer_), [self = shared_from_this()](const asio::error_code& ec,
-                                                                                 std::size_t n) {
-    if (self->closed_) return;
-    if (ec) {
-      self->Close();
-      return;
-    }
-    self->ArmIdle();
-    self->Consume(n);
-    // While closing, input is still read (and dropped): closing with unread input would reset
-    // the connection and could destroy the last reply before the client reads it.
-    if (!self->closed_) self->Read();
-  });
+  socket_.async_read_some(asio::buffer(readBuffer_),
+                          [self = shared_from_this()](const asio::error_code& ec, std::size_t n) {
+                            if (self->closed_) return;
+                            if (ec) {
+                              self->Close();
+                              return;
+                            }
+                            self->ArmIdle();
+                            self->Consume(n);
+                            // While closing, input is still read (and dropped): closing with unread input would reset
+                            // the connection and could destroy the last reply before the client reads it.
+                            if (!self->closed_) self->Read();
+                          });
 }
 
 void Connection::Consume(std::size_t bytes) {

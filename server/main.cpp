@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <asio.hpp>
-
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -128,7 +127,7 @@ int Run(int argc, char** argv) {
     server.Shutdown(jj::server::kShutdownText, [&io] { io.stop(); });
   });
 
-  ConsoleReader console(io, [&](std::string line) {
+  ConsoleReader console(io, [&](const std::string& line) {
     if (shuttingDown) return;
     switch (server.HandleControlLine(line)) {
       case jj::server::Server::Control::kQuit:
@@ -152,4 +151,11 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return Run(argc, argv); }
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "server: %s\n", e.what());
+    return 1;
+  }
+}

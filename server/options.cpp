@@ -39,9 +39,9 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       o.help = true;
       continue;
     }
-    static const std::set<std::string> kValued = {"--port", "--bind", "--account", "--accounts", "--cannot-start",
-                                                  "--refuse-code", "--auto-hide", "--countdown", "--ad",
-                                                  "--idle-timeout", "--close-after", "--transcript"};
+    static const std::set<std::string> kValued = {"--port",         "--bind",         "--account",     "--accounts",
+                                                  "--cannot-start", "--refuse-code",  "--auto-hide",   "--countdown",
+                                                  "--ad",           "--idle-timeout", "--close-after", "--transcript"};
     if (!kValued.contains(name)) return fail("unknown option " + name + " (see --help)");
     const std::size_t needed = name == "--close-after" ? 2 : 1;
     if (args.size() - i - 1 < needed) return fail(name + " needs " + (needed == 2 ? "two values" : "a value"));
@@ -49,8 +49,9 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
     long number = 0;
     auto integer = [&](long low, long high) {
       if (ParseInt(value, low, high, &number)) return true;
-      result.error = name + " needs an integer from " + std::to_string(low) + " to " + std::to_string(high) +
-                     ", not \"" + value + "\"";
+      result.error = name;
+      result.error += " needs an integer from " + std::to_string(low) + " to " + std::to_string(high);
+      result.error += ", not \"" + value + "\"";
       return false;
     };
 

@@ -14,7 +14,13 @@ Server::Server(asio::io_context& io, ServerOptions options, AccountBook accounts
       closeAfter_(io),
       shutdownGrace_(io) {}
 
-Server::~Server() { Stop(); }
+Server::~Server() {
+  try {
+    Stop();
+  } catch (const std::exception&) {
+    // Nothing useful is left to do with a failure while going away.
+  }
+}
 
 void Server::Say(const std::string& line) const {
   if (log_) log_(line);

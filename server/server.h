@@ -4,7 +4,6 @@
 #pragma once
 
 #include <asio.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -1,6 +1,7 @@
 #include "platform/window_link.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -20,8 +21,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace jj::winlink {
 namespace {
@@ -127,7 +126,7 @@ TEST_F(WindowLinkTest, FolderIsCreatedPrivateWhateverTheUmask) {
     const std::string folder = RuntimeFolder();
     ::umask(old);
     ASSERT_EQ(folder, Folder());
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 07777, 0700u);
@@ -141,20 +140,24 @@ TEST_F(WindowLinkTest, UnsafeFolderIsRefused) {
     std::function<void(const std::string&, const std::string&)> make;  // (folder, elsewhere)
   };
   const std::vector<Case> cases = {
-      {"symlink to a private folder", [](const std::string& f, const std::string& e) {
+      {"symlink to a private folder",
+       [](const std::string& f, const std::string& e) {
          ::mkdir(e.c_str(), 0700);
          ASSERT_EQ(::symlink(e.c_str(), f.c_str()), 0);
        }},
       {"regular file", [](const std::string& f, const std::string&) { std::ofstream(f) << "x"; }},
-      {"group may enter", [](const std::string& f, const std::string&) {
+      {"group may enter",
+       [](const std::string& f, const std::string&) {
          ::mkdir(f.c_str(), 0700);
          ::chmod(f.c_str(), 0750);
        }},
-      {"others may enter", [](const std::string& f, const std::string&) {
+      {"others may enter",
+       [](const std::string& f, const std::string&) {
          ::mkdir(f.c_str(), 0700);
          ::chmod(f.c_str(), 0701);
        }},
-      {"group may write", [](const std::string& f, const std::string&) {
+      {"group may write",
+       [](const std::string& f, const std::string&) {
          ::mkdir(f.c_str(), 0700);
          ::chmod(f.c_str(), 0720);
        }},
@@ -258,11 +261,8 @@ TEST_F(WindowLinkTest, SendWaitsForTheReceiversAnswer) {
     std::int64_t answer;
   };
   const std::vector<Case> cases = {
-      {kWmSysCommand, kScRestore, 0, 0},
-      {kWmSysCommand, kScMinimize, 0, 1},
-      {1125, 7, -7, -1},
-      {1024, 0, 0, INT64_MIN},
-      {771, INT64_MAX, 3, INT64_MAX},
+      {kWmSysCommand, kScRestore, 0, 0}, {kWmSysCommand, kScMinimize, 0, 1}, {1125, 7, -7, -1},
+      {1024, 0, 0, INT64_MIN},           {771, INT64_MAX, 3, INT64_MAX},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.msg);
@@ -357,8 +357,8 @@ TEST_F(WindowLinkTest, FrameBytesAreLittleEndian) {
   ASSERT_TRUE(PostMessage(Title(), kWmSysCommand, kScRestore, -2));
   const int conn = ::accept(listener, nullptr, nullptr);
   ASSERT_GE(conn, 0);
-  const Bytes expected = {'J', 'J', 'W', 'M', 2, 0, 0, 0, 0x12, 0x01, 0, 0, 0, 0, 0, 0,
-                          0x20, 0xF1, 0, 0, 0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const Bytes expected = {'J',  'J',  'W', 'M', 2, 0, 0, 0, 0x12, 0x01, 0,    0,    0,    0,    0,    0,
+                          0x20, 0xF1, 0,   0,   0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   EXPECT_EQ(ReadBytes(conn, 32), expected);
   ::close(conn);
   ::close(listener);

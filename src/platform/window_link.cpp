@@ -124,7 +124,7 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 void SetSendTimeout(int fd, int ms) {
   timeval tv{};
   tv.tv_sec = ms / 1000;
-  tv.tv_usec = (ms % 1000) * 1000;
+  tv.tv_usec = static_cast<suseconds_t>(ms % 1000) * 1000;
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
 
@@ -194,7 +194,7 @@ std::uint64_t Fnv1a64(std::string_view text) {
 constexpr std::size_t kSocketNameSize = 1 + 16 + 5;
 
 bool FolderIsPrivate(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return false;
   return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
@@ -294,7 +294,7 @@ std::unique_ptr<WindowEndpoint> WindowEndpoint::Open(std::string_view title, std
     }
     if (errno != EADDRINUSE || attempt > 0) return fail("bind " + path + ": " + std::strerror(errno));
 
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISSOCK(st.st_mode)) {
       return fail(path + " exists and is not a socket");
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The lobby launches the client, which connects to the server, logs in and reports it; the
 # password never shows in the process list; a refused account ends the client.
-source "$(dirname "$0")/lib.sh" "$1"
+source "$(dirname "$0")/common.bash" "$1"
 export QT_QPA_PLATFORM=offscreen JINJIU_ECHO=1
 
 PASSWORD="Pw-$RANDOM-secret"

@@ -1,11 +1,11 @@
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <asio.hpp>
-
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -20,8 +20,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "accounts.h"
 #include "options.h"
@@ -90,9 +88,8 @@ class TestServer {
 
   bool WaitForLine(const std::string& line) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(kWaitMs), [&] {
-      return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
-    });
+    return changed_.wait_for(lock, std::chrono::milliseconds(kWaitMs),
+                             [&] { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); });
   }
 
   // Waits until the server has read this many packets on a connection, then until it has
@@ -311,18 +308,22 @@ TEST(ServerLogin, RefusedLoginsGetTheirCodeAndAreClosed) {
   }
 }
 
-TEST(ServerLogin, RefusalReachesAClientThatKeepsTalking) {
+TEST(ServerLogin, NothingAfterARefusedLoginIsHandled) {
   TestServer server;
-  Client client(server.port());
-  const Packet keepAlive(cmd::kKeepAlive);
-  const Packet login = Login("bob", "wrong");
-  std::vector<std::uint8_t> burst(login.bytes().begin(), login.bytes().end());
-  for (int i = 0; i < 10; ++i) burst.insert(burst.end(), keepAlive.bytes().begin(), keepAlive.bytes().end());
-  client.SendBytes(burst);
-  const auto reply = client.Receive();
-  ASSERT_TRUE(reply.has_value()) << "unread input must not reset the connection before the reply is read";
+  auto client = std::make_unique<Client>(server.port());
+  std::vector<std::uint8_t> burst;
+  std::vector<Packet> packets = {Login("bob", "wrong"), Login("bob", "pw")};
+  packets.resize(packets.size() + 60, Packet(cmd::kKeepAlive));
+  for (const Packet& p : packets) burst.insert(burst.end(), p.bytes().begin(), p.bytes().end());
+  client->SendBytes(burst);
+  const auto reply = client->Receive();
+  ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->Get(off::kResult), 3);
-  EXPECT_TRUE(client.ClosedByServer());
+  EXPECT_TRUE(client->ClosedByServer()) << "one reply, then the end of the stream";
+  client.reset();
+  EXPECT_TRUE(server.WaitForLine("server: connection 1 closed"));
+  EXPECT_EQ(server.Sent(1).size(), 1u);
+  for (const auto& line : server.Lines()) EXPECT_EQ(line.find("accepted"), std::string::npos) << line;
 }
 
 TEST(ServerLogin, PasswordsNeverReachTheLog) {
@@ -341,8 +342,8 @@ TEST(ServerLogin, PasswordsNeverReachTheLog) {
 TEST(ServerLogin, PacketsBeforeLoginAreIgnored) {
   TestServer server;
   Client client(server.port());
-  const std::vector<std::uint8_t> commands = {cmd::kKeepAlive, cmd::kServerClose, cmd::kReconnect,
-                                              cmd::kTableStatus, cmd::kChat, 0, 255};
+  const std::vector<std::uint8_t> commands = {
+      cmd::kKeepAlive, cmd::kServerClose, cmd::kReconnect, cmd::kTableStatus, cmd::kChat, 0, 255};
   for (const auto c : commands) client.Send(c == cmd::kReconnect ? Login("alice", "secret", c) : Packet(c));
   ASSERT_TRUE(server.WaitForIncoming(1, commands.size()));
   EXPECT_TRUE(server.Sent(1).empty());
@@ -398,8 +399,9 @@ TEST(ServerLogin, ControlLines) {
     Server::Control expected;
   };
   const std::vector<Case> cases = {
-      {"quit", Server::Control::kQuit},   {"  quit\r", Server::Control::kQuit}, {"close", Server::Control::kDone},
-      {"close hi", Server::Control::kDone}, {"", Server::Control::kDone},       {"closed", Server::Control::kUnknown},
+      {"quit", Server::Control::kQuit},    {"  quit\r", Server::Control::kQuit},
+      {"close", Server::Control::kDone},   {"close hi", Server::Control::kDone},
+      {"", Server::Control::kDone},        {"closed", Server::Control::kUnknown},
       {"QUIT", Server::Control::kUnknown}, {"\xff\xfe", Server::Control::kUnknown},
   };
   for (const auto& c : cases) {
@@ -632,10 +634,30 @@ TEST(ServerLogin, CloseAfterStartsAtTheFirstLogin) {
 }
 
 TEST(ServerOptionsTest, ParsesEveryOption) {
-  const auto parsed = ParseServerOptions({"--port", "0", "--bind", "127.0.0.1", "--account", "alice:se:cret",
-                                          "--accounts", "/x", "--cannot-start", "bob", "--refuse-code", "7",
-                                          "--auto-hide", "3", "--countdown", "30", "--ad", "127.0.0.1/ad",
-                                          "--idle-timeout", "5", "--close-after", "9", "bye now", "--transcript",
+  const auto parsed = ParseServerOptions({"--port",
+                                          "0",
+                                          "--bind",
+                                          "127.0.0.1",
+                                          "--account",
+                                          "alice:se:cret",
+                                          "--accounts",
+                                          "/x",
+                                          "--cannot-start",
+                                          "bob",
+                                          "--refuse-code",
+                                          "7",
+                                          "--auto-hide",
+                                          "3",
+                                          "--countdown",
+                                          "30",
+                                          "--ad",
+                                          "127.0.0.1/ad",
+                                          "--idle-timeout",
+                                          "5",
+                                          "--close-after",
+                                          "9",
+                                          "bye now",
+                                          "--transcript",
                                           "/t"});
   ASSERT_EQ(parsed.error, "");
   const auto& o = parsed.options;
@@ -714,8 +736,13 @@ TEST(ServerOptionsTest, ConstantTimeEqual) {
     bool equal;
   };
   const std::vector<Case> cases = {
-      {"", "", true},         {"secret", "secret", true}, {"secret", "secreT", false}, {"secret", "secre", false},
-      {"secre", "secret", false}, {"a", std::string("a\0", 2), false}, {"", "x", false},
+      {"", "", true},
+      {"secret", "secret", true},
+      {"secret", "secreT", false},
+      {"secret", "secre", false},
+      {"secre", "secret", false},
+      {"a", std::string("a\0", 2), false},
+      {"", "x", false},
   };
   for (const auto& c : cases) EXPECT_EQ(ConstantTimeEqual(c.a, c.b), c.equal) << c.a << " / " << c.b;
 }

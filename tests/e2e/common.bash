@@ -1,5 +1,5 @@
 # Shared by the end-to-end tests: a private runtime folder, the programs, waiting for output.
-# Sourced, not run. Usage in a test: source "$(dirname "$0")/lib.sh" "$1"
+# Sourced, not run. Usage in a test: source "$(dirname "$0")/common.bash" "$1"
 set -euo pipefail
 
 BUILD=${1:?build folder}
