@@ -4,7 +4,9 @@
 #include "session/pump.h"
 #include "session/reconnect.h"
 #include "session/rings.h"
+#include "table/round_end.h"
 #include "ui/layout.h"
+#include "ui/window.h"
 
 namespace jj {
 
@@ -22,6 +24,12 @@ void WireEvents(Client& client) {
   client.frmOtherExit.imgCancel->onClick = [&client] { frmOtherExit_imgCancel_Click(client); };
   client.frmExit.pbCloseMe->onClick = [&client] { frmExit_pbCloseMe_Click(client); };
   client.frmExit.pbCancel->onClick = [&client] { frmExit_pbCancel_Click(client); };
+  client.MainForm.AnNiu[2]->onClick = [&client] {
+    client.ui.FirstContinuePending = false;
+    ContinuePressed(client);
+  };
+  client.MainForm.AnNiu[8]->onClick = [&client] { ExitButton_Click(client); };
+  WireWindowFrame(client);
 }
 
 }  // namespace
@@ -31,6 +39,7 @@ Client::Client(Platform& p)
       MainForm(desktop),
       frmOtherExit(desktop),
       frmExit(desktop),
+      MingXi(desktop),
       TimerBong(p, "TimerBong", kPumpIntervalMs, [this] { TimerBong_Timer(*this); }),
       TimerKeepAlive(p, "TimerKeepAlive", 5000, [this] { TimerKeepAlive_Timer(*this); }) {
   session.Winsock1 = platform.CreateSocket();

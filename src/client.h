@@ -11,39 +11,11 @@
 #include "cards/cards_state.h"
 #include "session/session_state.h"
 #include "table/table_state.h"
+#include "ui/main_form.h"
 #include "ui/plugin.h"
 #include "ui/ui_state.h"
 
 namespace jj {
-
-// The table window. Controls of later layouts hang off the same form.
-struct MainFormControls {
-  explicit MainFormControls(Desktop& d) : form(d, "MainForm") {}
-  Form form;
-  Control* Pic1 = nullptr;  // the table canvas; every table control sits inside it
-  std::array<Control*, 2> Sysmsg{};
-  Control* Location = nullptr;
-  Control* Chat = nullptr;
-};
-
-// The notice dialog: a text and two buttons.
-struct OtherExitForm {
-  explicit OtherExitForm(Desktop& d) : form(d, "frmOtherExit") {}
-  Form form;
-  Control* Label1 = nullptr;
-  Control* imgOK = nullptr;
-  Control* imgCancel = nullptr;
-};
-
-// The leave confirmation.
-struct ExitForm {
-  explicit ExitForm(Desktop& d) : form(d, "frmExit") {}
-  Form form;
-  Control* Label1 = nullptr;
-  Control* Label2 = nullptr;
-  Control* pbCloseMe = nullptr;
-  Control* pbCancel = nullptr;
-};
 
 inline constexpr const char* kDefaultCaption = "锦九";
 inline constexpr const char* kDefaultLobbyTitle = "墨瓦棋苑";
@@ -60,6 +32,7 @@ class Client {
   MainFormControls MainForm;
   OtherExitForm frmOtherExit;
   ExitForm frmExit;
+  DetailsForm MingXi;
 
   Timer TimerBong;
   Timer TimerKeepAlive;

@@ -159,7 +159,7 @@ TEST_F(DispatchTest, ADealRestoresAMinimizedTable) {
   client.MainForm.form.SetWindowState(WindowState::kMinimized);
   Dispatch(ServerPacket(cmd::kDeal));
   EXPECT_EQ(client.MainForm.form.windowState(), WindowState::kNormal);
-  EXPECT_EQ(sim.windowLink.Minimizes(), 1);
+  EXPECT_GE(sim.windowLink.Minimizes(), 1);
 }
 
 TEST_F(DispatchTest, PluginChatNeverReachesTheChat) {

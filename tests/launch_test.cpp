@@ -136,7 +136,9 @@ TEST_F(StartUpTest, AutoLaunchTakesCaptionAndLobbyTitleFromTheLine) {
   EXPECT_EQ(sim.windowLink.registeredTitle, "Table Two");
   sim.RunFor(200);
   for (const auto& r : sim.windowLink.log) {
-    if (r.kind == sim::LobbyRecord::kPost) EXPECT_EQ(r.title, "Lobby2");
+    if (r.kind == sim::LobbyRecord::kPost) {
+      EXPECT_EQ(r.title, "Lobby2");
+    }
   }
 }
 

@@ -86,6 +86,14 @@ class Control {
   void SetPicture(int number) { Set(picture_, number); }
   bool stretch() const { return stretch_; }
   void SetStretch(bool v) { Set(stretch_, v); }
+  // Shows only this part of the picture (picture pixels), stretched over the control.
+  struct Crop {
+    double left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const Crop&) const = default;
+  };
+  bool hasCrop() const { return crop_.width > 0 && crop_.height > 0; }
+  const Crop& crop() const { return crop_; }
+  void SetCrop(double left, double top, double width, double height) { Set(crop_, Crop{left, top, width, height}); }
 
   const std::string& caption() const { return caption_; }
   void SetCaption(std::string_view v) { SetText(caption_, v); }
@@ -158,6 +166,7 @@ class Control {
   bool enabled_ = true;
   int picture_ = kNoPicture;
   bool stretch_ = false;
+  Crop crop_;
   std::string caption_;
   std::uint32_t foreColor_ = kBlack;
   std::uint32_t backColor_ = kWhite;

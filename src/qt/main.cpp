@@ -9,6 +9,7 @@
 
 #include "client.h"
 #include "qt/picture_source.h"
+#include "qt/picture_store_qt.h"
 #include "qt/qt_platform.h"
 #include "qt/view.h"
 #include "session/launch.h"
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     jj::Client client(platform);
-    jj::qt::NoPictures pictures;
+    jj::qt::ResourcePictures pictures;
     jj::qt::View view(client.desktop, platform, pictures);
     platform.SetAfterEvent([&view] { view.ScheduleSync(); });
     platform.Dispatch([&] { jj::MainForm_Load(client, line); });

@@ -234,7 +234,11 @@ class ControlWidget final : public QWidget {
     if (c.picture() == kNoPicture) return;
     const QPixmap pixmap = pictures_.Picture(c.picture());
     if (pixmap.isNull()) return;
-    if (c.stretch()) {
+    if (c.hasCrop()) {
+      const auto& crop = c.crop();
+      painter.drawPixmap(QRectF(rect()), pixmap, QRectF(crop.left, crop.top, crop.width, crop.height));
+    } else if (c.stretch()) {
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
       painter.drawPixmap(rect(), pixmap);
     } else {
       painter.drawPixmap(0, 0, pixmap);

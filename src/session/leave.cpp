@@ -10,6 +10,7 @@
 #include "session/pump.h"
 #include "session/rings.h"
 #include "session/wire.h"
+#include "table/seats.h"
 #include "ui/layout.h"
 
 namespace jj {
@@ -67,11 +68,19 @@ void EndSession(Client& client) {
   }
   s.LoginSent = false;
 
+  auto& m = client.MainForm;
   for (int r = 0; r < 4; ++r) {
+    m.Tou[r]->SetPicture(kNoPicture);
+    m.Nid[r]->SetCaption("");
+    m.Cash[r]->SetCaption("");
+    m.Level[r]->SetCaption("");
     t.Players[r].name.clear();
     t.Players[r].seatMask = 0;
     ClearPlayerInfo(t.PlayerInfos[r]);
+    m.Speak[r]->SetVisible(false);
+    m.OK[r]->SetVisible(false);
   }
+  for (auto* c : m.btnJiaofen) c->SetVisible(false);
 
   std::error_code ec;
   std::filesystem::remove(classIniFile::JoinPath(client.platform.ProgramFolder(), kInfoFileName), ec);
@@ -81,9 +90,15 @@ void EndSession(Client& client) {
   t.GameCounter = 0;
   client.MainForm.form.SetWindowState(WindowState::kMinimized);
   client.cards.ConsecutiveTimeouts = 0;
+  for (auto* c : client.MingXi.Label1) c->SetVisible(false);
   client.frmOtherExit.form.Unload();
   client.frmExit.form.Unload();
   RestoreContinueButton(client);
+  m.lbwealth->SetCaption("0");
+  m.lbwealth->SetVisible(false);
+  m.Imgwealth->SetVisible(false);
+  t.WealthMultiplier = 0;
+  t.SeatWealthMultipliers.fill(0);
   client.plugin.ShutDown();
   client.MainForm.Chat->SetTextValue("");
 }
@@ -96,16 +111,37 @@ void ClearMatchState(Client& client) {
 }
 
 void ResetTable(Client& client) {
-  static constexpr int kAnchors[4][2] = {{500, 440}, {210, 310}, {400, 215}, {650, 310}};
-  for (int r = 0; r < 4; ++r) {
-    auto& p = client.table.Players[r];
-    p.playAnchorX = static_cast<std::int16_t>(std::lround(kAnchors[r][0] * client.ui.ScaleX));
-    p.playAnchorY = static_cast<std::int16_t>(std::lround(kAnchors[r][1] * client.ui.ScaleY));
-    p.finishPlace = 4;
+  auto& m = client.MainForm;
+  for (auto* c : m.Speak) c->SetVisible(false);
+  ResetSeatGeometry(client);
+  client.ui.HandBaseY = static_cast<int>(std::lround(565 * client.ui.ScaleY));
+  for (int k = 0; k < 10; ++k) {
+    m.cardImage[0][k]->SetVisible(false);
+    m.cardImage[0][k]->SetEnabled(true);
+    for (int seat = 1; seat < 4; ++seat) m.cardImage[seat][k]->SetVisible(false);
   }
-  client.cards.turnCountdownStart = 8;
+  for (auto* c : m.shanImage) c->SetVisible(false);
+  for (auto& shown : m.liangCard) {
+    for (auto* c : shown) c->SetVisible(false);
+  }
+  for (auto* c : m.Operation) c->SetVisible(false);
+  m.Time_Img->SetVisible(false);
+  m.Number->SetVisible(false);
+  for (auto* c : m.first) c->SetVisible(false);
+  for (auto* c : m.img_dizhu) c->SetVisible(false);
   client.cards.bidClockRunning = false;
+  client.cards.turnCountdownStart = 8;
   client.ui.lastSpeakingSeat = -1;
+  auto& d = client.MingXi;
+  for (auto* c : d.word) c->SetCaption("");
+  for (auto* c : d.Label1) c->SetVisible(false);
+  for (auto* c : {d.Label2, d.Label3, d.Label4}) c->SetVisible(false);
+  for (auto* c : m.Du) c->SetVisible(false);
+  m.Bank->SetVisible(true);
+  m.form.BringToFront(*m.Bank);
+  for (auto* c : m.lbfont) c->SetVisible(false);
+  m.lbwealth->SetVisible(false);
+  m.Imgwealth->SetVisible(false);
 }
 
 void frmOtherExit_imgOK_Click(Client& client) {

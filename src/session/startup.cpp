@@ -5,6 +5,7 @@
 #include "session/lobby.h"
 #include "session/proxy.h"
 #include "ui/layout.h"
+#include "ui/pictures.h"
 
 namespace jj {
 
@@ -77,7 +78,11 @@ void MainForm_Load(Client& client, std::string_view commandLine) {
   for (auto& slot : s.slots) slot = TaskSlot{};
   s.LoginSent = false;
   s.ReceiveWatchdog = 0;
+  BuildPictureTables(client);
   BuildSeatControls(client);
+
+  client.MainForm.LblShuffle->SetVisible(false);
+  client.MainForm.ImgShuffle->SetVisible(false);
 
   std::string_view trimmed = commandLine;
   while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) trimmed.remove_prefix(1);

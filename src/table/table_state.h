@@ -75,7 +75,9 @@ struct TableState {
   int AutoHideAfter = 0;
   int PlayerCount = 0;
   int GameCounter = 0;
-  std::array<bool, 3> GameButtonPressed{};
+  std::array<bool, 9> GameButtonPressed{};
+  std::int32_t WealthMultiplier = 0;
+  std::array<std::int32_t, 4> SeatWealthMultipliers{};
 
   // The address the second web panel shows (the advertisement address + ".gamead").
   std::string adAddress;

@@ -1,6 +1,10 @@
 // Presentation state shared by the layout and everything placed by it.
 #pragma once
 
+#include <array>
+
+#include "ui/pictures.h"
+
 namespace jj {
 
 struct UiState {
@@ -9,6 +13,19 @@ struct UiState {
   double ScaleY = 1.0;
   bool frameDrawn = false;  // the window has the painted frame around the canvas
   int lastSpeakingSeat = -1;
+  PictureTables pictures;
+  std::array<int, 11> bidButtonStates{};
+  // Hand geometry, whole pixels.
+  int HandBaseY = 565;
+  int HandOriginX = 300;
+  int DealStartX = 800;
+  // Hover state of the window buttons: on while the pointer is away from them.
+  bool windowButtonsIdle = true;
+  std::array<bool, 9> GameButtonHover{};
+  bool FirstContinuePending = true;
+  // The prop animation bounds.
+  int propLeftBound = 300;
+  int propRightBound = 800;
 };
 
 }  // namespace jj

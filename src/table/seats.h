@@ -1,0 +1,19 @@
+// Seats: the server names one by a one-bit mask; the table shows it relative to the own seat.
+#pragma once
+
+#include <cstdint>
+
+namespace jj {
+
+class Client;
+
+// How often the mask halves while above 1: 1 → 0, 2 → 1, 4 → 2, 8 → 3; 0 → 0.
+int MaskToIndex(std::uint32_t mask);
+// 0 own seat (bottom), 1 left, 2 opposite, 3 right.
+int RelativeSeat(const Client& client, std::uint8_t seatByte);
+// For per-seat arrays in server seat order.
+int SeatOfIndex(const Client& client, int serverSeat);
+// The design positions of the played cards, scaled and rounded; every finishing place back to 4.
+void ResetSeatGeometry(Client& client);
+
+}  // namespace jj

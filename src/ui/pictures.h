@@ -1,0 +1,38 @@
+// The number tables that find a picture for a card, a button, a portrait or a mark, chosen for
+// the table's size, and the loader that puts a picture into a control.
+#pragma once
+
+#include <array>
+
+namespace jj {
+
+class Client;
+class Control;
+
+inline constexpr int kNoEntry = -1;
+
+struct PictureTables {
+  std::array<int, 64> CardPictures{};
+  std::array<std::array<int, 10>, 3> FlashFrames{};  // FlashFrames1..3
+  std::array<int, 20> GameButtonPictures{};
+  std::array<int, 8> DialogButtonPictures{};
+  std::array<int, 15> PlayButtonPictures{};
+  std::array<int, 24> BidButtonPictures{};
+  std::array<int, 39> SpeechPictures{};
+  std::array<int, 20> PortraitPictures{};
+  std::array<int, 4> ReadyPictures{};
+  std::array<int, 3> FirstMarkPictures{};
+};
+
+// Fills the tables for the scale chosen at start-up.
+void BuildPictureTables(Client& client);
+
+// Puts the stored picture into the control; false (and the picture unchanged) when there is none.
+bool LoadResourcePicture(Client& client, int identifier, Control& target);
+
+// As LoadResourcePicture, and moves the control to a left edge and records a bid button's
+// picture state when given.
+bool SetButtonPicture(Client& client, int identifier, Control& target, int index = -1, int state = -1,
+                      double left = -1);
+
+}  // namespace jj

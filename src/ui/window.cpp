@@ -1,0 +1,85 @@
+#include "ui/window.h"
+
+#include "client.h"
+#include "platform/forms.h"
+#include "session/leave.h"
+#include "session/lobby.h"
+
+namespace jj {
+
+namespace {
+
+enum Face { kNormal = 1, kHover = 2, kPressed = 3 };
+
+void ShowFace(std::array<Control*, 4>& button, Face face) { button[0]->SetPicture(button[face]->picture()); }
+
+// Both buttons back to normal once the pointer left them.
+void PointerAway(Client& client) {
+  auto& m = client.MainForm;
+  if (client.ui.windowButtonsIdle) return;
+  ShowFace(m.ImgClose, kNormal);
+  ShowFace(m.ImgMin, kNormal);
+  client.ui.windowButtonsIdle = true;
+}
+
+void WireButton(Client& client, std::array<Control*, 4>& button, void (*click)(Client&)) {
+  Control& c = *button[0];
+  c.onMouseMove = [&client, &button](const MouseEvent&) {
+    if (!client.ui.windowButtonsIdle) return;
+    ShowFace(button, kHover);
+    client.ui.windowButtonsIdle = false;
+  };
+  c.onMouseDown = [&button](const MouseEvent&) { ShowFace(button, kPressed); };
+  c.onMouseUp = [&button](const MouseEvent&) { ShowFace(button, kHover); };
+  c.onClick = [&client, click] { click(client); };
+}
+
+}  // namespace
+
+void MainForm_Resize(Client& client) {
+  Form& form = client.MainForm.form;
+  if (form.windowState() == WindowState::kMinimized) return;
+  form.Activate();
+  MinimizeLobby(client);
+  auto& t = client.table;
+  t.TableHidden = false;
+  t.CountdownReload = 10;
+  t.HiddenAutoPlay = false;
+  client.cards.HidByUser = false;
+  client.cards.ConsecutiveTimeouts = 0;
+  client.plugin.FixBuffPos();
+}
+
+void HideTable(Client& client) {
+  client.table.TableHidden = true;
+  client.table.CountdownReload = static_cast<int>(client.platform.Random());
+  client.frmExit.form.Hide();
+  client.MingXi.form.Hide();
+  client.MainForm.form.SetWindowState(WindowState::kMinimized);
+  MinimizeLobby(client);
+}
+
+void MainForm_KeyDown(Client& client, int& keyCode, int) {
+  if (keyCode >= vk::kF1 && keyCode <= vk::kF6 && client.plugin.Loaded()) {
+    bool chatFocused = client.MainForm.form.focus() == client.MainForm.Chat;
+    if (keyCode == vk::kF1 || !chatFocused) client.plugin.api().SetKeyDown(keyCode);
+  }
+  if (keyCode == vk::kF1) HideTable(client);
+}
+
+void WireWindowFrame(Client& client) {
+  auto& m = client.MainForm;
+  WireButton(client, m.ImgClose, [](Client& c) { ExitButton_Click(c); });
+  WireButton(client, m.ImgMin, [](Client& c) { c.MainForm.form.SetWindowState(WindowState::kMinimized); });
+  m.form.onMouseMove = [&client](const MouseEvent&) { PointerAway(client); };
+  m.LbMove->onMouseMove = [&client](const MouseEvent&) { PointerAway(client); };
+  m.LbMove->onMouseDown = [&client](const MouseEvent& e) {
+    if (e.button != kLeftButton) return;
+    client.MainForm.LbMove->SetCursor(Cursor::kSizeAll);
+    client.MainForm.form.StartSystemMove();
+  };
+  m.form.onResize = [&client] { MainForm_Resize(client); };
+  m.form.onKeyDown = [&client](int& keyCode, int shift) { MainForm_KeyDown(client, keyCode, shift); };
+}
+
+}  // namespace jj

@@ -1,0 +1,142 @@
+// Leaving the table: the exit button and its dialog, the notice dialog, the session's end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "client_fixture.h"
+#include "session/dispatcher.h"
+#include "session/leave.h"
+
+namespace jj::test {
+namespace {
+
+class LeaveTest : public ClientTest {
+ protected:
+  void Click(Control* c) {
+    sim.Invoke([&] { c->onClick(); });
+  }
+  std::string InfoFile() { return sim.ProgramFolder() + "/info.mv"; }
+};
+
+TEST_F(LeaveTest, TheExitButtonOpensAndClosesTheConfirmation) {
+  LaunchAndLogIn();
+  Click(client.MainForm.AnNiu[8]);
+  const Form& dialog = client.frmExit.form;
+  EXPECT_TRUE(dialog.visible());
+  const Form& main = client.MainForm.form;
+  EXPECT_EQ(dialog.left(), main.left() + (main.width() - dialog.width()) / 2);
+  EXPECT_EQ(dialog.opacity(), 200);
+  Click(client.MainForm.AnNiu[8]);
+  EXPECT_FALSE(dialog.visible());
+}
+
+TEST_F(LeaveTest, TheWarningShowsOnlyDuringAGameAndNeverToASpectator) {
+  struct Case {
+    const char* line;
+    bool game, warning;
+  };
+  const Case cases[] = {{kLine, false, false}, {kLine, true, true}, {"a$b$h$1$r$0$$0$$$0$$$0$0$5", true, false}};
+  for (const Case& c : cases) {
+    sim::SimPlatform s;
+    s.windowLink.windows.insert(kDefaultLobbyTitle);
+    Client cl(s);
+    s.Invoke([&] { MainForm_Load(cl, c.line); });
+    cl.table.GameRunning = c.game;
+    s.Invoke([&] { cl.MainForm.AnNiu[8]->onClick(); });
+    EXPECT_EQ(cl.frmExit.Label2->visible(), c.warning) << c.line << " " << c.game;
+  }
+}
+
+TEST_F(LeaveTest, LeavingTellsTheServerAndGoesBackToTheLobby) {
+  LaunchAndLogIn();
+  Sent();
+  { std::ofstream(InfoFile()) << "[x]\n"; }
+  Click(client.MainForm.AnNiu[8]);
+  Click(client.frmExit.pbCloseMe);
+  auto out = Sent();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].command(), cmd::kTableStatus);
+  EXPECT_EQ(out[0].Get(off::kResult), 0);
+  EXPECT_TRUE(sim.ended());
+  EXPECT_EQ(sim.windowLink.Restores(), 1);
+  EXPECT_FALSE(std::filesystem::exists(InfoFile())) << "the info file goes with the session";
+}
+
+TEST_F(LeaveTest, LeavingWhileDisconnectedSendsNothingAndStillEndsTheSession) {
+  LaunchAndLogIn();
+  Sent();
+  sim.peer.Drop();
+  sim.RunFor(100);
+  sim.windowLink.windows.clear();  // no lobby: the client stays open and idle
+  Click(client.MainForm.AnNiu[8]);
+  Click(client.frmExit.pbCloseMe);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_FALSE(sim.ended());
+  EXPECT_FALSE(client.TimerBong.enabled());
+  EXPECT_FALSE(client.frmExit.form.visible());
+  EXPECT_TRUE(client.table.Players[0].name.empty());
+}
+
+TEST_F(LeaveTest, CancelKeepsTheDialogClosedAndTheTable) {
+  LaunchAndLogIn();
+  Click(client.MainForm.AnNiu[8]);
+  Click(client.frmExit.pbCancel);
+  EXPECT_FALSE(client.frmExit.form.visible());
+  EXPECT_EQ(client.session.Winsock1->State(), kSocketConnected);
+}
+
+TEST_F(LeaveTest, ContinueAfterACancelledNoticeEndsTheSessionFirst) {
+  LaunchAndLogIn();
+  client.table.Players[1].name = "bob";
+  client.MainForm.Nid[1]->SetCaption("[x] bob");
+  ShowNotice(client, "服务器关闭");
+  Click(client.frmOtherExit.imgCancel);
+  EXPECT_EQ(client.MainForm.Nid[1]->caption(), "[x] bob") << "the finished table stays";
+  { std::ofstream(InfoFile()) << "[x]\n"; }
+  Click(client.MainForm.AnNiu[2]);
+  EXPECT_FALSE(client.table.StayAfterClose);
+  EXPECT_TRUE(client.MainForm.Nid[1]->caption().empty());
+  EXPECT_TRUE(client.table.Players[1].name.empty());
+  EXPECT_EQ(client.session.Winsock1->State(), kSocketClosed);
+  EXPECT_FALSE(std::filesystem::exists(InfoFile()));
+  EXPECT_TRUE(client.table.NextGamePrepared);
+  EXPECT_EQ(client.session.SendRing.Buffered(), kPacketSize) << "the ready action waits in the queue";
+}
+
+TEST_F(LeaveTest, ContinueTwiceSendsOneReadyAction) {
+  LaunchAndLogIn();
+  Sent();
+  client.table.GameButtonPressed[2] = false;
+  Click(client.MainForm.AnNiu[2]);
+  Click(client.MainForm.AnNiu[2]);
+  sim.RunFor(200);
+  auto out = Sent();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].Get(off::kResult), 1);
+  EXPECT_TRUE(client.MainForm.OK[0]->visible());
+}
+
+TEST_F(LeaveTest, ResetTableHidesThePerGameControls) {
+  LaunchAndLogIn();
+  auto& m = client.MainForm;
+  for (Control* c : {m.cardImage[0][3], m.cardImage[2][9], m.Operation[0], m.Time_Img, m.first[1], m.Du[2],
+                     m.lbwealth, m.Speak[3], m.shanImage[1]}) {
+    c->SetVisible(true);
+  }
+  m.cardImage[0][3]->SetEnabled(false);
+  m.Bank->SetVisible(false);
+  client.table.Players[2].finishPlace = 1;
+  ResetTable(client);
+  for (Control* c : {m.cardImage[0][3], m.cardImage[2][9], m.Operation[0], m.Time_Img, m.first[1], m.Du[2],
+                     m.lbwealth, m.Speak[3], m.shanImage[1]}) {
+    EXPECT_FALSE(c->visible()) << c->name() << c->index();
+  }
+  EXPECT_TRUE(m.cardImage[0][3]->enabled());
+  EXPECT_TRUE(m.Bank->visible());
+  EXPECT_EQ(client.table.Players[2].finishPlace, 4);
+  EXPECT_EQ(client.table.Players[3].playAnchorX, 650);
+}
+
+}  // namespace
+}  // namespace jj::test
