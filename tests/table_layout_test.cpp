@@ -67,6 +67,7 @@ TEST_F(LayoutTest, ControlPlacesAtBothSizes) {
       {"Operation", 1, 478, 470, 60, 40}, {"Operation", 3, 952, 629, 62, 25}, {"shanImage", 1, 400, 112, 200, 200},
       {"Speak", 2, 406, 112, -1, -1},     {"Du", 2, 330, 95, -1, -1},       {"Du", 3, 880, 95, -1, -1},
       {"imgLocation", -1, 632, 654, 394, 39}, {"Location", -1, 760, 668, -1, -1},
+      {"shanImage", 0, 0, 240, 200, 200},  {"shanImage", 2, 824, 240, 200, 200},
   };
   LaunchOn(1024, 768);
   for (const Case& c : full) {

@@ -1,8 +1,115 @@
+#include "cards/deal.h"
+
+#include "cards/card.h"
 #include "client.h"
 #include "session/handlers.h"
+#include "session/leave.h"
+#include "session/wire.h"
+#include "ui/picture_store.h"
+#include "ui/pictures.h"
 
 namespace jj {
 
-void OnDeal(Client& client, const Packet&) { client.table.GameRunning = true; }
+namespace {
+
+// Card spacing as a fraction of the card width.
+double Spacing(const Client& client) { return client.ui.ScaleX == 1.0 ? 0.22 : 0.3; }
+
+// The small table shows the same fans scaled down with it, so that they keep to their places.
+void ShowFan(Client& client, int i, int picture) {
+  Control& fan = *client.MainForm.shanImage[i];
+  LoadResourcePicture(client, picture, fan);
+  if (client.ui.ScaleX < 1) {
+    if (auto size = PictureSizeOf(picture)) {
+      fan.SetStretch(true);
+      fan.SetWidth(size->width * client.ui.ScaleX);
+      fan.SetHeight(size->height * client.ui.ScaleY);
+    }
+  }
+  client.MainForm.form.BringToFront(fan);
+  fan.SetVisible(true);
+}
+
+}  // namespace
+
+void SlideCard(Client& client, int seat, int imageIndex, double fromX, double fromY, double toX, double toY) {
+  if (seat < 0 || seat > 3 || imageIndex < 0 || imageIndex > 9) return;
+  Control& card = *client.MainForm.cardImage[seat][seat == 0 ? imageIndex : 0];
+  for (int i = 0; i <= 10; ++i) {
+    card.Move(fromX + (toX - fromX) * i / 10, fromY + (toY - fromY) * i / 10);
+    client.platform.Wait(20);
+  }
+}
+
+void DealCards(Client& client, const Packet& p) {
+  auto& t = client.table;
+  auto& m = client.MainForm;
+  auto& cards = client.cards;
+  const int n = p.Get(wire::deal::kCount);
+  // A deal past the tenth card is malformed; refuse it before touching the hand.
+  if (cards.DealtSoFar + n > 10) throw PacketRangeError("deal beyond the tenth card");
+  PlayerRecord& own = t.Players[0];
+  const auto& pictures = client.ui.pictures;
+  for (int k = 0; k < n; ++k) {
+    const int s = cards.DealtSoFar + k;
+    own.hand[s].code = p.GetU32Le(wire::deal::kCards + 4 * static_cast<std::size_t>(k));
+    own.hand[s].imageIndex = static_cast<std::int16_t>(s);
+    Control& card = *m.cardImage[0][s];
+    card.SetStretch(true);
+    ShowCardPicture(client, 0, s, CardPictureIndex(own.hand[s].code));
+    card.Move(client.ui.DealStartX, client.ui.HandBaseY);
+    card.SetVisible(true);
+    m.form.BringToFront(card);
+    const double target = client.ui.HandOriginX + own.handCount * Spacing(client) * m.cardImage[0][0]->width();
+    SlideCard(client, 0, s, client.ui.DealStartX, client.ui.HandBaseY, target, client.ui.HandBaseY);
+    for (int i = 0; i < 3; ++i) ShowFan(client, i, pictures.FlashFrames[i][std::min<int>(own.handCount, 9)]);
+    for (auto& record : t.Players) ++record.handCount;
+  }
+  SortHand(client, 0, own.handCount);
+  for (int seat = 1; seat < 4; ++seat) {
+    for (int i = 0; i < 10; ++i) t.Players[seat].hand[i].imageIndex = static_cast<std::int16_t>(i);
+  }
+  cards.DealtSoFar += n;
+}
+
+void OnDeal(Client& client, const Packet& p) {
+  auto& t = client.table;
+  auto& m = client.MainForm;
+  auto& cards = client.cards;
+  if (!cards.dealtSinceReset) {
+    cards.dealtSinceReset = true;
+    ResetTable(client);
+    for (auto& record : t.Players) record.handCount = 0;
+  }
+  for (auto* c : m.OK) c->SetVisible(false);
+  cards.SortToggle = true;
+  DealCards(client, p);
+  t.GameRunning = true;
+  cards.LastRoundAllowed = true;
+  cards.FreeLead = false;
+  cards.MyTurn = false;
+  for (int i = 3; i <= 5; ++i) {
+    m.Operation[i]->SetVisible(true);
+    m.Operation[i]->SetEnabled(true);
+  }
+  const bool wealth = t.WealthMultiplier != 0;
+  m.Imgwealth->SetVisible(wealth);
+  m.lbwealth->SetVisible(wealth);
+  t.RoundEndCount = 0;
+}
+
+void LayoutHand(Client& client) {
+  const PlayerRecord& own = client.table.Players[0];
+  const double sx = client.ui.ScaleX;
+  for (int k = 0; k < own.handCount && k < 10; ++k) {
+    const int index = own.hand[k].imageIndex;
+    if (index < 0 || index > 9) continue;
+    Control& card = *client.MainForm.cardImage[0][index];
+    const double left = sx == 1.0 ? 340 + 90 * 0.22 * k : 340 * sx + 90 * 0.3 * k * sx;
+    card.SetVisible(false);
+    card.SetLeft(left);
+    card.SetVisible(true);
+  }
+}
 
 }  // namespace jj

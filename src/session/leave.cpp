@@ -88,6 +88,8 @@ void EndSession(Client& client) {
   t.PlayerCount = 0;
   t.GameRunning = false;
   t.GameCounter = 0;
+  client.cards.DealtSoFar = 0;
+  client.cards.dealtSinceReset = false;
   client.MainForm.form.SetWindowState(WindowState::kMinimized);
   client.cards.ConsecutiveTimeouts = 0;
   for (auto* c : client.MingXi.Label1) c->SetVisible(false);

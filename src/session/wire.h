@@ -41,6 +41,12 @@ inline constexpr std::size_t kPassword = 32;        // one byte per character, u
 inline constexpr std::size_t kPasswordWidth = 240;
 }  // namespace login
 
+// Deal (S->C 1).
+namespace deal {
+inline constexpr std::size_t kCount = 8;            // number of card codes in this packet
+inline constexpr std::size_t kCards = 16;           // 4 bytes each, least significant first
+}  // namespace deal
+
 // Login reply (S->C 18).
 namespace login_reply {
 inline constexpr std::uint8_t kAccepted = 1;

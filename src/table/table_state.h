@@ -74,6 +74,7 @@ struct TableState {
   int CountdownReload = 10;
   int AutoHideAfter = 0;
   int PlayerCount = 0;
+  int RoundEndCount = 0;
   int GameCounter = 0;
   std::array<bool, 9> GameButtonPressed{};
   std::int32_t WealthMultiplier = 0;

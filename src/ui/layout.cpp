@@ -1,5 +1,6 @@
 #include "ui/layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "client.h"
@@ -442,7 +443,8 @@ void BuildPlayControls(Client& client) {
     for (auto* c : shown) c->Move(0, 0, 72 * sx, 95 * sy);
   }
   at.At(*m.shanImage[0], 0, 240, 200, 200);
-  at.At(*m.shanImage[2], 860, 240, 200, 200);
+  // The right fan's design place (860) would run past the canvas; it keeps to the right edge instead.
+  m.shanImage[2]->Move(std::min(860 * sx, m.Pic1->width() - 200 * sx), 240 * sy, 200 * sx, 200 * sy);
   m.shanImage[1]->Move(400 * sx, m.Tou[2]->top() + m.Tou[2]->height() + 35 * sy, 200 * sx, 200 * sy);
   for (auto* c : m.shanImage) c->SetVisible(false);
   m.btnJiaofen[0]->Move(0, 470 * sy, 66 * sx, 38 * sy);

@@ -1,0 +1,106 @@
+// The deal: cards into the hand and onto the row, the fans, split deals, the malformed ones.
+#include <gtest/gtest.h>
+
+#include "cards/card.h"
+#include "client_fixture.h"
+
+namespace jj::test {
+namespace {
+
+Packet DealPacket(const std::vector<CardCode>& codes, std::uint32_t gameNumber = 7) {
+  Packet p(cmd::kDeal);
+  p.Put(wire::deal::kCount, static_cast<std::uint8_t>(codes.size()));
+  for (std::size_t k = 0; k < codes.size(); ++k) p.PutU32Le(wire::deal::kCards + 4 * k, codes[k]);
+  p.PutU32Le(off::kGameNumber, gameNumber);
+  return p;
+}
+
+const std::vector<CardCode> kTen = {MakeCard(8, 4, 1),  MakeCard(3, 1, 2),  MakeCard(19, 1, 3), MakeCard(14, 8, 4),
+                                    MakeCard(10, 2, 5), MakeCard(17, 4, 6), MakeCard(9, 1, 7),  MakeCard(12, 4, 8),
+                                    MakeCard(15, 2, 9), MakeCard(11, 8, 10)};
+
+class DealTest : public ClientTest {
+ protected:
+  void Deal(const std::vector<CardCode>& codes) {
+    sim.peer.Send(DealPacket(codes));
+    sim.RunFor(100);
+  }
+  std::vector<int> HandValues() {
+    std::vector<int> v;
+    for (int k = 0; k < client.table.Players[0].handCount; ++k) v.push_back(CardValue(client.table.Players[0].hand[k].code));
+    return v;
+  }
+};
+
+TEST_F(DealTest, TenCardsInOnePacket) {
+  LaunchAndLogIn();
+  Deal(kTen);
+  for (const auto& p : client.table.Players) EXPECT_EQ(p.handCount, 10);
+  EXPECT_EQ(HandValues(), (std::vector<int>{19, 17, 15, 14, 12, 11, 10, 9, 8, 3}));
+  EXPECT_TRUE(client.table.GameRunning);
+  EXPECT_EQ(client.cards.DealtSoFar, 10);
+  for (auto* fan : client.MainForm.shanImage) {
+    EXPECT_TRUE(fan->visible());
+    EXPECT_EQ(fan->picture(), 269) << "a fan of ten backs";
+  }
+  for (int k = 0; k < 10; ++k) {
+    const Control& card = *client.MainForm.cardImage[0][k];
+    EXPECT_TRUE(card.visible());
+    EXPECT_NEAR(card.left(), 300 + 19.8 * k, 0.001) << k;
+    EXPECT_EQ(card.top(), 565);
+  }
+  EXPECT_TRUE(client.MainForm.Operation[3]->visible());
+  EXPECT_TRUE(client.MainForm.Operation[3]->enabled());
+}
+
+TEST_F(DealTest, EachCardSlidesInElevenStepsTwentyMillisecondsApart) {
+  LaunchAndLogIn();
+  std::int64_t start = sim.now();
+  Deal(kTen);
+  EXPECT_GE(sim.now() - start, 10 * 11 * 20);
+}
+
+TEST_F(DealTest, SmallTableSpacing) {
+  sim.screen = {800, 600};
+  LaunchAndLogIn();
+  Deal(kTen);
+  const double width = client.MainForm.cardImage[0][0]->width();
+  EXPECT_NEAR(width, 90 * 0.78125, 1e-9);
+  for (int k = 0; k < 10; ++k) EXPECT_NEAR(client.MainForm.cardImage[0][k]->left(), 234 + 0.3 * k * width, 1e-9);
+}
+
+TEST_F(DealTest, ASplitDealAppendsAndSortsTheWholeHand) {
+  LaunchAndLogIn();
+  Deal({kTen.begin(), kTen.begin() + 5});
+  EXPECT_EQ(HandValues(), (std::vector<int>{19, 14, 10, 8, 3}));
+  Deal({kTen.begin() + 5, kTen.end()});
+  EXPECT_EQ(HandValues(), (std::vector<int>{19, 17, 15, 14, 12, 11, 10, 9, 8, 3}));
+  EXPECT_EQ(client.table.Players[2].handCount, 10);
+}
+
+TEST_F(DealTest, AnEmptyDealChangesNoCard) {
+  LaunchAndLogIn();
+  Deal({kTen.begin(), kTen.begin() + 3});
+  Deal({});
+  EXPECT_EQ(HandValues(), (std::vector<int>{19, 8, 3}));
+  EXPECT_EQ(client.table.Players[1].hand[9].imageIndex, 9);
+}
+
+TEST_F(DealTest, ADealBeyondTheTenthCardIsRefusedWhole) {
+  LaunchAndLogIn();
+  Deal({kTen.begin(), kTen.begin() + 6});
+  Deal({kTen.begin(), kTen.begin() + 5});
+  EXPECT_EQ(client.cards.DealtSoFar, 6);
+  EXPECT_EQ(client.table.Players[0].handCount, 6);
+  EXPECT_EQ(sim.windowLink.Restores(), 1) << "the error trap";
+  EXPECT_FALSE(sim.ended());
+}
+
+TEST_F(DealTest, ACorruptCardEndsTheTable) {
+  LaunchAndLogIn();
+  Deal({MakeCard(18, 2)});
+  EXPECT_TRUE(sim.ended());
+}
+
+}  // namespace
+}  // namespace jj::test
