@@ -17,6 +17,10 @@ constexpr double kSmallScale = 0.78125;
 constexpr double kTwip = 1.0 / 15;  // pixels per twip
 constexpr std::uint32_t kFelt = 0x1E6B3A;
 constexpr double kLocationFontSize = 12;
+// Faces of the dialog buttons.
+constexpr int kDialogOk = 170;
+constexpr int kDialogLeave = 171;
+constexpr int kDialogCancel = 172;
 
 Control& Add(Form& form, ControlKind kind, const char* name, int index = -1, Control* container = nullptr,
              bool visible = true) {
@@ -42,13 +46,13 @@ Control& AddImage(Form& form, const char* name, int index, Control* container, i
   return c;
 }
 
-// A dialog button drawn as a word on a plate.
-Control& AddButton(Form& form, const char* name, std::string_view caption, double left, double top, double width,
+// A dialog button: one of the stored button faces, stretched to the button.
+Control& AddButton(Form& form, const char* name, int picture, double left, double top, double width,
                    double height) {
-  Control& c = AddLabel(form, name, -1, nullptr, caption, 0x3A2A10, 11);
+  Control& c = Add(form, ControlKind::kImage, name);
+  c.SetStretch(true);
+  c.SetPicture(picture);
   c.Move(left, top, width, height);
-  c.SetBackColor(0xE8D9A8);
-  c.SetAlignment(Align::kCenter);
   c.SetCursor(Cursor::kHand);
   return c;
 }
@@ -258,8 +262,8 @@ void CreateForms(Client& client) {
   CreateDialog(notice.form, "提示", 320, 160);
   notice.Label1 = &AddLabel(notice.form, "Label1", -1, nullptr, "", 0x3A2A10, 11);
   notice.Label1->Move(20, 20, 280, 80);
-  notice.imgOK = &AddButton(notice.form, "imgOK", "确定", 70, 115, 70, 30);
-  notice.imgCancel = &AddButton(notice.form, "imgCancel", "取消", 180, 115, 70, 30);
+  notice.imgOK = &AddButton(notice.form, "imgOK", kDialogOk, 70, 115, 70, 30);
+  notice.imgCancel = &AddButton(notice.form, "imgCancel", kDialogCancel, 180, 115, 70, 30);
 
   auto& confirm = client.frmExit;
   CreateDialog(confirm.form, "退出", 300, 150);
@@ -267,8 +271,8 @@ void CreateForms(Client& client) {
   confirm.Label1->Move(20, 20, 260, 24);
   confirm.Label2 = &AddLabel(confirm.form, "Label2", -1, nullptr, "游戏正在进行，逃跑会扣分！", 0xC00000, 10);
   confirm.Label2->Move(20, 55, 260, 24);
-  confirm.pbCloseMe = &AddButton(confirm.form, "pbCloseMe", "退出", 60, 100, 65, 30);
-  confirm.pbCancel = &AddButton(confirm.form, "pbCancel", "取消", 175, 100, 65, 30);
+  confirm.pbCloseMe = &AddButton(confirm.form, "pbCloseMe", kDialogLeave, 60, 100, 65, 30);
+  confirm.pbCancel = &AddButton(confirm.form, "pbCancel", kDialogCancel, 175, 100, 65, 30);
 
   CreateDetails(client.MingXi);
 }
