@@ -1,5 +1,7 @@
 #include "client.h"
 
+#include "cards/plays.h"
+#include "cards/selection.h"
 #include "session/leave.h"
 #include "session/pump.h"
 #include "session/reconnect.h"
@@ -30,6 +32,8 @@ void WireEvents(Client& client) {
   };
   client.MainForm.AnNiu[8]->onClick = [&client] { ExitButton_Click(client); };
   WireWindowFrame(client);
+  WireSelection(client);
+  client.ChuPai.Label1->onClick = [&client] { client.ChuPai.form.Hide(); };
 }
 
 }  // namespace
@@ -40,8 +44,11 @@ Client::Client(Platform& p)
       frmOtherExit(desktop),
       frmExit(desktop),
       MingXi(desktop),
+      Information(desktop),
+      ChuPai(desktop),
       TimerBong(p, "TimerBong", kPumpIntervalMs, [this] { TimerBong_Timer(*this); }),
-      TimerKeepAlive(p, "TimerKeepAlive", 5000, [this] { TimerKeepAlive_Timer(*this); }) {
+      TimerKeepAlive(p, "TimerKeepAlive", 5000, [this] { TimerKeepAlive_Timer(*this); }),
+      Timerformer(p, "Timerformer", 3000, [this] { Timerformer_Timer(*this); }) {
   session.Winsock1 = platform.CreateSocket();
   CreateForms(*this);
   WireEvents(*this);

@@ -11,6 +11,7 @@
 #include "cards/cards_state.h"
 #include "session/session_state.h"
 #include "table/table_state.h"
+#include "ui/information.h"
 #include "ui/main_form.h"
 #include "ui/plugin.h"
 #include "ui/ui_state.h"
@@ -33,9 +34,12 @@ class Client {
   OtherExitForm frmOtherExit;
   ExitForm frmExit;
   DetailsForm MingXi;
+  InformationForm Information;
+  RuleNoticeForm ChuPai;
 
   Timer TimerBong;
   Timer TimerKeepAlive;
+  Timer Timerformer;
 
   SessionState session;
   TableState table;

@@ -1,11 +1,159 @@
 #include "cards/clocks.h"
 
+#include <string>
+
+#include "cards/card.h"
+#include "cards/declare.h"
+#include "cards/rules.h"
+#include "cards/selection.h"
 #include "client.h"
 
 namespace jj {
 
-// The clocks' steps come with the turn prompt; the pump already runs them on time.
-void PlayCountdownStep(Client&) {}
-void BidCountdownStep(Client&) {}
+namespace {
+
+void ShowNumber(Client& client, int value) {
+  Control& number = *client.MainForm.Number;
+  number.SetCaption(std::to_string(value));
+  number.SetForeColor(value < 6 ? kRed : kGreen);
+}
+
+void HideClock(Client& client) {
+  client.MainForm.Time_Img->SetVisible(false);
+  client.MainForm.Number->SetVisible(false);
+}
+
+void PlaceClock(Client& client, int seat) {
+  auto& m = client.MainForm;
+  const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
+  Control& clock = *m.Time_Img;
+  double left = 0, top = 0;
+  switch (seat) {
+    case 0: left = 800 * sx, top = 550 * sy; break;
+    case 1: left = 0.2 * clock.width(), top = 210 * sy; break;
+    case 2: left = 600, top = 100; break;
+    case 3: left = 1024 * sx - 1.2 * clock.width(), top = 210 * sy; break;
+    default: return;
+  }
+  clock.Move(left, top);
+  m.Number->Move(left + 48 * sx, top + 5 * sy);
+}
+
+// Raises the card the clock plays when it leads: the eight of hearts when the first lead needs
+// it, else the lowest card.
+bool RaiseTimeoutLead(Client& client) {
+  PlayerRecord& own = client.table.Players[0];
+  int chosen = own.handCount - 1;
+  if (client.cards.MustPlayHeartEight) {
+    // Anywhere in the hand: a turn that cannot be played would otherwise be lost.
+    chosen = -1;
+    for (int k = own.handCount - 1; k >= 0; --k) {
+      if (CardValue(own.hand[k].code) == 8 && CardSuitMask(own.hand[k].code) == suit::kHearts) {
+        chosen = k;
+        break;
+      }
+    }
+  }
+  if (chosen < 0) return false;
+  Control* card = OwnCardControl(client, chosen);
+  if (!card) return false;
+  card->SetTop(client.ui.HandBaseY - 0.2 * card->height());
+  return true;
+}
+
+}  // namespace
+
+void StartBidClock(Client& client) {
+  auto& c = client.cards;
+  client.session.slots[slot::kReadyCountdown].Disarm();
+  client.session.slots[slot::kReadyCountdown].counter = 0;
+  c.bidClockRunning = true;
+  client.session.bidTicks = 0;
+  c.Countdown = client.table.HiddenAutoPlay ? 1 : 8;
+  PlaceClock(client, 0);
+  ShowNumber(client, c.Countdown);
+  client.MainForm.Number->SetForeColor(kGreen);
+  for (Control* ctl : {client.MainForm.Time_Img, client.MainForm.Number}) {
+    ctl->SetVisible(true);
+    client.MainForm.form.BringToFront(*ctl);
+  }
+}
+
+void PlacePlayClock(Client& client, int seat) {
+  PlaceClock(client, seat);
+  if (seat == 0) {
+    auto& c = client.cards;
+    c.TimeoutActs = c.MyTurn = c.MayAct = true;
+  }
+}
+
+void RunPlayClock(Client& client, int seconds) {
+  auto& c = client.cards;
+  client.session.slots[slot::kPlayCountdown].Arm();
+  c.Countdown = client.table.HiddenAutoPlay ? 1 : (seconds < 2 ? 20 : seconds);
+  ShowNumber(client, c.Countdown);
+  client.MainForm.Number->SetForeColor(kGreen);
+  client.MainForm.Number->SetVisible(true);
+  client.MainForm.Time_Img->SetVisible(true);
+  client.MainForm.form.BringToFront(*client.MainForm.Time_Img);
+  client.MainForm.form.BringToFront(*client.MainForm.Number);
+}
+
+void StartPlayClock(Client& client, int seat, int seconds) {
+  PlacePlayClock(client, seat);
+  RunPlayClock(client, seconds);
+}
+
+void StopPlayClock(Client& client) {
+  client.cards.Countdown = client.table.CountdownReload;
+  client.session.slots[slot::kPlayCountdown].Disarm();
+  HideClock(client);
+}
+
+void PlayCountdownStep(Client& client) {
+  auto& c = client.cards;
+  auto& m = client.MainForm;
+  if (c.Countdown >= 1) {
+    --c.Countdown;
+    ShowNumber(client, c.Countdown);
+    client.session.slots[slot::kPlayCountdown].counter = 0;
+    return;
+  }
+  for (int i = 0; i <= 2; ++i) m.Operation[i]->SetVisible(false);
+  if (c.TimeoutActs) {
+    if (!c.HidByUser) {
+      ++c.ConsecutiveTimeouts;
+      if (client.table.AutoHideAfter > 0 && c.ConsecutiveTimeouts >= client.table.AutoHideAfter) HideByUser(client);
+    }
+    if (c.FreeLead && client.table.Players[0].handCount > 0) {
+      LowerAllCards(client);
+      if (RaiseTimeoutLead(client)) PlaySelected(client);
+    } else if (!c.FreeLead) {
+      SendPassPacket(client);
+    }
+  }
+  c.MayAct = false;
+  HideClock(client);
+  c.Countdown = client.table.CountdownReload;
+  client.session.slots[slot::kPlayCountdown].Disarm();
+  client.session.slots[slot::kPlayCountdown].counter = 0;
+}
+
+void BidCountdownStep(Client& client) {
+  auto& c = client.cards;
+  if (c.Countdown > 0) {
+    --c.Countdown;
+    ShowNumber(client, c.Countdown);
+    return;
+  }
+  for (int i = 0; i < 4 && i < static_cast<int>(client.MainForm.btnJiaofen.size()); ++i) {
+    client.MainForm.btnJiaofen[i]->SetVisible(false);
+    client.MainForm.btnJiaofen[i]->SetEnabled(false);
+  }
+  PressBidButton(client, c.BidDefaultButton);
+  HideClock(client);
+  c.bidClockRunning = false;
+  client.session.bidTicks = 0;
+}
 
 }  // namespace jj

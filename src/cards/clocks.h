@@ -1,9 +1,22 @@
-// The turn clocks: the play countdown and the bidding countdown.
+// The turn clocks: the bidding clock and the play clock, and what happens when one runs out.
 #pragma once
+
+#include <cstdint>
 
 namespace jj {
 
 class Client;
+
+inline constexpr std::uint32_t kGreen = 0x00FF00;
+inline constexpr std::uint32_t kRed = 0xFF0000;
+
+void StartBidClock(Client& client);
+// Places the clock at the seat that must act; for the own seat the turn opens.
+void PlacePlayClock(Client& client, int seat);
+// Starts counting from the seconds byte (20 when it is below 2, 1 in hidden automatic play).
+void RunPlayClock(Client& client, int seconds);
+void StartPlayClock(Client& client, int seat, int seconds);
+void StopPlayClock(Client& client);
 
 void PlayCountdownStep(Client& client);  // once a second while the play clock runs
 void BidCountdownStep(Client& client);   // once a second while the bidding clock runs

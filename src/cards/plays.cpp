@@ -1,9 +1,187 @@
+#include "cards/plays.h"
+
+#include "cards/card.h"
+#include "cards/clocks.h"
 #include "client.h"
 #include "session/handlers.h"
+#include "table/seats.h"
+#include "ui/pictures.h"
 
 namespace jj {
 
-void OnDeclarePrompt(Client&, const Packet&) {}
-void OnTurn(Client&, const Packet&) {}
+namespace {
+
+namespace turn {
+constexpr std::size_t kNext = 11;
+constexpr std::size_t kCount = 17;
+constexpr std::size_t kType = 18;
+constexpr std::size_t kPause = 19;
+constexpr std::size_t kCards = 20;  // 4 bytes per card: suit mask, order value, two unread
+constexpr std::size_t kSeconds = 255;
+constexpr int kPassBubble = 235;
+constexpr int kPassBubbleRight = 238;
+}  // namespace turn
+
+bool ClearsTable(int state) { return state == 1 || state == 9 || state == 10; }
+bool FreeLeadState(int state) { return state == 1 || state == 9; }
+
+Control* SeatCard(Client& client, int seat, int image) {
+  if (seat < 0 || seat > 3 || image < 0 || image > 9) return nullptr;
+  return client.MainForm.cardImage[seat][image];
+}
+
+void ShowCards(Client& client, int seat, const SeatCards& cards, bool show) {
+  for (int i = 0; i < cards.count && i < kTableCardsMax; ++i) {
+    if (Control* c = SeatCard(client, seat, cards.images[i])) {
+      c->SetVisible(show);
+      if (show) client.MainForm.form.BringToFront(*c);
+    }
+  }
+}
+
+// Moves the seat's table cards into the last-round grid, out of sight.
+void Archive(Client& client, int seat) {
+  auto& c = client.cards;
+  ShowCards(client, seat, c.LastRoundCards[seat], false);
+  c.LastRoundCards[seat] = c.TableCards[seat];
+  ShowCards(client, seat, c.LastRoundCards[seat], false);
+}
+
+void ShowPlay(Client& client, const Packet& p, int s) {
+  auto& c = client.cards;
+  auto& m = client.MainForm;
+  const int state = p.Get(off::kResult);
+  if (ClearsTable(state)) c.TablePlayType = 0;
+  if (s == 0) return;
+  Archive(client, s);
+  const int n = p.Get(turn::kCount);
+  c.TablePlayCount = n;
+  c.TablePlayType = p.Get(turn::kType);
+  if (client.ui.lastSpeakingSeat >= 0 && client.ui.lastSpeakingSeat != s && client.ui.lastSpeakingSeat < 4) {
+    m.Speak[client.ui.lastSpeakingSeat]->SetVisible(false);
+  }
+  client.ui.lastSpeakingSeat = s;
+  PlayerRecord& record = client.table.Players[s];
+  const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
+  for (int i = 0; i < n && i < kTableCardsMax; ++i) {
+    const int k = c.UsedImages[s] + i;
+    if (k >= 10) break;  // a seat has ten card pictures and no more
+    const int suitMask = p.Get(turn::kCards + 4 * static_cast<std::size_t>(i)) & 0x0F;
+    const int value = p.Get(turn::kCards + 4 * static_cast<std::size_t>(i) + 1);
+    c.TablePlay[i] = value * 256 + suitMask;
+    const int image = record.hand[k].imageIndex;
+    Control* card = SeatCard(client, s, image);
+    if (!card) break;
+    ShowCardPicture(client, s, image, CardPictureIndex(MakeCard(value, suitMask)));
+    const double width0 = m.cardImage[s][0]->width();
+    card->Move(record.playAnchorX + 90 * sx * (0.39 + 0.11 * n) + 0.22 * i * width0 * sx, record.playAnchorY,
+               80 * sx, 108 * sy);
+    card->SetVisible(true);
+    m.form.BringToFront(*card);
+    c.TableCards[s].images[i] = static_cast<std::int16_t>(image);
+  }
+  c.TableCards[s].count = n;
+  record.handCount = static_cast<std::int16_t>(std::max(0, record.handCount - n));
+  c.UsedImages[s] = std::min(10, c.UsedImages[s] + n);
+  Control& fan = *m.shanImage[s - 1];
+  if (record.handCount > 0) {
+    if (record.handCount <= 3) {
+      LoadResourcePicture(client, client.ui.pictures.FlashFrames[s - 1][record.handCount - 1], fan);
+      if (s == 2) {
+        m.form.BringToFront(fan);
+      } else {
+        m.form.SendToBack(fan);
+      }
+      fan.SetVisible(true);
+    }
+    if (p.Get(turn::kPause) == 1) client.platform.Wait(500);
+  } else {
+    if (c.FinishedCount < 3) {
+      LoadResourcePicture(client, client.ui.pictures.FirstMarkPictures[c.FinishedCount], *m.first[s]);
+      m.first[s]->SetVisible(true);
+      m.form.BringToFront(*m.first[s]);
+      record.finishPlace = static_cast<std::int16_t>(++c.FinishedCount);
+    }
+    fan.SetVisible(false);
+  }
+}
+
+}  // namespace
+
+void OnTurn(Client& client, const Packet& p) {
+  auto& c = client.cards;
+  auto& m = client.MainForm;
+  const int a = RelativeSeat(client, p.Get(off::kSeat));
+  const int b = RelativeSeat(client, p.Get(turn::kNext));
+  const int state = p.Get(off::kResult);
+  for (auto* bubble : m.Speak) bubble->SetVisible(false);
+  c.MustPlayHeartEight = false;
+  c.MyTurn = false;
+  ++c.GameMessageCount;
+  if (ClearsTable(state)) {
+    for (int seat = 0; seat < 4; ++seat) {
+      SeatCards first10 = c.TableCards[seat];
+      first10.count = std::min(first10.count, 10);
+      ShowCards(client, seat, first10, false);
+    }
+  }
+  if (p.Get(turn::kCount) == 0) {
+    if (c.GameMessageCount == 1 && a == 0) c.MustPlayHeartEight = true;
+    if (c.TableCards[a].count >= 1 && c.TableCards[a].count <= 9) ShowCards(client, a, c.TableCards[a], false);
+    if (c.GameMessageCount != 1) {
+      LoadResourcePicture(client, a == 3 ? turn::kPassBubbleRight : turn::kPassBubble, *m.Speak[a]);
+      if (a != 0) {
+        m.Speak[a]->SetVisible(true);
+        m.form.BringToFront(*m.Speak[a]);
+      }
+    }
+  }
+  c.FreeLead = false;
+  if ((p.Get(turn::kNext) & 0x0F) == client.table.Players[0].seatMask) {
+    Archive(client, 0);
+    if (ClearsTable(state)) c.TablePlayType = 0;
+    if (state < 10) {
+      for (int i = 0; i <= 2; ++i) {
+        m.Operation[i]->SetEnabled(true);
+        m.Operation[i]->SetVisible(true);
+        m.form.BringToFront(*m.Operation[i]);
+      }
+      if (FreeLeadState(state)) {
+        c.FreeLead = true;
+        m.Operation[2]->SetEnabled(false);
+        m.Operation[2]->SetVisible(false);
+      }
+      c.HintCursor = 0;
+    }
+  }
+  c.TimeoutActs = false;
+  if (b != 0 && c.LastRoundCards[b].count > 0) ShowCards(client, b, c.LastRoundCards[b], false);
+  PlacePlayClock(client, b);
+  if (p.Get(turn::kCount) != 0) ShowPlay(client, p, a);
+  RunPlayClock(client, p.Get(turn::kSeconds));
+  if (ClearsTable(state)) c.TablePlayType = 0;
+}
+
+void ShowLastRound(Client& client) {
+  auto& c = client.cards;
+  if (!client.table.GameRunning || !c.LastRoundAllowed) return;
+  c.LastRoundAllowed = false;
+  for (int seat = 0; seat < 4; ++seat) {
+    ShowCards(client, seat, c.TableCards[seat], false);
+    ShowCards(client, seat, c.LastRoundCards[seat], true);
+  }
+  client.Timerformer.SetInterval(3000);
+  client.Timerformer.Start();
+}
+
+void Timerformer_Timer(Client& client) {
+  auto& c = client.cards;
+  client.Timerformer.Stop();
+  for (int seat = 0; seat < 4; ++seat) {
+    ShowCards(client, seat, c.LastRoundCards[seat], false);
+    ShowCards(client, seat, c.TableCards[seat], true);
+  }
+  c.LastRoundAllowed = true;
+}
 
 }  // namespace jj

@@ -131,8 +131,16 @@ void ResetTable(Client& client) {
   m.Number->SetVisible(false);
   for (auto* c : m.first) c->SetVisible(false);
   for (auto* c : m.img_dizhu) c->SetVisible(false);
-  client.cards.bidClockRunning = false;
-  client.cards.turnCountdownStart = 8;
+  auto& c = client.cards;
+  c.bidClockRunning = false;
+  c.turnCountdownStart = 8;
+  c.Countdown = 8;
+  c.MyTurn = c.MayAct = c.TimeoutActs = c.FreeLead = c.MustPlayHeartEight = false;
+  c.GameMessageCount = c.HintCursor = c.FinishedCount = 0;
+  c.TablePlayType = c.TablePlayCount = 0;
+  c.TableCards = {};
+  c.LastRoundCards = {};
+  c.UsedImages = {};
   client.ui.lastSpeakingSeat = -1;
   auto& d = client.MingXi;
   for (auto* c : d.word) c->SetCaption("");

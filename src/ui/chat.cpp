@@ -8,5 +8,6 @@ namespace jj {
 void OnChatLine(Client&, const Packet&) {}
 void ChatBlinkStep(Client&) {}
 void HideSpeechBubble(Client&) {}
+void OpenChatWindow(Client&) {}
 
 }  // namespace jj

@@ -5,6 +5,7 @@
 
 #include "client.h"
 #include "platform/codepage.h"
+#include "ui/information.h"
 #include "ui/picture_ids.h"
 #include "ui/picture_store.h"
 #include "ui/pictures.h"
@@ -275,6 +276,18 @@ void CreateForms(Client& client) {
   confirm.pbCancel = &AddButton(confirm.form, "pbCancel", kDialogCancel, 175, 100, 65, 30);
 
   CreateDetails(client.MingXi);
+  CreateInformationForm(client.Information);
+
+  auto& rule = client.ChuPai;
+  CreateDialog(rule.form, "提示", 220, 90);
+  rule.Label2 = &AddLabel(rule.form, "Label2", -1, nullptr, "不符合规则！", 0xC00000, 14);
+  rule.Label2->Move(10, 14, 200, 30);
+  rule.Label2->SetAlignment(Align::kCenter);
+  rule.Label1 = &AddLabel(rule.form, "Label1", -1, nullptr, "知道了", 0x3A2A10, 10);
+  rule.Label1->Move(80, 54, 60, 24);
+  rule.Label1->SetAlignment(Align::kCenter);
+  rule.Label1->SetBackColor(0xE8D9A8);
+  rule.Label1->SetCursor(Cursor::kHand);
 }
 
 void LayOutWindow(Client& client) {

@@ -80,6 +80,14 @@ struct ExitForm {
   Control* pbCancel = nullptr;
 };
 
+// The rule notice: "不符合规则！", hidden by a click on its first label.
+struct RuleNoticeForm {
+  explicit RuleNoticeForm(Desktop& d) : form(d, "ChuPai") {}
+  Form form;
+  Control* Label1 = nullptr;
+  Control* Label2 = nullptr;
+};
+
 // The details window of a round's multipliers.
 struct DetailsForm {
   explicit DetailsForm(Desktop& d) : form(d, "MingXi") {}

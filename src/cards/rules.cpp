@@ -1,0 +1,152 @@
+#include "cards/rules.h"
+
+#include <vector>
+
+#include "cards/clocks.h"
+#include "cards/deal.h"
+#include "cards/selection.h"
+#include "client.h"
+#include "session/rings.h"
+#include "session/wire.h"
+#include "ui/pictures.h"
+
+namespace jj {
+
+namespace {
+
+Packet PlayAction(const Client& client, std::uint8_t kind) {
+  Packet p(cmd::kPlay);
+  p.Put(off::kSeat, client.table.Players[0].seatMask);
+  p.Put(off::kResult, kind);
+  return p;
+}
+
+void HidePlayButtons(Client& client) {
+  for (int i = 0; i <= 2; ++i) client.MainForm.Operation[i]->SetVisible(false);
+}
+
+}  // namespace
+
+int ClassifyPlay(std::span<const CardCode> codes) {
+  const std::size_t n = codes.size();
+  if (n == 0) return 0;
+  if (n == 1) return 1;
+  if (n == 2 && CardValue(codes[0]) > order::kKeyFive && CardValue(codes[1]) > order::kKeyFive) return 2;
+  for (CardCode c : codes) {
+    if (CardValue(c) != CardValue(codes[0])) return 0;
+  }
+  return n <= 4 ? static_cast<int>(n) : 0;
+}
+
+bool PlayBeats(int typeA, int firstValueA, int typeB, int firstValueB) {
+  return typeA == typeB && firstValueB < firstValueA;
+}
+
+void ShowRuleNotice(Client& client) {
+  auto& notice = client.ChuPai.form;
+  notice.CenterOver(client.MainForm.form);
+  notice.SetTopmost(true);
+  notice.Show();
+}
+
+void PlaySelected(Client& client) {
+  auto& c = client.cards;
+  auto& m = client.MainForm;
+  PlayerRecord& own = client.table.Players[0];
+
+  std::vector<CardCode> codes;
+  std::vector<int> images;
+  for (int k = 0; k < own.handCount && k < 10; ++k) {
+    if (!IsRaised(client, k)) continue;
+    codes.push_back(own.hand[k].code);
+    images.push_back(own.hand[k].imageIndex);
+  }
+  if (codes.empty()) return;
+  const int type = ClassifyPlay(codes);
+  if (type == 0) return ShowRuleNotice(client);
+  if (c.MustPlayHeartEight) {
+    bool heartEight = false;
+    for (CardCode code : codes) heartEight |= CardValue(code) == 8 && CardSuitMask(code) == suit::kHearts;
+    if (!heartEight) return ShowRuleNotice(client);
+  }
+  if (c.TablePlayType != 0 && !PlayBeats(type, CardValue(codes[0]), c.TablePlayType, c.TablePlay[0] >> 8)) {
+    return ShowRuleNotice(client);
+  }
+
+  c.Countdown = client.table.CountdownReload;
+  c.MyTurn = false;
+  client.session.slots[slot::kPlayCountdown].Disarm();
+  m.Number->SetVisible(false);
+  m.Time_Img->SetVisible(false);
+  for (int i = 0; i <= 2; ++i) {
+    m.Operation[i]->SetVisible(false);
+    m.Operation[i]->SetEnabled(false);
+  }
+  const int n = static_cast<int>(codes.size());
+  Packet play = PlayAction(client, 2);
+  play.Put(17, static_cast<std::uint8_t>(n));
+  play.Put(18, static_cast<std::uint8_t>(type));
+  for (int i = 0; i < n; ++i) play.Put(20 + static_cast<std::size_t>(i), CardId(codes[i]));
+  if (!c.MayAct) return;
+  c.MayAct = false;
+  SendPacket(client, play);
+
+  c.TablePlayType = type;
+  c.TablePlayCount = n;
+  const double sx = client.ui.ScaleX;
+  const Control& tableCard = *m.cardImage[1][0];
+  for (int i = 0; i < n; ++i) {
+    Control& card = *m.cardImage[0][images[i]];
+    card.SetVisible(false);
+    card.SetWidth(tableCard.width());
+    card.SetHeight(tableCard.height());
+    card.SetTop(own.playAnchorY);
+    card.SetLeft(own.playAnchorX - (n * 0.11 + 0.39) * 90 * sx + i * 0.22 * card.width() * sx);
+    card.SetVisible(true);
+    ShowCardPicture(client, 0, images[i], CardPictureIndex(codes[i]));
+    m.form.BringToFront(card);
+    c.TableCards[0].images[i] = static_cast<std::int16_t>(images[i]);
+    c.TablePlay[i] = CardValue(codes[i]) * 256 + CardSuitMask(codes[i]);
+  }
+  c.TableCards[0].count = n;
+
+  // Compact the hand: code and image index move down together.
+  for (int k = 0; k < own.handCount;) {
+    if (IsRaised(client, k)) {
+      for (int j = k; j + 1 < own.handCount; ++j) own.hand[j] = own.hand[j + 1];
+      --own.handCount;
+    } else {
+      ++k;
+    }
+  }
+  LayoutHand(client);
+
+  if (own.handCount == 0 && c.FinishedCount < 3) {
+    LoadResourcePicture(client, client.ui.pictures.FirstMarkPictures[c.FinishedCount], *m.first[0]);
+    m.first[0]->SetVisible(true);
+    m.form.BringToFront(*m.first[0]);
+    own.finishPlace = static_cast<std::int16_t>(++c.FinishedCount);
+  }
+  client.ChuPai.form.Hide();
+}
+
+void SendPassPacket(Client& client) { SendPacket(client, PlayAction(client, 1)); }
+
+void SendPass(Client& client) {
+  auto& c = client.cards;
+  auto& m = client.MainForm;
+  if (c.MayAct) SendPassPacket(client);
+  client.session.slots[slot::kPlayCountdown].Disarm();
+  m.Number->SetVisible(false);
+  m.Time_Img->SetVisible(false);
+  c.MyTurn = false;
+  HidePlayButtons(client);
+  LowerAllCards(client);
+  const auto& pictures = client.ui.pictures.PlayButtonPictures;
+  for (int i = 0; i <= 2; ++i) {
+    m.Operation[i]->SetEnabled(false);
+    LoadResourcePicture(client, pictures[3 * i], *m.Operation[i]);
+  }
+}
+
+}  // namespace jj
