@@ -31,8 +31,11 @@ void Connection::ArmIdle() {
     if (ec || self->closed_) return;
     // A read since the timer was set moved the expiry; only a real expiry closes.
     if (self->idle_.expiry() > asio::steady_timer::clock_type::now()) return;
-    self->handler_.OnIdle(*self);
-    self->Close();
+    if (self->handler_.OnIdle(*self)) {
+      self->Close();
+    } else {
+      self->ArmIdle();
+    }
   });
 }
 

@@ -22,7 +22,8 @@ class ConnectionHandler {
   virtual void OnPacket(Connection& connection, const Packet& packet) = 0;
   // Called once, after the socket is closed, from a fresh handler (never inside a Connection call).
   virtual void OnClosed(Connection& connection) = 0;
-  virtual void OnIdle(Connection& connection) = 0;
+  // The connection was silent for the idle timeout: true closes it, false waits another period.
+  virtual bool OnIdle(Connection& connection) = 0;
   // Every whole packet read (before it is handled) and every packet queued (after stamping).
   virtual void OnTraffic(Connection& connection, bool incoming, const Packet& packet) = 0;
 };

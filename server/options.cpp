@@ -8,8 +8,8 @@
 namespace jj::server {
 namespace {
 
-bool ParseInt(std::string_view text, long low, long high, long* out) {
-  long value = 0;
+bool ParseInt(std::string_view text, long long low, long long high, long long* out) {
+  long long value = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) return false;
@@ -39,15 +39,26 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       o.help = true;
       continue;
     }
-    static const std::set<std::string> kValued = {"--port",         "--bind",         "--account",     "--accounts",
-                                                  "--cannot-start", "--refuse-code",  "--auto-hide",   "--countdown",
-                                                  "--ad",           "--idle-timeout", "--close-after", "--transcript"};
+    if (name == "--split-deal") {
+      o.splitDeal = true;
+      continue;
+    }
+    if (name == "--gold-bars") {
+      o.goldBars = true;
+      continue;
+    }
+    static const std::set<std::string> kValued = {
+        "--port",        "--bind",         "--account",      "--accounts",     "--cannot-start", "--refuse-code",
+        "--auto-hide",   "--countdown",    "--ad",           "--idle-timeout", "--close-after",  "--transcript",
+        "--seed",        "--bots",         "--bot-wait",     "--bot-delay",    "--turn-seconds", "--bid-seconds",
+        "--stake",       "--fee",          "--cap",          "--wealth",       "--table-charge", "--min-coins",
+        "--start-coins", "--seat-shuffle", "--ready-seconds"};
     if (!kValued.contains(name)) return fail("unknown option " + name + " (see --help)");
     const std::size_t needed = name == "--close-after" ? 2 : 1;
     if (args.size() - i - 1 < needed) return fail(name + " needs " + (needed == 2 ? "two values" : "a value"));
     const std::string& value = args[i + 1];
-    long number = 0;
-    auto integer = [&](long low, long high) {
+    long long number = 0;
+    auto integer = [&](long long low, long long high) {
       if (ParseInt(value, low, high, &number)) return true;
       result.error = name;
       result.error += " needs an integer from " + std::to_string(low) + " to " + std::to_string(high);
@@ -96,6 +107,52 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       o.closeAfter = CloseAfter{static_cast<int>(number), args[i + 2]};
     } else if (name == "--transcript") {
       o.transcript = value;
+    } else if (name == "--seed") {
+      if (!integer(0, 0x7FFFFFFFFFFFFFFFll)) return result;
+      o.seed = static_cast<std::uint64_t>(number);
+    } else if (name == "--bots") {
+      if (!integer(0, 4)) return result;
+      o.bots = static_cast<int>(number);
+    } else if (name == "--bot-wait") {
+      if (!integer(0, 86400)) return result;
+      o.botWaitSeconds = static_cast<int>(number);
+    } else if (name == "--bot-delay") {
+      if (!integer(0, 60000)) return result;
+      o.botDelayMs = static_cast<int>(number);
+    } else if (name == "--turn-seconds") {
+      // The client shows 20 for a value below 2.
+      if (!integer(2, 255)) return result;
+      o.turnSeconds = static_cast<int>(number);
+    } else if (name == "--bid-seconds") {
+      if (!integer(1, 255)) return result;
+      o.bidSeconds = static_cast<int>(number);
+    } else if (name == "--stake") {
+      if (!integer(1, 1000000)) return result;
+      o.stake = static_cast<std::uint32_t>(number);
+    } else if (name == "--fee") {
+      if (!integer(0, 100)) return result;
+      o.feePercent = static_cast<int>(number);
+    } else if (name == "--cap") {
+      if (!integer(0, 1000000000000ll)) return result;
+      o.cap = static_cast<std::uint64_t>(number);
+    } else if (name == "--wealth") {
+      if (!integer(0, 100)) return result;
+      o.wealth = static_cast<int>(number);
+    } else if (name == "--table-charge") {
+      if (!integer(0, 1000000)) return result;
+      o.tableCharge = number;
+    } else if (name == "--min-coins") {
+      if (!integer(0, 1000000000000ll)) return result;
+      o.minCoins = number;
+    } else if (name == "--start-coins") {
+      if (!integer(0, 1000000000000ll)) return result;
+      o.startCoins = number;
+    } else if (name == "--seat-shuffle") {
+      if (!integer(0, 1000000)) return result;
+      o.seatShuffleEvery = static_cast<int>(number);
+    } else if (name == "--ready-seconds") {
+      if (!integer(1, 86400)) return result;
+      o.readySeconds = static_cast<int>(number);
     }
     i += needed;
   }
@@ -116,6 +173,24 @@ std::string ServerUsage() {
          "  --idle-timeout S       close connections silent for S seconds, 0 never (default 60)\n"
          "  --close-after S TEXT   send closing message TEXT S seconds after the first login\n"
          "  --transcript FILE      one line per packet in and out\n"
+         "game:\n"
+         "  --seed N               seed of the shuffles and the bots (default: random, printed)\n"
+         "  --bots N               seats kept filled with bots, 0..4 (default 0)\n"
+         "  --bot-wait S           with a human waiting S seconds, bots fill the table\n"
+         "  --bot-delay MS         how long a bot thinks (default 1000)\n"
+         "  --turn-seconds N       play clock, 2..255 (default 20)\n"
+         "  --bid-seconds N        declaration clock (default 8)\n"
+         "  --split-deal           deal each hand in two packets of five\n"
+         "  --stake N              base stake (default 100)\n"
+         "  --fee PERCENT          the table's cut of each gain (default 0)\n"
+         "  --cap N                most coins one player wins or loses per game, 0 none (default 0)\n"
+         "  --wealth N             wealth doubling factor, 0 off (default 0)\n"
+         "  --gold-bars            purses are counted in gold bars\n"
+         "  --table-charge N       coins each player pays after each game (default 10)\n"
+         "  --min-coins N          players below N coins after a game leave, 0 never (default 0)\n"
+         "  --start-coins N        coins of a new account (default 10000)\n"
+         "  --seat-shuffle N       every N-th game the bots change seats, 0 never (default 0)\n"
+         "  --ready-seconds S      after a game a human is made ready after S seconds (default 30)\n"
          "stdin: \"close TEXT\" sends the closing message to everybody logged in; \"quit\" exits.\n";
 }
 

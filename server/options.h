@@ -29,6 +29,25 @@ struct ServerOptions {
   std::optional<CloseAfter> closeAfter;
   std::string transcript;
   bool help = false;
+
+  // The game.
+  std::optional<std::uint64_t> seed;  // random when not given
+  int bots = 0;
+  int botWaitSeconds = -1;  // -1: never fill with bots
+  int botDelayMs = 1000;
+  int turnSeconds = 20;
+  int bidSeconds = 8;
+  bool splitDeal = false;
+  std::uint32_t stake = 100;
+  int feePercent = 0;
+  std::uint64_t cap = 0;
+  int wealth = 0;
+  bool goldBars = false;
+  std::int64_t tableCharge = 10;
+  std::int64_t minCoins = 0;
+  std::int64_t startCoins = 10000;
+  int seatShuffleEvery = 0;
+  int readySeconds = 30;
 };
 
 struct ParsedOptions {

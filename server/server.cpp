@@ -1,9 +1,43 @@
 #include "server.h"
 
+#include <random>
+
+#include "packets.h"
 #include "session/wire.h"
 #include "text.h"
 
 namespace jj::server {
+namespace {
+
+std::uint64_t PickSeed(const ServerOptions& o) {
+  if (o.seed) return *o.seed;
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 31 ^ device()) & 0x7FFFFFFFFFFFFFFFull;
+}
+
+RoomSettings SettingsFrom(const ServerOptions& o, std::uint64_t seed) {
+  RoomSettings r;
+  r.seed = seed;
+  r.turnSeconds = o.turnSeconds;
+  r.bidSeconds = o.bidSeconds;
+  r.botDelayMs = o.botDelayMs;
+  r.splitDeal = o.splitDeal;
+  r.score.stake = o.stake;
+  r.score.feePercent = o.feePercent;
+  r.score.cap = o.cap;
+  r.score.wealth = o.wealth;
+  r.goldBars = o.goldBars;
+  r.tableCharge = o.tableCharge;
+  r.minCoins = o.minCoins;
+  r.startCoins = o.startCoins;
+  r.seatShuffleEvery = o.seatShuffleEvery;
+  r.readySeconds = o.readySeconds;
+  r.botWaitSeconds = o.botWaitSeconds;
+  r.bots = o.bots;
+  return r;
+}
+
+}  // namespace
 
 Server::Server(asio::io_context& io, ServerOptions options, AccountBook accounts, Log log)
     : io_(io),
@@ -12,7 +46,10 @@ Server::Server(asio::io_context& io, ServerOptions options, AccountBook accounts
       log_(std::move(log)),
       acceptor_(io),
       closeAfter_(io),
-      shutdownGrace_(io) {}
+      shutdownGrace_(io),
+      gameTimer_(io),
+      seed_(PickSeed(options_)),
+      room_(SettingsFrom(options_, seed_), *this) {}
 
 Server::~Server() {
   try {
@@ -24,6 +61,25 @@ Server::~Server() {
 
 void Server::Say(const std::string& line) const {
   if (log_) log_(line);
+}
+
+Millis Server::Now() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void Server::ArmGameTimer() {
+  if (stopped_) return;
+  const auto next = room_.NextDeadline();
+  if (!next) {
+    gameTimer_.cancel();
+    return;
+  }
+  gameTimer_.expires_at(start_ + std::chrono::milliseconds(*next));
+  gameTimer_.async_wait([this](const asio::error_code& ec) {
+    if (ec || stopped_) return;
+    room_.Tick(Now());
+    ArmGameTimer();
+  });
 }
 
 bool Server::Start(std::string* error) {
@@ -44,6 +100,13 @@ bool Server::Start(std::string* error) {
     return false;
   }
   port_ = acceptor_.local_endpoint().port();
+  Say("server: seed " + std::to_string(seed_));
+  // The bots sit down once the server runs, after it has said where it listens.
+  asio::post(io_, [this] {
+    if (stopped_ || options_.bots <= 0) return;
+    room_.AddBots(options_.bots, Now());
+    ArmGameTimer();
+  });
   Accept();
   return true;
 }
@@ -71,16 +134,26 @@ void Server::Accept() {
 
 void Server::OnPacket(Connection& connection, const Packet& packet) {
   if (!connection.loggedIn()) {
-    // Before login only a login request means anything.
+    // Before login only a login or a reconnect request means anything.
     if (packet.command() == cmd::kLogin) HandleLogin(connection, packet);
+    if (packet.command() == cmd::kReconnect) HandleReconnect(connection, packet);
+    ArmGameTimer();
     return;
   }
-  switch (packet.command()) {
-    case cmd::kKeepAlive:
-    default:
-      // Keep-alives only prove the client is there, which the read already noted; the game
-      // commands come with the table slice.
-      return;
+  // Logged in without a seat (the table was full): nothing to do but stay connected.
+  const auto seat = table_.SeatOf(connection.id());
+  if (!seat) return;
+  room_.OnPacket(*seat, packet, Now());
+  ArmGameTimer();
+}
+
+void Server::ReplaceOlder(Connection& connection) {
+  for (auto& [id, other] : connections_) {
+    if (id != connection.id() && other->loggedIn() && other->account() == connection.account() && other->open()) {
+      Say("server: connection " + std::to_string(id) + " replaced by " + std::to_string(connection.id()));
+      if (const auto seat = table_.SeatOf(id)) table_.Clear(*seat);
+      other->Close();
+    }
   }
 }
 
@@ -98,40 +171,81 @@ void Server::HandleLogin(Connection& connection, const Packet& packet) {
 
   Packet reply(cmd::kLogin);
   reply.Put(off::kResult, code);
-  if (code == wire::login_reply::kAccepted) {
-    reply.Put(wire::login_reply::kAutoHideAfter, options_.autoHide);
-    reply.Put(wire::login_reply::kCountdownSeconds, options_.countdown);
-    reply.PutBytes(wire::login_reply::kAdAddress, wire::login_reply::kAdAddressWidth, options_.ad);
-  }
-  connection.Send(reply);
-
   const std::string shown = Printable(account);
   if (code != wire::login_reply::kAccepted) {
+    connection.Send(reply);
     Say("server: login " + shown + " refused " + std::to_string(code));
     connection.CloseAfterSending();
     return;
   }
-  Say("server: login " + shown + " accepted");
+  reply.Put(wire::login_reply::kAutoHideAfter, options_.autoHide);
+  reply.Put(wire::login_reply::kCountdownSeconds, options_.countdown);
+  reply.PutBytes(wire::login_reply::kAdAddress, wire::login_reply::kAdAddressWidth, options_.ad);
+  // A fresh login starts a fresh record of the stamps this account was sent.
+  stampsSent_[account] = std::make_unique<std::bitset<65536>>();
+  sentLog_[account].clear();
   connection.SetLoggedIn(account);
+  connection.Send(reply);
+  Say("server: login " + shown + " accepted");
 
   // A second login of the same account takes over the seat; the older connection goes.
-  for (auto& [id, other] : connections_) {
-    if (id != connection.id() && other->loggedIn() && other->account() == account && other->open()) {
-      Say("server: connection " + std::to_string(id) + " replaced by " + std::to_string(connection.id()));
-      table_.Replace(account, connection.id());
-      other->Close();
-    }
-  }
-  if (const auto seat = table_.Join(connection.id(), account)) {
-    Say("server: " + shown + " takes seat " + std::to_string(SeatMask(*seat)));
-  } else {
-    Say("server: " + shown + " has no seat, the table is full");
-  }
+  ReplaceOlder(connection);
+  // The room talks to the seat as soon as it joins, so the connection is attached first.
+  if (const auto seat = room_.SeatFor(account)) table_.Attach(*seat, connection.id(), account);
+  room_.Join(account, Now());
 
   if (!sawLogin_) {
     sawLogin_ = true;
     StartCloseAfterTimer();
   }
+}
+
+void Server::HandleReconnect(Connection& connection, const Packet& packet) {
+  const std::string account = packet.GetZeroTerminated(wire::login::kAccount, wire::login::kAccountWidth);
+  const std::string password = packet.GetZeroTerminated(wire::login::kPassword, wire::login::kPasswordWidth);
+  const std::uint16_t stamp = packet.GetU16Be(off::kStamp);
+  const std::uint32_t gameNumber = packet.GetU32Le(off::kGameNumber);
+
+  std::uint8_t code = layout::reconnect::kAccepted;
+  const auto sent = stampsSent_.find(account);
+  if (!accounts_.Check(account, password) || options_.cannotStart.contains(account)) {
+    code = layout::reconnect::kBadCredentials;
+  } else if (!room_.CanReconnect(account, gameNumber)) {
+    code = layout::reconnect::kNoSuchGame;
+  } else if (sent == stampsSent_.end() || !sent->second->test(stamp)) {
+    code = layout::reconnect::kUnknownStamp;
+  }
+  const std::string shown = Printable(account);
+  if (code != layout::reconnect::kAccepted) {
+    connection.Send(ReconnectReplyPacket(code));
+    Say("server: reconnect " + shown + " refused " + std::to_string(code));
+    connection.CloseAfterSending();
+    return;
+  }
+  connection.SetLoggedIn(account);
+  ReplaceOlder(connection);
+  const int seat = *room_.SeatOfAccount(account);
+  // What went out on the last connection after the client's stamp never reached it.
+  std::vector<Packet> lost;
+  auto& log = sentLog_[account];
+  if (!log.empty()) {
+    const std::uint64_t last = log.back().connection;
+    std::size_t from = 0;
+    for (std::size_t i = log.size(); i-- > 0;) {
+      if (log[i].connection == last && log[i].stamp == stamp) {
+        from = i + 1;
+        break;
+      }
+    }
+    for (std::size_t i = from; i < log.size(); ++i) {
+      if (log[i].connection == last && log[i].packet.command() != cmd::kReconnectReply) lost.push_back(log[i].packet);
+    }
+  }
+  table_.Attach(seat, connection.id(), account);
+  connection.Send(ReconnectReplyPacket(code));
+  Say("server: reconnect " + shown + " accepted (" + std::to_string(lost.size()) + " packets resent)");
+  for (const auto& p : lost) connection.Send(p);
+  room_.Reconnected(seat, Now());
 }
 
 void Server::StartCloseAfterTimer() {
@@ -145,22 +259,51 @@ void Server::StartCloseAfterTimer() {
 
 void Server::OnClosed(Connection& connection) {
   const std::uint64_t id = connection.id();
-  if (const auto seat = table_.Leave(id)) {
-    Say("server: " + Printable(connection.account()) + " leaves seat " + std::to_string(SeatMask(*seat)));
+  if (const auto seat = table_.Leave(id); seat && !stopped_) {
+    room_.OnConnectionLost(*seat, Now());
+    ArmGameTimer();
   }
   Say("server: connection " + std::to_string(id) + " closed");
   connections_.erase(id);
   FinishShutdownIfDone();
 }
 
-void Server::OnIdle(Connection& connection) {
+bool Server::OnIdle(Connection& connection) {
+  // The client stops its keep-alives at its first deal and restarts them only when somebody
+  // leaves, so a seated player who has been dealt a game is silent by design.
+  if (const auto seat = table_.SeatOf(connection.id());
+      seat && (room_.gameRunning() || room_.dealtSinceSeated(*seat))) {
+    return false;
+  }
   Say("server: connection " + std::to_string(connection.id()) + " silent for " +
       std::to_string(options_.idleTimeoutSeconds) + " s");
+  return true;
 }
 
 void Server::OnTraffic(Connection& connection, bool incoming, const Packet& packet) {
+  if (!incoming && connection.loggedIn()) {
+    const std::uint16_t stamp = packet.GetU16Be(off::kStamp);
+    if (const auto it = stampsSent_.find(connection.account()); it != stampsSent_.end()) it->second->set(stamp);
+    auto& log = sentLog_[connection.account()];
+    log.push_back({connection.id(), stamp, packet});
+    if (log.size() > kSentLogSize) log.pop_front();
+  }
   transcript_.Record(connection.id(), incoming, packet);
   if (observer_) observer_(connection.id(), incoming, packet);
+}
+
+void Server::Send(int seat, const Packet& packet) {
+  const std::uint64_t id = table_.seat(seat).connection;
+  if (id == 0) return;
+  if (const auto it = connections_.find(id); it != connections_.end()) it->second->Send(packet);
+}
+
+void Server::Report(const std::string& line) { Say(line); }
+
+void Server::Dismiss(int seat) {
+  const std::uint64_t id = table_.seat(seat).connection;
+  table_.Clear(seat);
+  if (const auto it = connections_.find(id); it != connections_.end()) it->second->CloseAfterSending();
 }
 
 std::size_t Server::BroadcastClose(std::string_view utf8Text) {
@@ -197,6 +340,7 @@ void Server::Shutdown(std::string_view utf8Text, std::function<void()> done) {
   asio::error_code ignored;
   acceptor_.close(ignored);
   closeAfter_.cancel();
+  gameTimer_.cancel();
   BroadcastClose(utf8Text);
   // Copies: closing may end a connection's life while we walk the map.
   std::vector<std::shared_ptr<Connection>> all;
@@ -223,6 +367,7 @@ void Server::Stop() {
   asio::error_code ignored;
   acceptor_.close(ignored);
   closeAfter_.cancel();
+  gameTimer_.cancel();
   std::vector<std::shared_ptr<Connection>> all;
   for (auto& [id, connection] : connections_) all.push_back(connection);
   for (auto& connection : all) connection->Close();

@@ -1,10 +1,13 @@
-// The reference game server: accepts connections, logs them in and seats them at the table.
+// The reference game server: accepts connections, logs them in, takes clients back after a lost
+// connection and hands everything that happens at the table to the room, whose clock it keeps.
 // Everything runs on one io_context thread; call the public methods from that thread, and destroy
 // the server only when that io_context no longer runs (it must outlive the server).
 #pragma once
 
 #include <asio.hpp>
+#include <bitset>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "accounts.h"
 #include "connection.h"
 #include "options.h"
+#include "room.h"
 #include "table.h"
 #include "transcript.h"
 
@@ -21,7 +25,7 @@ namespace jj::server {
 
 inline constexpr char kShutdownText[] = "服务器已关闭";
 
-class Server : public ConnectionHandler {
+class Server : public ConnectionHandler, private Room::Output {
  public:
   // Receives one event line (without newline), e.g. "server: login alice accepted".
   using Log = std::function<void(const std::string&)>;
@@ -55,17 +59,29 @@ class Server : public ConnectionHandler {
   void Stop();
 
   const Table& table() const { return table_; }
+  const Room& room() const { return room_; }
+  std::uint64_t seed() const { return seed_; }
   std::size_t connectionCount() const { return connections_.size(); }
 
   // ConnectionHandler
   void OnPacket(Connection& connection, const Packet& packet) override;
   void OnClosed(Connection& connection) override;
-  void OnIdle(Connection& connection) override;
+  bool OnIdle(Connection& connection) override;
   void OnTraffic(Connection& connection, bool incoming, const Packet& packet) override;
 
  private:
+  // Room::Output
+  void Send(int seat, const Packet& packet) override;
+  void Report(const std::string& line) override;
+  void Dismiss(int seat) override;
+
+  Millis Now() const;
+  void ArmGameTimer();
   void Accept();
   void HandleLogin(Connection& connection, const Packet& packet);
+  void HandleReconnect(Connection& connection, const Packet& packet);
+  // Closes the other connections of the account; their seat is already handed on.
+  void ReplaceOlder(Connection& connection);
   void StartCloseAfterTimer();
   void FinishShutdownIfDone();
   void Say(const std::string& line) const;
@@ -78,11 +94,26 @@ class Server : public ConnectionHandler {
   asio::ip::tcp::acceptor acceptor_;
   asio::steady_timer closeAfter_;
   asio::steady_timer shutdownGrace_;
+  asio::steady_timer gameTimer_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   Transcript transcript_;
   std::uint16_t port_ = 0;
   std::uint64_t nextId_ = 1;
   std::map<std::uint64_t, std::shared_ptr<Connection>> connections_;
   Table table_;
+  std::uint64_t seed_ = 0;
+  Room room_;
+  // Per account, every stamp sent to it since its last login: a reconnect must show one of them.
+  std::map<std::string, std::unique_ptr<std::bitset<65536>>> stampsSent_;
+  // Per account, the latest packets sent, so that a reconnect gets the ones after its stamp that
+  // died with the old connection.
+  struct SentPacket {
+    std::uint64_t connection;
+    std::uint16_t stamp;
+    Packet packet;
+  };
+  static constexpr std::size_t kSentLogSize = 256;
+  std::map<std::string, std::deque<SentPacket>> sentLog_;
   bool sawLogin_ = false;
   bool stopped_ = false;
   std::function<void()> shutdownDone_;

@@ -2,30 +2,21 @@
 
 namespace jj::server {
 
-std::optional<int> Table::Join(std::uint64_t connection, const std::string& account) {
-  if (connection == 0) return std::nullopt;
-  if (auto seated = SeatOf(connection)) return seated;
-  for (int i = 0; i < kSeatCount; ++i) {
-    auto& s = seats_[static_cast<std::size_t>(i)];
-    if (s.empty()) {
-      s.connection = connection;
-      s.account = account;
-      return i;
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<int> Table::Replace(const std::string& account, std::uint64_t connection) {
-  const auto seat = SeatOfAccount(account);
-  if (seat && connection != 0) seats_[static_cast<std::size_t>(*seat)].connection = connection;
-  return seat;
+void Table::Attach(int seat, std::uint64_t connection, const std::string& account) {
+  if (seat < 0 || seat >= kSeatCount) return;
+  auto& s = seats_[static_cast<std::size_t>(seat)];
+  s.connection = connection;
+  s.account = account;
 }
 
 std::optional<int> Table::Leave(std::uint64_t connection) {
   const auto seat = SeatOf(connection);
   if (seat) seats_[static_cast<std::size_t>(*seat)] = Seat{};
   return seat;
+}
+
+void Table::Clear(int seat) {
+  if (seat >= 0 && seat < kSeatCount) seats_[static_cast<std::size_t>(seat)] = Seat{};
 }
 
 std::optional<int> Table::SeatOf(std::uint64_t connection) const {

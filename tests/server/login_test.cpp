@@ -189,6 +189,14 @@ class Client {
     return Packet::FromBytes(buffer);
   }
 
+  // The next packet of that command; the ones before it are skipped.
+  std::optional<Packet> ReceiveCommand(std::uint8_t command) {
+    for (;;) {
+      auto p = Receive();
+      if (!p || p->command() == command) return p;
+    }
+  }
+
   // True when the server ended the stream (rather than the wait running out).
   bool ClosedByServer() {
     std::uint8_t byte = 0;
@@ -343,8 +351,8 @@ TEST(ServerLogin, PacketsBeforeLoginAreIgnored) {
   TestServer server;
   Client client(server.port());
   const std::vector<std::uint8_t> commands = {
-      cmd::kKeepAlive, cmd::kServerClose, cmd::kReconnect, cmd::kTableStatus, cmd::kChat, 0, 255};
-  for (const auto c : commands) client.Send(c == cmd::kReconnect ? Login("alice", "secret", c) : Packet(c));
+      cmd::kKeepAlive, cmd::kServerClose, cmd::kTableStatus, cmd::kPlay, cmd::kChat, 0, 255};
+  for (const auto c : commands) client.Send(Packet(c));
   ASSERT_TRUE(server.WaitForIncoming(1, commands.size()));
   EXPECT_TRUE(server.Sent(1).empty());
   EXPECT_EQ(server.Run([&] { return server.server().table().occupied(); }), 0);
@@ -362,12 +370,38 @@ TEST(ServerLogin, KeepAliveAndUnknownCommandsAfterLoginAreIgnored) {
   const std::vector<std::uint8_t> commands = {cmd::kKeepAlive, cmd::kKeepAlive, 0, 99, 255, cmd::kLogin};
   for (const auto c : commands) client->Send(c == cmd::kLogin ? Login("alice", "secret") : Packet(c));
   ASSERT_TRUE(server.WaitForIncoming(1, 1 + commands.size()));
-  ASSERT_EQ(server.Sent(1).size(), 1u) << "only the login reply";
+  std::vector<std::uint8_t> sent;
+  for (const auto& p : server.Sent(1)) sent.push_back(p.command());
+  EXPECT_EQ(sent, (std::vector<std::uint8_t>{cmd::kLogin, cmd::kPlayerInfo, cmd::kTableStatus}))
+      << "the reply, the own seat and the table status, nothing for the rest";
 
   EXPECT_EQ(server.Run([&] { return server.server().BroadcastClose("bye"); }), 1u);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(client->Receive().has_value());
   const auto next = client->Receive();
   ASSERT_TRUE(next.has_value());
   EXPECT_EQ(next->command(), cmd::kServerClose) << "the connection stayed up and got nothing in between";
+}
+
+TEST(ServerLogin, ReconnectOutsideAGameIsRefusedAndClosed) {
+  struct Case {
+    const char* name;
+    std::string password;
+    std::uint8_t expected;
+  };
+  const std::vector<Case> cases = {{"no game runs", "secret", 3}, {"wrong password", "nope", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestServer server;
+    Client client(server.port());
+    client.Send(Login("alice", c.password, cmd::kReconnect));
+    const auto reply = client.Receive();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->command(), cmd::kReconnectReply);
+    EXPECT_EQ(reply->Get(off::kResult), c.expected);
+    EXPECT_TRUE(client.ClosedByServer());
+    EXPECT_TRUE(server.WaitForLine("server: reconnect alice refused " + std::to_string(c.expected)));
+    EXPECT_EQ(server.Run([&] { return server.server().table().occupied(); }), 0);
+  }
 }
 
 TEST(ServerLogin, CloseSendsGbkTextToLoggedInClientsOnly) {
@@ -380,13 +414,13 @@ TEST(ServerLogin, CloseSendsGbkTextToLoggedInClientsOnly) {
 
   const std::string text = "服务器维护中，请稍候 (10 min)";
   EXPECT_EQ(server.Run([&] { return server.server().HandleControlLine("close " + text); }), Server::Control::kDone);
-  for (auto* client : {alice.get(), bob.get()}) {
-    const auto packet = client->Receive();
+  for (const std::uint64_t id : {1u, 2u}) {
+    auto* client = id == 1 ? alice.get() : bob.get();
+    const auto packet = client->ReceiveCommand(cmd::kServerClose);
     ASSERT_TRUE(packet.has_value());
-    EXPECT_EQ(packet->command(), cmd::kServerClose);
     EXPECT_EQ(CloseText(*packet), codepage::FromUtf8(text));
     EXPECT_EQ(codepage::ToUtf8(CloseText(*packet)), text);
-    EXPECT_EQ(packet->GetU16Be(off::kStamp), 2);
+    EXPECT_EQ(packet->GetU16Be(off::kStamp), server.Sent(id).size()) << "stamped like every packet before it";
   }
   EXPECT_TRUE(server.Sent(3).empty()) << "a connection that has not logged in gets no closing text";
   EXPECT_TRUE(server.WaitForLine("server: close sent to 2"));
@@ -440,7 +474,7 @@ TEST(ServerLogin, ClosingTextIsCutAtACharacterBoundary) {
   auto client = LoggedIn(server, "alice", "secret");
   const std::string text = "a" + repeat("锦", 150);
   server.Run([&] { return server.server().BroadcastClose(text); });
-  const auto packet = client->Receive();
+  const auto packet = client->ReceiveCommand(cmd::kServerClose);
   ASSERT_TRUE(packet.has_value());
   EXPECT_EQ(CloseText(*packet), GbkWithin(text, 200));
   EXPECT_EQ(packet->Get(wire::server_close::kText + 199), 0);
@@ -517,13 +551,17 @@ TEST(ServerLogin, StampCountsUpPerConnection) {
   auto alice = LoggedIn(server, "alice", "secret");
   server.Run([&] { return server.server().BroadcastClose("one"); });
   server.Run([&] { return server.server().BroadcastClose("two"); });
+  // After the reply: the own description, the table status and the two closing texts.
   std::vector<std::uint16_t> stamps;
-  for (int i = 0; i < 2; ++i) {
+  std::vector<std::uint8_t> commands;
+  for (int i = 0; i < 4; ++i) {
     const auto p = alice->Receive();
     ASSERT_TRUE(p.has_value());
     stamps.push_back(p->GetU16Be(off::kStamp));
+    commands.push_back(p->command());
   }
-  EXPECT_EQ(stamps, (std::vector<std::uint16_t>{2, 3}));
+  EXPECT_EQ(stamps, (std::vector<std::uint16_t>{2, 3, 4, 5}));
+  EXPECT_EQ(commands.back(), cmd::kServerClose);
 
   Client bob(server.port());
   bob.Send(Login("bob", "pw"));
@@ -558,17 +596,16 @@ TEST(ServerLogin, TranscriptHasEveryPacketWithThePasswordMasked) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   std::filesystem::remove(path);
 
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 6u);
   const std::regex form("^[0-9]+ 1 (in|out) [0-9]+ [0-9a-f]{544}$");
   for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, form)) << line;
-  EXPECT_NE(lines[0].find(" 1 in 18 "), std::string::npos);
-  EXPECT_NE(lines[1].find(" 1 out 18 "), std::string::npos);
-  EXPECT_NE(lines[2].find(" 1 in 28 "), std::string::npos);
-  EXPECT_NE(lines[3].find(" 1 in 24 "), std::string::npos);
+  const std::vector<std::string> expected = {" 1 in 18 ",  " 1 out 18 ", " 1 out 20 ",
+                                             " 1 out 16 ", " 1 in 28 ",  " 1 in 24 "};
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << i;
 
   const std::string secretHex = "736563726574";
   const std::string aliceHex = "616c696365";
-  for (const std::size_t i : {0u, 2u}) {
+  for (const std::size_t i : {0u, 4u}) {
     const std::string hex = lines[i].substr(lines[i].size() - 544);
     EXPECT_EQ(hex.substr(wire::login::kAccount * 2, aliceHex.size()), aliceHex);
     EXPECT_EQ(hex.substr(wire::login::kPassword * 2), std::string(wire::login::kPasswordWidth * 2, '0'));
@@ -588,16 +625,34 @@ TEST(ServerLogin, LoggedInConnectionsTakeSeatsInOrder) {
   EXPECT_TRUE(server.WaitForLine("server: erin takes seat 8"));
   EXPECT_EQ(server.Run([&] { return server.server().table().mask(); }), 0x0F);
 
+  // A full table of players who joined ready starts a game.
+  EXPECT_TRUE(server.WaitForLine("server: game 1 dealt"));
+  EXPECT_TRUE(server.Run([&] { return server.server().room().gameRunning(); }));
+
   // A second login of an account takes over its seat and ends the older connection.
   auto again = LoggedIn(server, "bob", "pw");
   EXPECT_TRUE(clients[1]->ClosedByServer());
   EXPECT_TRUE(server.WaitForLine("server: connection 2 closed"));
+  EXPECT_TRUE(server.WaitForLine("server: bob takes seat 2 again"));
   EXPECT_EQ(server.Run([&] { return server.server().table().SeatOf(5); }), std::optional<int>(1));
 
-  // Leaving frees the seat.
+  // A connection lost during the game keeps its seat for the game.
   clients[0].reset();
-  EXPECT_TRUE(server.WaitForLine("server: alice leaves seat 1"));
+  EXPECT_TRUE(server.WaitForLine("server: alice lost the connection; seat 1 waits in game 1"));
   EXPECT_EQ(server.Run([&] { return server.server().table().mask(); }), 0x0E);
+  EXPECT_TRUE(server.Run([&] { return server.server().room().occupied(0); }));
+}
+
+TEST(ServerLogin, WithoutAGameALostConnectionFreesTheSeat) {
+  TestServer server;
+  auto alice = LoggedIn(server, "alice", "secret");
+  auto bob = LoggedIn(server, "bob", "pw");
+  alice.reset();
+  EXPECT_TRUE(server.WaitForLine("server: alice leaves seat 1"));
+  const auto left = bob->ReceiveCommand(cmd::kPlayerLeft);
+  ASSERT_TRUE(left.has_value());
+  EXPECT_EQ(left->GetZeroTerminated(wire::name::kText, wire::name::kWidth), "alice");
+  EXPECT_EQ(server.Run([&] { return server.server().table().mask(); }), 0x02);
 }
 
 TEST(ServerLogin, ShutdownSendsTheClosingTextAndEnds) {
@@ -608,9 +663,8 @@ TEST(ServerLogin, ShutdownSendsTheClosingTextAndEnds) {
     server.server().Shutdown(kShutdownText, [&done] { done.set_value(); });
     return 0;
   });
-  const auto packet = alice->Receive();
+  const auto packet = alice->ReceiveCommand(cmd::kServerClose);
   ASSERT_TRUE(packet.has_value());
-  EXPECT_EQ(packet->command(), cmd::kServerClose);
   EXPECT_EQ(codepage::ToUtf8(CloseText(*packet)), "服务器已关闭");
   EXPECT_TRUE(alice->ClosedByServer());
   alice.reset();
@@ -627,9 +681,8 @@ TEST(ServerLogin, CloseAfterStartsAtTheFirstLogin) {
   EXPECT_TRUE(server.Sent(1).empty());
 
   auto alice = LoggedIn(server, "alice", "secret");
-  const auto packet = alice->Receive();
+  const auto packet = alice->ReceiveCommand(cmd::kServerClose);
   ASSERT_TRUE(packet.has_value());
-  EXPECT_EQ(packet->command(), cmd::kServerClose);
   EXPECT_EQ(CloseText(*packet), codepage::FromUtf8("再见"));
 }
 
@@ -675,6 +728,67 @@ TEST(ServerOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(o.transcript, "/t");
 }
 
+TEST(ServerOptionsTest, ParsesTheGameOptions) {
+  const auto parsed = ParseServerOptions({"--seed",
+                                          "42",
+                                          "--bots",
+                                          "3",
+                                          "--bot-wait",
+                                          "30",
+                                          "--bot-delay",
+                                          "250",
+                                          "--turn-seconds",
+                                          "15",
+                                          "--bid-seconds",
+                                          "6",
+                                          "--split-deal",
+                                          "--stake",
+                                          "300",
+                                          "--fee",
+                                          "5",
+                                          "--cap",
+                                          "9000",
+                                          "--wealth",
+                                          "2",
+                                          "--gold-bars",
+                                          "--table-charge",
+                                          "0",
+                                          "--min-coins",
+                                          "500",
+                                          "--start-coins",
+                                          "20000",
+                                          "--seat-shuffle",
+                                          "3",
+                                          "--ready-seconds",
+                                          "12"});
+  ASSERT_EQ(parsed.error, "");
+  const auto& o = parsed.options;
+  EXPECT_EQ(o.seed, std::optional<std::uint64_t>(42));
+  EXPECT_EQ(o.bots, 3);
+  EXPECT_EQ(o.botWaitSeconds, 30);
+  EXPECT_EQ(o.botDelayMs, 250);
+  EXPECT_EQ(o.turnSeconds, 15);
+  EXPECT_EQ(o.bidSeconds, 6);
+  EXPECT_TRUE(o.splitDeal);
+  EXPECT_EQ(o.stake, 300u);
+  EXPECT_EQ(o.feePercent, 5);
+  EXPECT_EQ(o.cap, 9000u);
+  EXPECT_EQ(o.wealth, 2);
+  EXPECT_TRUE(o.goldBars);
+  EXPECT_EQ(o.tableCharge, 0);
+  EXPECT_EQ(o.minCoins, 500);
+  EXPECT_EQ(o.startCoins, 20000);
+  EXPECT_EQ(o.seatShuffleEvery, 3);
+  EXPECT_EQ(o.readySeconds, 12);
+
+  const ServerOptions defaults = ParseServerOptions({}).options;
+  EXPECT_FALSE(defaults.seed.has_value());
+  EXPECT_EQ(defaults.bots, 0);
+  EXPECT_EQ(defaults.botWaitSeconds, -1);
+  EXPECT_FALSE(defaults.splitDeal);
+  EXPECT_EQ(defaults.turnSeconds, 20);
+}
+
 TEST(ServerOptionsTest, RefusesBadInput) {
   const std::vector<std::vector<std::string>> cases = {
       {"--port"},
@@ -691,6 +805,13 @@ TEST(ServerOptionsTest, RefusesBadInput) {
       {"--close-after", "5"},
       {"--idle-timeout", "soon"},
       {"--bogus"},
+      {"--bots", "5"},
+      {"--turn-seconds", "1"},
+      {"--turn-seconds", "256"},
+      {"--fee", "101"},
+      {"--seed", "-1"},
+      {"--stake", "0"},
+      {"--bot-delay"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));

@@ -1,0 +1,667 @@
+#include "room.h"
+
+#include <algorithm>
+
+#include "bot.h"
+#include "packets.h"
+#include "platform/codepage.h"
+#include "session/wire.h"
+#include "table.h"
+#include "text.h"
+
+namespace jj::server {
+namespace {
+
+const char* PlaceWord(int place) {
+  switch (place) {
+    case 1:
+      return "first";
+    case 2:
+      return "second";
+    case 3:
+      return "third";
+    default:
+      return "last";
+  }
+}
+
+std::string Signed(std::int64_t v) { return (v > 0 ? "+" : "") + std::to_string(v); }
+
+}  // namespace
+
+Room::Room(const RoomSettings& settings, Output& output) : settings_(settings), out_(output) {}
+
+std::string Room::Name(int seat) const { return Printable(seats_[Index(seat)].profile.account); }
+
+const PlayerStats* Room::stats(const std::string& account) const {
+  const auto it = stats_.find(account);
+  return it == stats_.end() ? nullptr : &it->second;
+}
+
+PlayerStats& Room::StatsOf(int seat) {
+  const std::string& account = At(seat).profile.account;
+  auto it = stats_.find(account);
+  if (it == stats_.end()) {
+    PlayerStats fresh;
+    fresh.coins = settings_.startCoins;
+    it = stats_.emplace(account, fresh).first;
+  }
+  return it->second;
+}
+
+PlayerInfo Room::InfoOf(int seat) const {
+  const Occupant& o = seats_[Index(seat)];
+  PlayerInfo info;
+  info.profile = o.profile;
+  if (const auto* st = stats(o.profile.account)) info.stats = *st;
+  info.seat = seat;
+  info.ready = o.ready;
+  info.wealth = settings_.score.wealth;
+  return info;
+}
+
+std::optional<int> Room::SeatOfAccount(const std::string& account) const {
+  for (int s = 0; s < 4; ++s) {
+    const Occupant& o = seats_[Index(s)];
+    if (o.present && !o.profile.bot && o.profile.account == account) return s;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> Room::SeatFor(const std::string& account) const {
+  if (const auto held = SeatOfAccount(account)) return held;
+  for (int s = 0; s < 4; ++s) {
+    if (!seats_[Index(s)].present) return s;
+  }
+  return std::nullopt;
+}
+
+// ---- sending ----
+
+void Room::SendTo(int seat, const Packet& packet) {
+  Occupant& o = At(seat);
+  if (!o.present || o.autopilot) return;
+  if (!o.profile.bot && !o.connected) {
+    // Kept for the reconnect; chat is not worth replaying.
+    if (game_ == nullptr || packet.command() == cmd::kChat) return;
+    if (o.missed.size() >= kMaxMissedPackets) o.missed.erase(o.missed.begin());
+    o.missed.push_back(packet);
+    return;
+  }
+  out_.Send(seat, packet);
+}
+
+void Room::Broadcast(const Packet& packet) {
+  for (int s = 0; s < 4; ++s) SendTo(s, packet);
+}
+
+void Room::SendInfos(int receiver) {
+  // The receiver first, so its own seat is known before the others arrive.
+  SendTo(receiver, PlayerInfoPacket(InfoOf(receiver), receiver));
+  for (int s = 0; s < 4; ++s) {
+    if (s != receiver && seats_[Index(s)].present) SendTo(receiver, PlayerInfoPacket(InfoOf(s), receiver));
+  }
+}
+
+// ---- seats ----
+
+void Room::Seat(int seat, Profile profile, bool ready, Millis now) {
+  Occupant& o = At(seat);
+  o = Occupant{};
+  o.present = true;
+  o.profile = std::move(profile);
+  o.connected = !o.profile.bot;
+  o.ready = ready;
+  StatsOf(seat);
+  out_.Report("server: " + Name(seat) + " takes seat " + std::to_string(SeatMask(seat)));
+  if (!o.profile.bot) {
+    ++StatsOf(seat).logins;
+    SendInfos(seat);
+    const bool waiting = std::any_of(seats_.begin(), seats_.end(), [](const Occupant& x) { return !x.present; });
+    SendTo(seat, StartPacket(false, settings_.seatShuffleEvery > 0 && waiting, settings_.score.wealth));
+  } else {
+    SendTo(seat, PlayerInfoPacket(InfoOf(seat), seat));
+  }
+  for (int s = 0; s < 4; ++s) {
+    if (s != seat && seats_[Index(s)].present) SendTo(s, PlayerInfoPacket(InfoOf(seat), s));
+  }
+  if (o.profile.bot) Broadcast(PlayerReadyPacket(o.profile.account));
+  UpdateBotWait(now);
+}
+
+void Room::FreeSeat(int seat, Millis now) {
+  Occupant& o = At(seat);
+  if (!o.present) return;
+  const std::string account = o.profile.account;
+  out_.Report("server: " + Name(seat) + " leaves seat " + std::to_string(SeatMask(seat)));
+  o = Occupant{};
+  Broadcast(PlayerLeftPacket(account));
+  UpdateBotWait(now);
+}
+
+std::optional<int> Room::Join(const std::string& account, Millis now) {
+  if (const auto held = SeatOfAccount(account)) {
+    // The account logs in afresh while it holds a seat: the new client starts from nothing.
+    Occupant& o = At(*held);
+    o.connected = true;
+    o.autopilot = false;
+    o.missed.clear();
+    ++StatsOf(*held).logins;
+    out_.Report("server: " + Name(*held) + " takes seat " + std::to_string(SeatMask(*held)) + " again");
+    SendInfos(*held);
+    if (game_ != nullptr) {
+      SendSnapshot(*held);
+      if (game_->actor() == *held) ArmAction(now);
+    } else {
+      SendTo(*held, StartPacket(false, false, settings_.score.wealth));
+    }
+    return held;
+  }
+  for (int s = 0; s < 4; ++s) {
+    if (!seats_[Index(s)].present) {
+      // Taking a seat means being ready for the first game.
+      Seat(s, HumanProfile(account), true, now);
+      MaybeStart(now);
+      return s;
+    }
+  }
+  out_.Report("server: " + Printable(account) + " has no seat, the table is full");
+  return std::nullopt;
+}
+
+void Room::AddBots(int count, Millis now) {
+  for (int s = 0; s < 4 && count > 0; ++s) {
+    if (seats_[Index(s)].present) continue;
+    Seat(s, BotProfile(nextBotNumber_++), true, now);
+    --count;
+  }
+  MaybeStart(now);
+}
+
+void Room::RefillBots(Millis now) {
+  if (settings_.bots <= 0) return;
+  const int bots = static_cast<int>(
+      std::count_if(seats_.begin(), seats_.end(), [](const Occupant& o) { return o.present && o.profile.bot; }));
+  if (bots < settings_.bots) AddBots(settings_.bots - bots, now);
+}
+
+void Room::UpdateBotWait(Millis now) {
+  const bool human = std::any_of(seats_.begin(), seats_.end(),
+                                 [](const Occupant& o) { return o.present && !o.profile.bot && o.connected; });
+  const bool free = std::any_of(seats_.begin(), seats_.end(), [](const Occupant& o) { return !o.present; });
+  if (settings_.botWaitSeconds < 0 || !human || !free || game_ != nullptr) {
+    botWaitDeadline_.reset();
+  } else if (!botWaitDeadline_) {
+    botWaitDeadline_ = now + Millis{settings_.botWaitSeconds} * 1000;
+  }
+}
+
+void Room::OnConnectionLost(int seat, Millis now) {
+  Occupant& o = At(seat);
+  if (!o.present || o.profile.bot) return;
+  if (game_ != nullptr && !o.autopilot) {
+    o.connected = false;
+    ++StatsOf(seat).drops;
+    out_.Report("server: " + Name(seat) + " lost the connection; seat " + std::to_string(SeatMask(seat)) +
+                " waits in game " + std::to_string(game_->number()));
+    UpdateBotWait(now);
+    return;
+  }
+  FreeSeat(seat, now);
+}
+
+bool Room::CanReconnect(const std::string& account, std::uint32_t gameNumber) const {
+  const auto seat = SeatOfAccount(account);
+  return seat && game_ != nullptr && game_->number() == gameNumber && !seats_[Index(*seat)].autopilot;
+}
+
+void Room::Reconnected(int seat, Millis now) {
+  Occupant& o = At(seat);
+  o.connected = true;
+  out_.Report("server: " + Name(seat) + " is back in game " + std::to_string(gameNumber()) + " (" +
+              std::to_string(o.missed.size()) + " packets missed)");
+  std::vector<Packet> missed;
+  missed.swap(o.missed);
+  for (const auto& p : missed) out_.Send(seat, p);
+  // A player back on its own turn gets the whole clock again.
+  if (game_ != nullptr && game_->actor() == seat) ArmAction(now);
+}
+
+void Room::SendSnapshot(int seat) {
+  const Game& g = *game_;
+  const auto& hand = g.hand(seat);
+  SendTo(seat, DealPacket(seat, hand, g.number()));
+  SendTo(seat, StartPacket(false, false, settings_.score.wealth));
+  for (const auto& a : g.declarations().history()) SendTo(seat, DeclarationPacket(a, g.declarations().flags()));
+  if (g.phase() == Phase::kDeclaring) {
+    if (const auto p = g.declarations().prompt(); p && p->seat == seat)
+      SendTo(seat, PromptPacket(seat, p->mask, static_cast<std::uint8_t>(settings_.bidSeconds)));
+    return;
+  }
+  // One notice: the play to beat when another seat made it, and whose turn it is. A client
+  // fresh from a deal takes the first notice's reporter for the opener, so it is never the seat
+  // itself unless it really opens.
+  TurnEvent notice;
+  notice.next = g.actor();
+  notice.state = g.lastTurn().state;
+  if (!g.tablePlay().empty() && g.lastPlayer() != seat) {
+    notice.reported = g.lastPlayer();
+    notice.play = g.tablePlay();
+    notice.state = round_state::kFollow;
+  } else if (g.firstLead()) {
+    notice.reported = g.opener();
+  } else {
+    notice.reported = NextSeat(seat);
+    if (!g.tablePlay().empty()) notice.state = round_state::kFollow;
+  }
+  SendTo(seat, TurnPacket(notice, static_cast<std::uint8_t>(settings_.turnSeconds)));
+}
+
+// ---- packets from a human ----
+
+void Room::OnPacket(int seat, const Packet& packet, Millis now) {
+  Occupant& o = At(seat);
+  if (!o.present || o.profile.bot || !o.connected) return;
+  switch (packet.command()) {
+    case cmd::kDeclare:
+      OnDeclare(seat, packet, now);
+      break;
+    case cmd::kPlay:
+      OnPlay(seat, packet, now);
+      break;
+    case cmd::kTableStatus:
+      OnSeatAction(seat, packet, now);
+      break;
+    case cmd::kChat:
+      OnChat(seat, packet, now);
+      break;
+    default:
+      // Keep-alives and anything else change nothing.
+      break;
+  }
+}
+
+void Room::OnDeclare(int seat, const Packet& packet, Millis now) {
+  if (game_ == nullptr || game_->phase() != Phase::kDeclaring || game_->actor() != seat) return;
+  if (SeatOfMask(packet.Get(off::kSeat)) != seat) return;
+  const std::uint16_t bit = packet.GetU16Be(layout::prompt::kMask);
+  std::vector<GameEvent> events;
+  if (!game_->Declare(seat, bit, &events)) {
+    out_.Report("server: " + Name(seat) + " declaration refused");
+    return;
+  }
+  if (bit == decl::kPass) out_.Report("server: " + Name(seat) + " chooses 过");
+  Apply(std::move(events), now);
+}
+
+void Room::OnPlay(int seat, const Packet& packet, Millis now) {
+  if (game_ == nullptr || game_->phase() != Phase::kPlaying || game_->actor() != seat) return;
+  if (SeatOfMask(packet.Get(off::kSeat)) != seat) return;
+  const auto action = ReadPlayAction(packet);
+  if (!action) return;
+  std::vector<GameEvent> events;
+  if (action->pass) {
+    if (!game_->Pass(seat, &events)) {
+      out_.Report("server: " + Name(seat) + " pass refused: must lead");
+      return;
+    }
+  } else if (const auto error = game_->PlayCards(seat, action->ids, &events); error != PlayError::kNone) {
+    out_.Report("server: " + Name(seat) + " play refused: " + Describe(error));
+    return;
+  }
+  Apply(std::move(events), now);
+}
+
+void Room::OnSeatAction(int seat, const Packet& packet, Millis now) {
+  const std::uint8_t action = packet.Get(off::kResult);
+  if (action == wire::seat_action::kReady) {
+    if (game_ == nullptr) MakeReady(seat, now);
+  } else if (action == wire::seat_action::kLeave) {
+    Leave(seat, now);
+  }
+}
+
+void Room::MakeReady(int seat, Millis now) {
+  Occupant& o = At(seat);
+  o.readyDeadline.reset();
+  if (o.ready) return;
+  o.ready = true;
+  out_.Report("server: " + Name(seat) + " is ready");
+  Broadcast(PlayerReadyPacket(o.profile.account));
+  MaybeStart(now);
+}
+
+void Room::Leave(int seat, Millis now) {
+  Occupant& o = At(seat);
+  if (game_ != nullptr) {
+    o.autopilot = true;
+    o.connected = false;
+    o.missed.clear();
+    ++StatsOf(seat).leaves;
+    out_.Report("server: " + Name(seat) + " leaves during game " + std::to_string(game_->number()) +
+                "; the seat plays on by itself");
+    out_.Dismiss(seat);
+    if (game_->actor() == seat) ArmAction(now);
+    UpdateBotWait(now);
+    return;
+  }
+  out_.Dismiss(seat);
+  FreeSeat(seat, now);
+}
+
+void Room::OnChat(int seat, const Packet& packet, Millis now) {
+  if (IsPluginMessage(packet)) {
+    // Plug-in messages belong to the plug-ins of the other players; passed on untouched.
+    for (int s = 0; s < 4; ++s) {
+      if (s != seat) SendTo(s, packet);
+    }
+    return;
+  }
+  Occupant& o = At(seat);
+  const std::string text = ReadChatText(packet);
+  if (text.empty() || now < o.chatAllowedAt) return;
+  const std::uint8_t target = packet.Get(layout::chat::kTarget);
+  const int to = target == 0 ? -1 : SeatOfMask(target);
+  if (target != 0 && (target > 0x0F || to < 0 || !seats_[Index(to)].present)) return;
+  o.chatAllowedAt = now + kChatInterval;
+  const Packet line = ChatPacket(seat, text, target);
+  if (to < 0) {
+    Broadcast(line);
+  } else {
+    SendTo(seat, line);
+    if (to != seat) SendTo(to, line);
+  }
+}
+
+// ---- the game ----
+
+void Room::MaybeStart(Millis now) {
+  if (game_ != nullptr) return;
+  for (const auto& o : seats_) {
+    if (!o.present || !o.ready) return;
+  }
+  StartGame(now);
+}
+
+void Room::StartGame(Millis now) {
+  const std::uint32_t number = nextGameNumber_++;
+  const int every = settings_.seatShuffleEvery;
+  if (every > 0 && number > 1 && (number - 1) % static_cast<std::uint32_t>(every) == 0) {
+    // A client keeps the seat it first got until it disconnects, so only the bots change places.
+    std::vector<int> botSeats;
+    for (int s = 0; s < 4; ++s) {
+      if (seats_[Index(s)].profile.bot) botSeats.push_back(s);
+    }
+    Rng rng(MixSeed(settings_.seed, number, 99));
+    for (std::size_t i = botSeats.size(); i > 1; --i) {
+      std::swap(At(botSeats[i - 1]), At(botSeats[rng.Below(static_cast<std::uint32_t>(i))]));
+    }
+    out_.Report("server: game " + std::to_string(number) + ": the bots change seats");
+    for (int s = 0; s < 4; ++s) {
+      if (!seats_[Index(s)].profile.bot) SendInfos(s);
+    }
+  }
+  const auto deck = ShuffledDeck(settings_.seed, number);
+  game_ = std::make_unique<Game>(number, DealHands(deck));
+  for (int s = 0; s < 4; ++s) {
+    Occupant& o = At(s);
+    o.ready = false;
+    o.dealt = true;
+    o.readyDeadline.reset();
+    botRng_[Index(s)] = Rng(MixSeed(settings_.seed, number, Index(s) + 1));
+  }
+  botWaitDeadline_.reset();
+  const bool shuffleNext = every > 0 && number % static_cast<std::uint32_t>(every) == 0;
+  for (int s = 0; s < 4; ++s) {
+    SendTo(s, StatusPacket(layout::status::kCloseAd));
+    const std::span<const Card> dealt(deck.begin() + static_cast<std::ptrdiff_t>(Index(s) * kHandSize), kHandSize);
+    if (settings_.splitDeal) {
+      SendTo(s, DealPacket(s, dealt.first(kHandSize / 2), number));
+      SendTo(s, DealPacket(s, dealt.subspan(kHandSize / 2), number));
+    } else {
+      SendTo(s, DealPacket(s, dealt, number));
+    }
+    SendTo(s, StartPacket(shuffleNext, false, settings_.score.wealth));
+  }
+  out_.Report("server: game " + std::to_string(number) + " dealt");
+  Apply(game_->Begin(), now);
+}
+
+void Room::ArmAction(Millis now) {
+  actionDeadline_.reset();
+  if (game_ == nullptr || game_->actor() < 0) return;
+  const Occupant& o = seats_[Index(game_->actor())];
+  if (o.profile.bot || o.autopilot) {
+    // Declarations are quick decisions; a game would otherwise open with a long silence.
+    const int delay = game_->phase() == Phase::kDeclaring ? settings_.botDelayMs / 4 : settings_.botDelayMs;
+    actionDeadline_ = now + delay;
+  } else {
+    const int seconds = game_->phase() == Phase::kDeclaring ? settings_.bidSeconds : settings_.turnSeconds;
+    actionDeadline_ = now + Millis{seconds + settings_.graceSeconds} * 1000;
+  }
+}
+
+void Room::Apply(std::vector<GameEvent> events, Millis now) {
+  bool over = false;
+  for (auto& event : events) {
+    if (const auto* prompt = std::get_if<PromptEvent>(&event)) {
+      SendTo(prompt->prompt.seat,
+             PromptPacket(prompt->prompt.seat, prompt->prompt.mask, static_cast<std::uint8_t>(settings_.bidSeconds)));
+    } else if (const auto* said = std::get_if<DeclarationEvent>(&event)) {
+      const Announcement& a = said->announcement;
+      Broadcast(DeclarationPacket(a, game_->declarations().flags()));
+      if (a.code == decl::kSummary) {
+        out_.Report("server: game " + std::to_string(game_->number()) + " key fives: " + Name(SeatOfMask(a.byte12)) +
+                    " 5♦, " + Name(SeatOfMask(a.byte14)) + " 5♥");
+      } else {
+        out_.Report("server: " + Name(a.seat) + " declares " + DeclarationWord(a.code));
+      }
+    } else if (const auto* turn = std::get_if<TurnEvent>(&event)) {
+      Broadcast(TurnPacket(*turn, static_cast<std::uint8_t>(settings_.turnSeconds)));
+      if (turn->play.empty()) {
+        out_.Report("server: " + Name(turn->reported) + (game_->firstLead() ? " opens" : " passes"));
+      } else {
+        out_.Report("server: " + Name(turn->reported) + " plays " + CardNames(turn->play.cards));
+      }
+      if (turn->place > 0) out_.Report("server: " + Name(turn->reported) + " goes out " + PlaceWord(turn->place));
+    } else if (std::holds_alternative<OverEvent>(event)) {
+      over = true;
+    }
+  }
+  if (over) {
+    FinishGame(now);
+  } else {
+    ArmAction(now);
+  }
+}
+
+void Room::ActFor(Millis now) {
+  actionDeadline_.reset();
+  if (game_ == nullptr || game_->actor() < 0) return;
+  const int seat = game_->actor();
+  const Occupant& o = seats_[Index(seat)];
+  if (o.profile.bot || o.autopilot) {
+    BotAct(seat, now);
+    return;
+  }
+  out_.Report("server: " + Name(seat) + " timed out");
+  std::vector<GameEvent> events;
+  game_->ActByDefault(&events);
+  Apply(std::move(events), now);
+}
+
+void Room::BotAct(int seat, Millis now) {
+  Rng& rng = botRng_[Index(seat)];
+  std::vector<GameEvent> events;
+  const auto& hand = game_->hand(seat);
+  if (game_->phase() == Phase::kDeclaring) {
+    const auto prompt = game_->declarations().prompt();
+    const std::uint16_t bit = BotDeclaration(hand, prompt ? prompt->mask : decl::kPass, rng);
+    if (bit == decl::kPass) out_.Report("server: " + Name(seat) + " chooses 过");
+    if (!game_->Declare(seat, bit, &events)) game_->ActByDefault(&events);
+  } else {
+    const Play play = BotPlay(hand, game_->tablePlay(), game_->firstLead(), rng);
+    bool wentOut = false;
+    if (play.empty()) {
+      if (!game_->Pass(seat, &events)) game_->ActByDefault(&events);
+    } else {
+      std::vector<std::uint8_t> ids;
+      for (const auto& c : play.cards) ids.push_back(c.id);
+      if (game_->PlayCards(seat, ids, &events) != PlayError::kNone) game_->ActByDefault(&events);
+      wentOut = game_ != nullptr && game_->hand(seat).empty();
+    }
+    if (!seats_[Index(seat)].autopilot) BotMaybeChat(seat, wentOut, play.IsJokerPair() || play.type == 4);
+  }
+  Apply(std::move(events), now);
+}
+
+void Room::BotMaybeChat(int seat, bool wentOut, bool bigPlay) {
+  const int phrase = BotPhraseFor(wentOut, bigPlay, botRng_[Index(seat)]);
+  if (phrase < 0) return;
+  const auto& p = BotPhrases()[static_cast<std::size_t>(phrase)];
+  const std::string text = codepage::FromUtf8(At(seat).profile.nickname + "说道： " + p.text);
+  Broadcast(ChatPacket(seat, text, 0, p.voiceLetter, p.voice));
+}
+
+void Room::FinishGame(Millis now) {
+  actionDeadline_.reset();
+  const Game& g = *game_;
+  const Outcome& outcome = g.outcome();
+  std::array<std::int64_t, 4> coins{};
+  for (int s = 0; s < 4; ++s) coins[Index(s)] = StatsOf(s).coins;
+  const auto results = Settle(outcome, settings_.score, coins);
+
+  std::string summary = "server: game " + std::to_string(g.number()) + " over:";
+  for (int place = 1; place <= 4; ++place) {
+    for (int s = 0; s < 4; ++s) {
+      if (outcome.places[Index(s)] == place) summary += " " + Name(s) + " " + PlaceWord(place) + ",";
+    }
+  }
+  summary.pop_back();
+  summary += "; " + outcome.note + " x" + std::to_string(outcome.multiplier) + ";";
+
+  for (int s = 0; s < 4; ++s) {
+    const auto i = Index(s);
+    PlayerStats& st = StatsOf(s);
+    const SeatResult& r = results[i];
+    st.coins += r.delta;
+    ++st.games;
+    if (r.sign == 1) {
+      ++st.wins;
+      st.points += 3;
+    } else if (r.sign == 2) {
+      ++st.losses;
+    } else {
+      ++st.draws;
+      st.points += 1;
+    }
+    summary += " " + Name(s) + " " + Signed(r.delta);
+  }
+  for (int s = 0; s < 4; ++s) {
+    const auto i = Index(s);
+    const SeatResult& r = results[i];
+    RoundEndRecord rec;
+    rec.seat = s;
+    rec.stake = settings_.score.stake;
+    rec.goldBars = settings_.goldBars;
+    rec.cardsLeft = g.hand(s);
+    rec.place = static_cast<std::uint8_t>(outcome.places[i]);
+    rec.multiplier = static_cast<std::uint8_t>(std::min(outcome.multiplier, 255));
+    rec.sign = r.sign;
+    rec.total = r.total;
+    rec.after = r.after;
+    rec.level = static_cast<std::uint8_t>(LevelOf(StatsOf(s).points));
+    rec.flags = outcome.columns;
+    rec.subtotal = r.subtotal;
+    rec.subtotalSign = r.subtotalSign;
+    rec.capped = r.capped;
+    rec.note = outcome.note;
+    Broadcast(RoundEndPacket(rec));
+  }
+  out_.Report(summary);
+
+  // The table's charge for the game, reported apart from the results the panel books itself.
+  if (settings_.tableCharge > 0) {
+    for (int s = 0; s < 4; ++s) {
+      PlayerStats& st = StatsOf(s);
+      const std::int64_t charge = std::min(settings_.tableCharge, std::max<std::int64_t>(st.coins, 0));
+      if (charge == 0) continue;
+      st.coins -= charge;
+      SendTo(s, OwnCoinsPacket(-charge));
+      Broadcast(PlayerCoinsPacket(At(s).profile.account, -charge));
+    }
+  }
+
+  ++gamesPlayed_;
+  lastGame_ = std::move(game_);
+  for (int s = 0; s < 4; ++s) {
+    Occupant& o = At(s);
+    if (!o.present) continue;
+    if (o.autopilot || (!o.profile.bot && !o.connected)) {
+      o.missed.clear();
+      FreeSeat(s, now);
+    } else if (o.profile.bot) {
+      o.ready = true;
+      Broadcast(PlayerReadyPacket(o.profile.account));
+    } else {
+      o.ready = false;
+      o.readyDeadline = now + Millis{settings_.readySeconds} * 1000;
+    }
+  }
+  CoinCheck(now);
+  RefillBots(now);
+  UpdateBotWait(now);
+  MaybeStart(now);
+}
+
+void Room::CoinCheck(Millis now) {
+  if (settings_.minCoins <= 0) return;
+  std::uint8_t seats = 0;
+  std::uint8_t hint = 0;
+  for (int s = 0; s < 4; ++s) {
+    if (!seats_[Index(s)].present) continue;
+    const std::int64_t coins = StatsOf(s).coins;
+    if (coins < settings_.minCoins) {
+      seats |= SeatMask(s);
+      // Players with some coins left are told to try a cheaper room, the others to top up.
+      if (coins > 0) hint |= SeatMask(s);
+    }
+  }
+  if (seats == 0) return;
+  Broadcast(CoinCheckPacket(seats, hint));
+  for (int s = 0; s < 4; ++s) {
+    if ((seats & SeatMask(s)) == 0) continue;
+    out_.Report("server: " + Name(s) + " has too few coins (" + std::to_string(StatsOf(s).coins) + ")");
+    if (!seats_[Index(s)].profile.bot) out_.Dismiss(s);
+    FreeSeat(s, now);
+  }
+}
+
+void Room::Tick(Millis now) {
+  if (actionDeadline_ && now >= *actionDeadline_) ActFor(now);
+  for (int s = 0; s < 4; ++s) {
+    Occupant& o = At(s);
+    if (o.present && o.readyDeadline && now >= *o.readyDeadline) {
+      out_.Report("server: " + Name(s) + " made ready after " + std::to_string(settings_.readySeconds) + " s");
+      MakeReady(s, now);
+    }
+  }
+  if (botWaitDeadline_ && now >= *botWaitDeadline_) {
+    botWaitDeadline_.reset();
+    AddBots(4, now);
+  }
+}
+
+std::optional<Millis> Room::NextDeadline() const {
+  std::optional<Millis> next = actionDeadline_;
+  auto consider = [&next](const std::optional<Millis>& t) {
+    if (t && (!next || *t < *next)) next = t;
+  };
+  consider(botWaitDeadline_);
+  for (const auto& o : seats_) {
+    if (o.present) consider(o.readyDeadline);
+  }
+  return next;
+}
+
+}  // namespace jj::server

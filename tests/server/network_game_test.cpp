@@ -1,0 +1,438 @@
+// A client on a raw loopback socket plays whole games against bots through the real server.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <asio.hpp>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "accounts.h"
+#include "options.h"
+#include "packets.h"
+#include "rules.h"
+#include "server.h"
+#include "session/packet.h"
+#include "session/wire.h"
+#include "table.h"
+
+namespace jj::server {
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+// A server on its own io_context thread on a free loopback port, with its log lines kept.
+class RunningServer {
+ public:
+  explicit RunningServer(ServerOptions options) {
+    AccountBook accounts;
+    for (const auto& [name, password] : options.accounts) accounts.Add(name, password);
+    server_ = std::make_unique<Server>(io_, std::move(options), std::move(accounts), [this](const std::string& line) {
+      std::lock_guard lock(mutex_);
+      lines_.push_back(line);
+      changed_.notify_all();
+    });
+    std::string error;
+    EXPECT_TRUE(server_->Start(&error)) << error;
+    thread_ = std::thread([this] { io_.run(); });
+  }
+  ~RunningServer() {
+    asio::post(io_, [this] { server_->Stop(); });
+    thread_.join();
+  }
+
+  std::uint16_t port() const { return server_->port(); }
+
+  bool WaitForLine(const std::string& prefix, int waitMs = kWaitMs) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(waitMs), [&] {
+      return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& l) { return l.starts_with(prefix); });
+    });
+  }
+  bool WaitFor(const std::function<bool(const std::vector<std::string>&)>& done) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(kWaitMs), [&] { return done(lines_); });
+  }
+  std::vector<std::string> Lines() {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
+
+ private:
+  asio::io_context io_;
+  std::unique_ptr<Server> server_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::string> lines_;
+};
+
+// A raw loopback socket; reads wait at most kWaitMs, only so that a failing test ends.
+class Socket {
+ public:
+  explicit Socket(std::uint16_t port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    timeval tv{kWaitMs / 1000, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  }
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+  ~Socket() { ::close(fd_); }
+
+  bool connected() const { return connected_; }
+  bool Send(const Packet& p) {
+    return ::send(fd_, p.data(), kPacketSize, MSG_NOSIGNAL) == static_cast<ssize_t>(kPacketSize);
+  }
+  std::optional<Packet> Receive() {
+    std::array<std::uint8_t, kPacketSize> buffer{};
+    std::size_t got = 0;
+    while (got < buffer.size()) {
+      const ssize_t n = ::recv(fd_, buffer.data() + got, buffer.size() - got, 0);
+      if (n <= 0) return std::nullopt;
+      got += static_cast<std::size_t>(n);
+    }
+    return Packet::FromBytes(buffer);
+  }
+  bool ClosedByServer() {
+    std::uint8_t byte = 0;
+    for (;;) {
+      const ssize_t n = ::recv(fd_, &byte, 1, 0);
+      if (n == 0) return true;
+      if (n < 0) return errno == ECONNRESET;
+    }
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+};
+
+Packet LoginPacket(std::uint8_t command, const std::string& account, const std::string& password) {
+  Packet p(command);
+  p.Put(wire::login::kOne, 1);
+  p.PutBytes(wire::login::kAccount, wire::login::kAccountWidth, account);
+  p.PutBytes(wire::login::kPassword, wire::login::kPasswordWidth, password);
+  return p;
+}
+
+// The little a client must keep to play: its seat, hand, the play to beat, the stamp and the
+// game number. Its own plays leave the hand when the server reports them.
+class Player {
+ public:
+  Player(std::uint16_t port, std::string account, std::string password)
+      : port_(port), account_(std::move(account)), password_(std::move(password)) {}
+
+  void Login() {
+    socket_ = std::make_unique<Socket>(port_);
+    ASSERT_TRUE(socket_->connected());
+    ASSERT_TRUE(socket_->Send(LoginPacket(cmd::kLogin, account_, password_)));
+  }
+
+  // Sends a reconnect request on a fresh socket; returns byte 15 of the reply.
+  std::optional<std::uint8_t> Reconnect(std::uint16_t stamp, std::uint32_t game, const std::string& password) {
+    auto fresh = std::make_unique<Socket>(port_);
+    if (!fresh->connected()) return std::nullopt;
+    Packet request = LoginPacket(cmd::kReconnect, account_, password);
+    request.PutU16Be(off::kStamp, stamp);
+    request.PutU32Le(off::kGameNumber, game);
+    fresh->Send(request);
+    const auto reply = fresh->Receive();
+    if (!reply || reply->command() != cmd::kReconnectReply) return std::nullopt;
+    const std::uint8_t code = reply->Get(off::kResult);
+    if (code == layout::reconnect::kAccepted) {
+      socket_ = std::move(fresh);
+    } else {
+      EXPECT_TRUE(fresh->ClosedByServer()) << "a refused reconnect is closed";
+    }
+    return code;
+  }
+
+  void Drop() { socket_.reset(); }
+
+  // Reads and answers one packet; false when the connection ends.
+  bool Step() {
+    const auto p = socket_->Receive();
+    if (!p) return false;
+    if (p->command() != cmd::kReconnectReply) stamp = p->GetU16Be(off::kStamp);
+    Handle(*p);
+    return true;
+  }
+
+  int seat = -1;
+  std::vector<Card> hand;
+  std::uint16_t stamp = 0;
+  std::uint32_t game = 0;
+  int ownPlays = 0;
+  bool myTurnPending = false;  // the last notice names this seat and it has not acted
+  std::vector<Packet> records;
+  int prompts = 0;
+  std::array<int, 4> played{};  // cards each seat was seen to play
+  int brokenChains = 0;
+
+ private:
+  void Handle(const Packet& p) {
+    switch (p.command()) {
+      case cmd::kPlayerInfo:
+        if (seat < 0) seat = SeatOfMask(p.Get(off::kSeat));
+        break;
+      case cmd::kDeal:
+        if (game != p.GetU32Le(off::kGameNumber)) hand.clear();
+        game = p.GetU32Le(off::kGameNumber);
+        for (std::size_t i = 0; i < p.Get(layout::deal::kCount); ++i) {
+          const std::uint32_t code = p.GetU32Le(layout::deal::kCards + 4 * i);
+          hand.push_back(Card{static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code & 15),
+                              static_cast<std::uint8_t>(code >> 24)});
+        }
+        records.clear();
+        firstLead_ = true;
+        table_ = Play{};
+        played = {};
+        expectedReporter_ = -1;
+        break;
+      case cmd::kDeclarePrompt:
+        if (SeatOfMask(p.Get(off::kSeat)) == seat) {
+          ++prompts;
+          Packet answer(cmd::kDeclare);
+          answer.Put(off::kSeat, SeatMask(seat));
+          answer.PutU16Be(off::kValue, 1);
+          socket_->Send(answer);
+        }
+        break;
+      case cmd::kTurn:
+        OnTurn(p);
+        break;
+      case cmd::kRoundEnd:
+        records.push_back(p);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void OnTurn(const Packet& p) {
+    const int reported = SeatOfMask(p.Get(off::kSeat));
+    const int next = SeatOfMask(p.Get(layout::turn::kNext));
+    const std::uint8_t state = p.Get(layout::turn::kState);
+    const std::size_t n = p.Get(layout::turn::kCount);
+    // Each report comes from the seat the notice before it named: a missing notice shows here.
+    if (expectedReporter_ >= 0 && reported != expectedReporter_) ++brokenChains;
+    expectedReporter_ = next;
+    played[static_cast<std::size_t>(reported)] += static_cast<int>(n);
+    if (n > 0) {
+      firstLead_ = false;
+      Play played;
+      for (std::size_t i = 0; i < n; ++i) {
+        played.cards.push_back(Card{p.Get(layout::turn::kCards + 4 * i + 1), p.Get(layout::turn::kCards + 4 * i), 0});
+      }
+      played.type = p.Get(layout::turn::kType);
+      played.value = played.cards.front().value;
+      if (reported == seat) {
+        ++ownPlays;
+        for (const auto& c : played.cards) {
+          std::erase_if(hand, [&](const Card& h) { return h.SameFace(c); });
+        }
+      }
+      table_ = played;
+    }
+    if (state == round_state::kWonLead || state == round_state::kHandedLead || state == round_state::kOver) {
+      table_ = Play{};
+    }
+    myTurnPending = next == seat && state < round_state::kOver;
+    if (myTurnPending && !holdActions) Act();
+  }
+
+ public:
+  bool holdActions = false;
+
+  void Act() {
+    myTurnPending = false;
+    Packet action(cmd::kPlay);
+    action.Put(off::kSeat, SeatMask(seat));
+    const auto plays = LegalPlays(hand, table_, firstLead_);
+    if (plays.empty()) {
+      action.Put(layout::play::kAction, layout::play::kPass);
+    } else {
+      const Play& play = plays.front();
+      action.Put(layout::play::kAction, layout::play::kPlay);
+      action.Put(layout::play::kCount, static_cast<std::uint8_t>(play.cards.size()));
+      action.Put(layout::play::kType, static_cast<std::uint8_t>(play.type));
+      for (std::size_t i = 0; i < play.cards.size(); ++i) action.Put(layout::play::kIds + i, play.cards[i].id);
+    }
+    socket_->Send(action);
+  }
+
+ private:
+  std::uint16_t port_;
+  std::string account_;
+  std::string password_;
+  std::unique_ptr<Socket> socket_;
+  Play table_;
+  bool firstLead_ = true;
+  int expectedReporter_ = -1;
+};
+
+ServerOptions WithBots() {
+  ServerOptions o;
+  o.accounts = {{"alice", "secret"}};
+  o.bots = 3;
+  o.botDelayMs = 0;
+  o.seed = 31337;
+  return o;
+}
+
+void ExpectConsistentRecords(const Player& alice) {
+  ASSERT_EQ(alice.records.size(), 4u);
+  EXPECT_EQ(alice.brokenChains, 0) << "every turn notice arrived, in order";
+  std::uint64_t gains = 0;
+  std::uint64_t losses = 0;
+  for (const auto& r : alice.records) {
+    const int seat = SeatOfMask(r.Get(off::kSeat));
+    EXPECT_EQ(r.Get(layout::round_end::kCardsLeft), 10 - alice.played[static_cast<std::size_t>(seat)])
+        << "every play of seat " << seat << " was seen";
+    if (r.Get(layout::round_end::kSign) == 1) gains += r.GetU64Le(layout::round_end::kTotal);
+    if (r.Get(layout::round_end::kSign) == 2) losses += r.GetU64Le(layout::round_end::kTotal);
+    if (SeatOfMask(r.Get(off::kSeat)) != alice.seat) continue;
+    // The server's record of alice's remaining cards is the hand alice kept.
+    std::vector<std::uint32_t> left;
+    for (std::size_t i = 0; i < r.Get(layout::round_end::kCardsLeft); ++i) {
+      left.push_back(r.GetU32Le(layout::round_end::kCards + 4 * i));
+    }
+    std::vector<std::uint32_t> kept;
+    for (const auto& c : alice.hand) kept.push_back(c.Code());
+    std::sort(left.begin(), left.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(left, kept);
+  }
+  EXPECT_EQ(gains, losses);
+}
+
+TEST(ServerNetworkGame, AClientPlaysAWholeGameWithThreeBots) {
+  RunningServer server(WithBots());
+  Player alice(server.port(), "alice", "secret");
+  alice.Login();
+  while (alice.records.size() < 4) ASSERT_TRUE(alice.Step());
+  EXPECT_EQ(alice.game, 1u);
+  EXPECT_GT(alice.ownPlays, 0);
+  ExpectConsistentRecords(alice);
+  EXPECT_TRUE(server.WaitForLine("server: game 1 over:"));
+  for (const auto& line : server.Lines()) {
+    EXPECT_EQ(line.find("refused"), std::string::npos) << line;
+    EXPECT_EQ(line.find("timed out"), std::string::npos) << line;
+  }
+}
+
+TEST(ServerNetworkGame, AClientReconnectsInTheMiddleAndFinishes) {
+  RunningServer server(WithBots());
+  Player alice(server.port(), "alice", "secret");
+  alice.Login();
+  // Play until alice has made two plays and it is her turn again, then drop without acting.
+  alice.holdActions = true;
+  for (;;) {
+    ASSERT_TRUE(alice.Step());
+    ASSERT_LT(alice.records.size(), 4u) << "the game ended before the drop";
+    if (!alice.myTurnPending) continue;
+    if (alice.ownPlays >= 2) break;
+    alice.Act();
+  }
+  const std::uint16_t stamp = alice.stamp;
+  const std::uint32_t game = alice.game;
+  alice.Drop();
+  ASSERT_TRUE(server.WaitForLine("server: alice lost the connection"));
+
+  struct Attempt {
+    const char* name;
+    std::uint16_t stamp;
+    std::uint32_t game;
+    std::string password;
+    std::uint8_t expected;
+  };
+  const std::vector<Attempt> refused = {
+      {"wrong password", stamp, game, "nope", layout::reconnect::kBadCredentials},
+      {"another game", stamp, game + 1, "secret", layout::reconnect::kNoSuchGame},
+      {"a stamp never sent", 60000, game, "secret", layout::reconnect::kUnknownStamp},
+  };
+  for (const auto& a : refused) {
+    SCOPED_TRACE(a.name);
+    EXPECT_EQ(alice.Reconnect(a.stamp, a.game, a.password), std::optional<std::uint8_t>(a.expected));
+  }
+  ASSERT_EQ(alice.Reconnect(stamp, game, "secret"), std::optional<std::uint8_t>(layout::reconnect::kAccepted));
+  EXPECT_TRUE(server.WaitForLine("server: reconnect alice accepted"));
+  // Still her turn: she acts now and plays on to the end.
+  alice.holdActions = false;
+  alice.Act();
+  while (alice.records.size() < 4) ASSERT_TRUE(alice.Step());
+  EXPECT_EQ(alice.game, game);
+  ExpectConsistentRecords(alice);
+  for (const auto& line : server.Lines()) {
+    EXPECT_EQ(line.find("alice play refused"), std::string::npos) << line;
+    EXPECT_EQ(line.find("alice timed out"), std::string::npos) << line;
+  }
+}
+
+TEST(ServerNetworkGame, WhatWentOutAfterTheStampIsSentAgain) {
+  RunningServer server(WithBots());
+  Player alice(server.port(), "alice", "secret");
+  alice.Login();
+  for (;;) {
+    ASSERT_TRUE(alice.Step());
+    ASSERT_LT(alice.records.size(), 4u);
+    if (alice.ownPlays >= 1) break;
+  }
+  // Alice stops reading but her connection stays up, so the server keeps sending on it what
+  // the bots play until her turn comes.
+  const std::uint16_t stamp = alice.stamp;
+  const std::uint32_t game = alice.game;
+  ASSERT_TRUE(server.WaitFor([](const std::vector<std::string>& lines) {
+    const auto mine = std::find_if(lines.rbegin(), lines.rend(),
+                                   [](const std::string& l) { return l.starts_with("server: alice plays"); });
+    return mine != lines.rend() && mine != lines.rbegin() &&
+           std::any_of(lines.rbegin(), mine, [](const std::string& l) { return l.starts_with("server: bot-"); });
+  }));
+  ASSERT_EQ(alice.Reconnect(stamp, game, "secret"), std::optional<std::uint8_t>(layout::reconnect::kAccepted));
+  ASSERT_TRUE(server.WaitForLine("server: reconnect alice accepted"));
+  std::size_t resent = 0;
+  for (const auto& line : server.Lines()) {
+    if (line.starts_with("server: reconnect alice accepted (")) resent = std::stoul(line.substr(34));
+  }
+  EXPECT_GT(resent, 0u);
+  EXPECT_TRUE(server.WaitForLine("server: alice is back in game 1 (0 packets missed)"));
+  while (alice.records.size() < 4) ASSERT_TRUE(alice.Step());
+  ExpectConsistentRecords(alice);
+  for (const auto& line : server.Lines()) EXPECT_EQ(line.find("alice play refused"), std::string::npos) << line;
+}
+
+TEST(ServerNetworkGame, ASilentPlayerInAGameIsNotClosedForSilence) {
+  // The client stops its keep-alives at the deal, so silence during a game is normal.
+  ServerOptions options = WithBots();
+  options.idleTimeoutSeconds = 1;
+  options.bidSeconds = 1;
+  options.turnSeconds = 2;
+  RunningServer server(options);
+  Socket alice(server.port());
+  ASSERT_TRUE(alice.Send(LoginPacket(cmd::kLogin, "alice", "secret")));
+  ASSERT_TRUE(server.WaitForLine("server: game 1 dealt"));
+  ASSERT_TRUE(server.WaitForLine("server: alice timed out", 4 * kWaitMs)) << "her clock ran out, not her connection";
+  for (const auto& line : server.Lines()) {
+    EXPECT_EQ(line.find("silent"), std::string::npos) << line;
+    EXPECT_EQ(line.find("closed"), std::string::npos) << line;
+  }
+}
+
+}  // namespace
+}  // namespace jj::server
