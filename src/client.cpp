@@ -6,6 +6,7 @@
 #include "session/pump.h"
 #include "session/reconnect.h"
 #include "session/rings.h"
+#include "table/players.h"
 #include "table/round_end.h"
 #include "ui/layout.h"
 #include "ui/window.h"
@@ -33,6 +34,12 @@ void WireEvents(Client& client) {
   client.MainForm.AnNiu[8]->onClick = [&client] { ExitButton_Click(client); };
   WireWindowFrame(client);
   WireSelection(client);
+  auto& m = client.MainForm;
+  for (int r = 0; r < 4; ++r) {
+    m.Tou[r]->onMouseMove = [&client, r](const MouseEvent&) { Tou_MouseMove(client, r); };
+    m.Tou[r]->onClick = [&client, r] { Tou_Click(client, r); };
+  }
+  m.imgDilan->onMouseMove = [&client](const MouseEvent&) { HideInformationCard(client); };
   client.ChuPai.Label1->onClick = [&client] { client.ChuPai.form.Hide(); };
 }
 

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "cards/cards_state.h"
 #include "session/session_state.h"
+#include "table/seating_state.h"
 #include "table/table_state.h"
 #include "ui/information.h"
 #include "ui/main_form.h"
@@ -43,6 +44,7 @@ class Client {
 
   SessionState session;
   TableState table;
+  SeatingState seating;
   CardsState cards;
   UiState ui;
   PluginHost plugin;

@@ -6,6 +6,7 @@
 #include "cards/rules.h"
 #include "client.h"
 #include "session/leave.h"
+#include "table/players.h"
 #include "cards/hint.h"
 #include "ui/chat.h"
 #include "ui/pictures.h"
@@ -61,6 +62,7 @@ void Pic1_MouseDown(Client& client, const MouseEvent& e) {
 }
 
 void Pic1_MouseMove(Client& client) {
+  HideInformationCard(client);
   auto& c = client.cards;
   const auto& pictures = client.ui.pictures.PlayButtonPictures;
   for (int i = 0; i < 6; ++i) {

@@ -27,6 +27,7 @@ void BackToLobby(Client& client) {
 
 void ClearPlayers(Client& client, int historyEntries) {
   (void)historyEntries;  // the play history comes with the plays of the others
+  client.seating.InfoMessageCount = 0;
   for (auto& p : client.table.Players) {
     for (auto& slot : p.hand) slot.imageIndex = -1;
     p.handCount = 0;

@@ -1,10 +1,397 @@
+#include "table/players.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <stdexcept>
+
 #include "client.h"
+#include "platform/codepage.h"
 #include "session/handlers.h"
+#include "session/leave.h"
+#include "session/lobby.h"
+#include "table/seats.h"
+#include "ui/pictures.h"
 
 namespace jj {
 
-void OnPlayerInfo(Client&, const Packet&) {}
-void OnCoinChange(Client&, const Packet&) {}
+namespace {
+
+// Command 20: one person at the table.
+namespace info {
+constexpr std::size_t kNickname = 16, kNicknameWidth = 32;
+constexpr std::size_t kPortrait = 48, kPortraitWidth = 16;
+constexpr std::size_t kSex = 64;
+constexpr std::size_t kLocation = 72, kLocationWidth = 8;
+constexpr std::size_t kPoints = 80;
+constexpr std::size_t kCredit = 88;
+constexpr std::size_t kCoins = 96;
+constexpr std::size_t kLevel = 112, kLevelWidth = 16;
+constexpr std::size_t kLogins = 152;
+constexpr std::size_t kDrops = 156;
+constexpr std::size_t kWins = 160;
+constexpr std::size_t kLosses = 164;
+constexpr std::size_t kAccount = 168, kAccountWidth = 16;
+constexpr std::size_t kTag = 184, kTagWidth = 24;
+constexpr std::size_t kReady = 208;
+constexpr std::size_t kVoiceSet = 210, kVoiceSetWidth = 8;
+constexpr std::size_t kVoiceNo = 218, kVoiceNoWidth = 8;
+constexpr std::size_t kSeat = 226;
+constexpr std::size_t kWealth = 234;
+constexpr std::size_t kNoPlugin = 255;
+}  // namespace info
+
+// Command 92: one player's coin change.
+namespace coins {
+constexpr std::size_t kNegative = 16;
+constexpr std::size_t kAmount = 17;
+constexpr std::size_t kAccount = 25, kAccountWidth = 16;
+}  // namespace coins
+
+constexpr int kContinueButton = 2;
+constexpr const char* kTableFullLine = "游戏将在15秒内开始";
+constexpr const char* kVoiceSet = "27";
+constexpr const char* kVoiceNumbers[4] = {"10", "20", "30", "40"};
+
+std::string SingleText(const Packet& p, std::size_t offset, std::size_t width) {
+  return codepage::SingleByteToUtf8(p.GetZeroTerminated(offset, width));
+}
+
+std::string DoubleText(const Packet& p, std::size_t offset, std::size_t width) {
+  return codepage::DoubleByteToUtf8(p.GetZeroTerminated(offset, width));
+}
+
+std::string MixedText(const Packet& p, std::size_t offset, std::size_t width) {
+  return codepage::ToUtf8(p.GetZeroTerminated(offset, width));
+}
+
+// A 32-bit field with its top bit set overflows the signed arithmetic it feeds: the message is
+// abandoned at that field, as far as it got.
+std::int32_t Count32(const Packet& p, std::size_t offset) {
+  if (p.Get(offset + 3) >= 0x80) throw std::overflow_error("32-bit field out of range");
+  return p.GetI32Le(offset);
+}
+
+double Amount64(const Packet& p, std::size_t offset) { return static_cast<double>(p.GetU64Le(offset)); }
+
+// Plain decimal digits; whole values carry no decimals and no exponent.
+std::string Decimal(double v) {
+  char buffer[400];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+  return std::string(buffer, result.ptr);
+}
+
+int CoinClass(double coins) {
+  if (coins >= 60000) return 2;
+  if (coins >= 20000) return 1;
+  return 0;
+}
+
+JjPluginText PluginText(std::string_view s) {
+  JjPluginText t{};
+  std::memcpy(t.text, s.data(), std::min(s.size(), sizeof t.text - 1));
+  return t;
+}
+
+// Ends the seat-shuffle display of the round end.
+void StopSeatShuffle(Client& client) {
+  // TimerShuffle and the two shuffle flags come with the round end; its controls are here already.
+  client.MainForm.LblShuffle->SetVisible(false);
+  client.MainForm.ImgShuffle->SetVisible(false);
+}
+
+void ShowWealthMultiplier(Client& client, int r, std::int32_t w) {
+  auto& t = client.table;
+  auto& m = client.MainForm;
+  t.WealthMultiplier = w;
+  if (w == 0) {
+    m.Imgwealth->SetVisible(false);
+    m.lbwealth->SetVisible(false);
+    return;
+  }
+  for (auto* c : m.lbfont) c->SetVisible(true);
+  t.SeatWealthMultipliers[r] = w;
+  m.lbwealth->SetCaption(std::to_string(LowestWealthMultiplier(client)));
+  PlaceWealthLabel(client);
+  m.Imgwealth->SetVisible(true);
+  m.lbwealth->SetVisible(true);
+}
+
+void FillPlayerInfo(PlayerInfo& info, const Packet& p) {
+  info.nickname = MixedText(p, info::kNickname, info::kNicknameWidth);
+  info.portraitCode = SingleText(p, info::kPortrait, info::kPortraitWidth);
+  if (info.portraitCode.empty()) info.portraitCode = "m1";
+  info.sex = p.Get(info::kSex);
+  info.location = DoubleText(p, info::kLocation, info::kLocationWidth);
+  info.points = Amount64(p, info::kPoints);
+  info.credit = Amount64(p, info::kCredit);
+  info.coins = Amount64(p, info::kCoins);
+  info.level = DoubleText(p, info::kLevel, info::kLevelWidth);
+  info.logins = Count32(p, info::kLogins);
+  info.drops = Count32(p, info::kDrops);
+  info.wins = Count32(p, info::kWins);
+  info.losses = Count32(p, info::kLosses);
+  info.account = SingleText(p, info::kAccount, info::kAccountWidth);
+  info.tag = DoubleText(p, info::kTag, info::kTagWidth);
+  info.voiceSet = SingleText(p, info::kVoiceSet, info::kVoiceSetWidth);
+  info.voiceNo = SingleText(p, info::kVoiceNo, info::kVoiceNoWidth);
+}
+
+// The plug-in draws a seat it knows itself, so the table's own portrait gives way.
+void TellPlugin(Client& client, int r) {
+  auto& plugin = client.plugin;
+  const PlayerInfo& info = client.table.PlayerInfos[r];
+  if (!plugin.Loaded() || !plugin.api().SetUserinfo || info.coins <= 0) return;
+  JjPluginText nickname = PluginText(info.nickname);
+  JjPluginText name = PluginText(client.table.Players[r].name);
+  JjPluginText tag = PluginText(info.tag);
+  JjPluginText portrait = PluginText(info.portraitCode);
+  std::int32_t seatMask = client.table.Players[r].seatMask;
+  std::int32_t seat = r;
+  std::int32_t sex = info.sex;
+  const std::int32_t hasCredit = info.credit != 0 ? 1 : 0;
+  if (plugin.api().SetUserinfo(&nickname, &name, &seatMask, &seat, hasCredit, &sex, &tag, &portrait) == 0) {
+    plugin.ShutDown();
+    plugin.notToBeUsed = true;
+  }
+  Control& tou = *client.MainForm.Tou[r];
+  tou.SetVisible(false);
+  tou.SetEnabled(false);
+}
+
+void ShowSeat(Client& client, int r, int portrait) {
+  auto& m = client.MainForm;
+  const PlayerInfo& info = client.table.PlayerInfos[r];
+  // Score.Tou(r).Tag takes the portrait number here once the score window exists.
+  LoadResourcePicture(client, client.ui.pictures.PortraitPictures[portrait], *m.Tou[r]);
+  m.Nid[r]->SetCaption("[" + info.tag + "] " + info.nickname);
+  m.Cash[r]->SetCaption(CoinCaption(info.coins));
+  m.Level[r]->SetCaption(info.level);
+  for (Control* c : {m.Nid[r], m.Cash[r], m.Level[r]}) m.form.BringToFront(*c);
+  // Score.ID(r), Score.Tou(r), Hero.ID(r) and Hero.Tou(r) take the nickname and portrait here once those windows exist.
+  client.seating.SeatPortraits[r] = {info.nickname, std::to_string(portrait)};
+}
+
+// A free slot for a new voice: the drawn one, or else the lowest free one.
+int TakeVoiceSlot(std::array<bool, 4>& taken, int drawn) {
+  int k = drawn >= 0 && drawn <= 3 ? drawn : 0;
+  if (taken[k]) {
+    auto free = std::find(taken.begin(), taken.end(), false);
+    if (free != taken.end()) k = static_cast<int>(free - taken.begin());
+  }
+  taken[k] = true;
+  return k;
+}
+
+bool ValidSeat(int r) { return r >= 0 && r <= 3; }
+
+}  // namespace
+
+std::string CoinCaption(double coins) { return Decimal(coins) + "金币"; }
+
+int PortraitNumber(std::string_view code) {
+  const auto chars = codepage::Chars(code);
+  // The text of one character read as a number: its digit, or 0.
+  auto digit = [&](std::size_t i) {
+    const std::string_view c = chars[i].utf8;
+    return c.size() == 1 && c[0] >= '0' && c[0] <= '9' ? c[0] - '0' : 0;
+  };
+  int n = 0;
+  if (chars.size() == 2) {
+    n = digit(1) - 1;
+  } else if (chars.size() == 3) {
+    n = 10 * digit(1) + digit(2) - 1;
+  }
+  // A number outside 1..10 ("m0", "m11") falls back to the kind's first portrait.
+  if (n > 9 || n < 0) n = 0;
+  if (!chars.empty() && chars[0].utf8 == "w") n += 10;
+  return n;
+}
+
+std::int32_t LowestWealthMultiplier(const Client& client) {
+  std::int32_t lowest = 0;
+  for (std::int32_t w : client.table.SeatWealthMultipliers) {
+    if (w > 0 && (lowest == 0 || w < lowest)) lowest = w;
+  }
+  return lowest;
+}
+
+void PlaceWealthLabel(Client& client) {
+  Control& label = *client.MainForm.lbwealth;
+  const std::string& caption = label.caption();
+  long long value = 0;
+  std::from_chars(caption.data(), caption.data() + caption.size(), value);
+  const bool wide = value > 99;
+  const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
+  double left, top;
+  if (sx >= 1) {
+    left = wide ? 58 : 62;
+    top = wide ? 504 : 502;
+  } else {
+    left = wide ? 72 : 74;
+    top = wide ? 497 : 491;
+  }
+  label.SetFontSize(wide ? 13 : 18);
+  label.Move(left * sx, top * sy);
+}
+
+void AssignVoices(Client& client) {
+  auto& s = client.seating;
+  s.maleVoiceTaken.fill(false);
+  s.femaleVoiceTaken.fill(false);
+  client.platform.Randomize();
+  for (PlayerInfo& info : client.table.PlayerInfos) {
+    if (info.sex == 0 || info.sex == 1) {
+      const int drawn = static_cast<int>(client.platform.Random() * 4);
+      const int k = TakeVoiceSlot(info.sex == 1 ? s.maleVoiceTaken : s.femaleVoiceTaken, drawn);
+      info.voiceSet = kVoiceSet;
+      info.voiceNo = kVoiceNumbers[k];
+    }
+    info.voiceKind = info.sex != 0 ? 3 : 2;
+  }
+}
+
+void OnPlayerInfo(Client& client, const Packet& p) {
+  auto& t = client.table;
+  auto& m = client.MainForm;
+  auto& seating = client.seating;
+
+  t.StayAfterClose = false;
+  StopSeatShuffle(client);
+  // The second web panel is hidden here once it exists.
+
+  const std::string account = SingleText(p, info::kAccount, info::kAccountWidth);
+  ++seating.InfoMessageCount;
+
+  if (t.Players[0].seatMask == 0) t.Players[0].seatMask = p.Get(off::kSeat) & 0x0F;
+  const int r = RelativeSeat(client, p.Get(info::kSeat));
+  if (r == 0) t.GameButtonPressed[kContinueButton] = false;
+
+  // The fourth person before any deal: the table comes up and the lobby goes down.
+  if (t.PlayerCount++ == 3 && !client.session.DealtSinceLogin) {
+    m.form.SetWindowState(WindowState::kNormal);
+    MinimizeLobby(client);
+    m.form.Activate();
+  }
+
+  if (r > 0) {
+    const std::string& previous = t.PreviousNames[r - 1];
+    if (!previous.empty() && previous != t.Players[r].name && seating.RoundCounter > 0) client.plugin.ClearUser(r);
+  }
+
+  ShowWealthMultiplier(client, r, Count32(p, info::kWealth));
+
+  t.Players[r].name = account;
+  if (r > 0) t.Players[r].seatMask = p.Get(info::kSeat) & 0x0F;
+
+  PlayerInfo& info = t.PlayerInfos[r];
+  FillPlayerInfo(info, p);
+  const int coinClass = CoinClass(info.coins);
+
+  if (p.Get(info::kNoPlugin) != 0 || client.session.launch.pluginSwitch != 1) {
+    client.plugin.notToBeUsed = true;
+  }
+  // Otherwise the plug-in is started here once props are supported.
+  TellPlugin(client, r);
+
+  Control& ready = *m.OK[r];
+  LoadResourcePicture(client, client.ui.pictures.ReadyPictures[coinClass], ready);
+  if (p.Get(info::kReady) == 1) {
+    ready.SetVisible(true);
+    m.form.BringToFront(ready);
+  }
+
+  if (m.OK[1]->visible() && m.OK[2]->visible() && m.OK[3]->visible() && !client.session.DealtSinceLogin) {
+    ResetTable(client);
+    ClearMatchState(client);
+    t.NextGamePrepared = true;
+  }
+
+  ShowSeat(client, r, PortraitNumber(info.portraitCode));
+
+  if (t.PlayerCount == 4 && !t.NextGamePrepared) {
+    ResetTable(client);
+    ClearMatchState(client);
+    t.NextGamePrepared = true;
+    m.Sysmsg[0]->ClearItems();
+    m.Sysmsg[0]->AddItem(kTableFullLine);
+  }
+
+  if (seating.InfoMessageCount == 3) {
+    seating.InfoMessageCount = 4;
+    AssignVoices(client);
+  }
+}
+
+void OnCoinChange(Client& client, const Packet& p) {
+  double change = Amount64(p, coins::kAmount);
+  if (p.Get(coins::kNegative) != 0) change = -change;
+  // Accounts compare as the bytes they were sent as, whichever way each message decodes them.
+  const std::string account = p.GetZeroTerminated(coins::kAccount, coins::kAccountWidth);
+  for (int k = 1; k <= 3; ++k) {
+    PlayerInfo& info = client.table.PlayerInfos[k];
+    if (codepage::FromUtf8(info.account) != account) continue;
+    info.coins = std::max(info.coins + change, 0.0);
+    client.MainForm.Cash[k]->SetCaption(CoinCaption(info.coins));
+    return;
+  }
+}
+
+void Tou_MouseMove(Client& client, int r) {
+  if (!ValidSeat(r)) return;
+  InformationForm& card = client.Information;
+  const PlayerInfo& info = client.table.PlayerInfos[r];
+  if (card.form.visible() || info.nickname.empty()) return;
+
+  const Form& main = client.MainForm.form;
+  double left = 0;
+  double top;
+  if (r > 0) {
+    top = 0.11 * main.height();
+    left = static_cast<double>(static_cast<long long>((r - 1) * main.width()) / 3);
+  } else {
+    top = (client.ui.ScaleX < 1 ? 0.3 : 0.42) * main.height();
+  }
+  card.form.Move(main.left() + left, main.top() + top);
+
+  card.Inf[0]->SetCaption(info.nickname);
+  card.Inf[1]->SetCaption(info.sex == 0 ? "女" : "男");
+  card.Inf[2]->SetCaption(info.location);
+  card.Inf[3]->SetCaption(Decimal(info.points));
+  card.Inf[4]->SetCaption(Decimal(info.credit));
+  card.Inf[5]->SetCaption(std::to_string(info.logins));
+  card.Inf[6]->SetCaption(std::to_string(info.drops));
+  card.Inf[7]->SetCaption(std::to_string(info.wins));
+  card.Inf[8]->SetCaption(std::to_string(info.losses));
+  card.form.Show();
+}
+
+void HideInformationCard(Client& client) {
+  client.Information.form.Hide();
+  client.MingXi.form.Hide();
+}
+
+void Tou_Click(Client& client, int r) {
+  if (!client.session.SessionActive || r < 1 || r > 3) return;
+  const PlayerInfo& info = client.table.PlayerInfos[r];
+  if (info.nickname.empty()) return;
+  auto& seating = client.seating;
+  Control& chat = *client.MainForm.Chat;
+
+  std::string prefix = "你对" + info.nickname + "说 ：";
+  std::string kept = chat.text();
+  seating.ChatTarget = client.table.Players[r].seatMask;
+  // The text typed after the previous addressee's prefix stays; the prefix itself is replaced.
+  if (!kept.empty() && kept.find(seating.ChatPrefix) != std::string::npos) {
+    const std::size_t length = codepage::Length(kept);
+    const std::size_t oldLength = codepage::Length(seating.ChatPrefix);
+    kept = codepage::Right(kept, length - std::min(length, oldLength));
+  }
+  seating.ChatPrefix = prefix;
+  chat.SetTextValue(prefix + kept);
+  chat.SetSelStart(codepage::Length(chat.text()));
+  client.MainForm.form.SetFocus(&chat);
+}
 
 // A command the table has no handler for belongs to the plug-in, or to nobody.
 void OnOtherCommand(Client& client, const Packet& packet) { client.plugin.RecMsg(packet); }

@@ -1,0 +1,33 @@
+// Seating the people at the table: their portraits, names, coins and ready marks, the information
+// card over a portrait and the chat line addressed by clicking one. The messages themselves enter
+// through OnPlayerInfo and OnCoinChange (session/handlers.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace jj {
+
+class Client;
+
+// The pointer rests on portrait r: shows the information card for the person there.
+void Tou_MouseMove(Client& client, int r);
+// Portrait r clicked: addresses the chat line to that player.
+void Tou_Click(Client& client, int r);
+// Hides the information card and the details window (the pointer is back on the table).
+void HideInformationCard(Client& client);
+
+// "m1".."m10" → 0..9, "w1".."w10" → 10..19; any other code gets the first portrait of its kind.
+int PortraitNumber(std::string_view code);
+// The smallest per-seat wealth multiplier above 0, or 0 when no seat has one.
+std::int32_t LowestWealthMultiplier(const Client& client);
+// Sizes and places lbwealth for the number its caption shows.
+void PlaceWealthLabel(Client& client);
+// Gives every seat a voice: a distinct random slot per sex for sex 0 and 1.
+void AssignVoices(Client& client);
+
+// A coin amount as the Cash labels show it: plain decimal digits and "金币".
+std::string CoinCaption(double coins);
+
+}  // namespace jj

@@ -1,0 +1,266 @@
+"""A person plays at the real table: the lobby stand-in launches the client under Xvfb, the server
+seats it with three bots, and real mouse clicks on the X server raise and play cards.
+
+An illegal selection shows the rule notice and sends nothing; a legal play leaves as command 7;
+then the test stops clicking and the client's own clock plays the game out.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+BUILD = sys.argv[1]
+BIN = os.path.join(BUILD, "bin")
+DOCS = sys.argv[2] if len(sys.argv) > 2 else None
+TURN_SECONDS = 6
+
+# Design geometry of the full table: the window sits at the screen's origin with the canvas at (8, 20).
+CANVAS_X, CANVAS_Y = 8, 20
+HAND_Y = 565
+CARD_W, CARD_H = 90, 120
+
+procs = []
+work = tempfile.mkdtemp(prefix="jinjiu-e2e-")
+
+
+def fail(message):
+    print("FAIL:", message)
+    for name in ("server.log", "lobby.log"):
+        path = os.path.join(work, name)
+        if os.path.exists(path):
+            print("---", name)
+            print(open(path, encoding="utf-8", errors="replace").read()[-6000:])
+    sys.exit(1)
+
+
+def wait_for(predicate, seconds, what):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    fail("timed out waiting for " + what)
+
+
+def read(name):
+    path = os.path.join(work, name)
+    return open(path, encoding="utf-8", errors="replace").read() if os.path.exists(path) else ""
+
+
+def free_display():
+    for n in range(50, 100):
+        if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n):
+            return ":%d" % n
+    fail("no free display")
+
+
+# ---- the transcript: packets of the one human connection ----
+
+def packets(direction, command):
+    out = []
+    for line in read("transcript.txt").splitlines():
+        parts = line.split()
+        if len(parts) == 5 and parts[2] == direction and int(parts[3]) == command:
+            out.append(bytes.fromhex(parts[4]))
+    return out
+
+
+def card_value(code):
+    return (code >> 8) & 0xFF
+
+
+def card_suit(code):
+    return code & 0x0F
+
+
+def card_id(code):
+    return code >> 24
+
+
+def dealt_hand():
+    deals = packets("out", 1)
+    if not deals:
+        return None
+    codes = []
+    for p in deals:
+        n = p[8]
+        codes += [int.from_bytes(p[16 + 4 * k:20 + 4 * k], "little") for k in range(n)]
+    # The client's order: value high to low, then the larger suit mask first.
+    return sorted(codes, key=lambda c: (card_value(c), card_suit(c)), reverse=True)
+
+
+def played_ids():
+    ids = set()
+    for p in packets("in", 7):
+        if p[15] == 2:
+            ids.update(p[20:20 + p[17]])
+    return ids
+
+
+def own_seat():
+    deals = packets("out", 1)
+    return deals[0][6] & 0x0F if deals else None
+
+
+# ---- the X server ----
+
+def xdotool(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], check=True, env=env)
+
+
+def click(x, y, button=1):
+    xdotool("mousemove", x, y)
+    time.sleep(0.05)
+    xdotool("click", button)
+    time.sleep(0.15)
+
+
+def card_point(slot, count, compacted):
+    """Screen point on the visible strip of a hand card (the last card shows whole)."""
+    left = (340 if compacted else 300) + 19.8 * slot
+    x = CANVAS_X + left + (CARD_W / 2 if slot == count - 1 else 8)
+    return int(x), CANVAS_Y + HAND_Y + CARD_H // 2
+
+
+def right_click_table():
+    click(CANVAS_X + 500, CANVAS_Y + 330, 3)
+
+
+env = dict(os.environ)
+env.pop("QT_QPA_PLATFORM", None)
+env["XDG_RUNTIME_DIR"] = os.path.join(work, "run")
+os.mkdir(env["XDG_RUNTIME_DIR"], 0o700)
+env["DISPLAY"] = free_display()
+env["JINJIU_ECHO"] = "1"
+
+try:
+    procs.append(subprocess.Popen(["Xvfb", env["DISPLAY"], "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    wait_for(lambda: os.path.exists("/tmp/.X11-unix/X" + env["DISPLAY"][1:]), 10, "Xvfb")
+
+    with open(os.path.join(work, "accounts"), "w") as f:
+        f.write("alice:s3cret\n")
+    with open(os.path.join(work, "password"), "w") as f:
+        f.write("s3cret")
+    port = None
+    for attempt in range(8):
+        port = 20000 + (os.getpid() * 7 + attempt * 1103) % 12000
+        server = subprocess.Popen([os.path.join(BIN, "jinjiu-server"), "--port", str(port), "--accounts",
+                                   os.path.join(work, "accounts"), "--bots", "3", "--seed", "11", "--bot-delay", "500",
+                                   "--auto-hide", "1",
+                                   "--turn-seconds", str(TURN_SECONDS), "--bid-seconds", "2",
+                                   "--transcript", os.path.join(work, "transcript.txt")],
+                                  stdout=open(os.path.join(work, "server.log"), "w"), stderr=subprocess.STDOUT,
+                                  env=env)
+        time.sleep(0.3)
+        if server.poll() is None and "listening on" in read("server.log"):
+            procs.append(server)
+            break
+        server.kill()
+    else:
+        fail("the server could not listen")
+
+    lobby = subprocess.Popen([os.path.join(BIN, "jinjiu-lobby"), "--client", os.path.join(BIN, "jinjiu"), "--port",
+                              str(port), "--account", "alice", "--password-file", os.path.join(work, "password")],
+                             stdin=subprocess.DEVNULL, stdout=open(os.path.join(work, "lobby.log"), "w"),
+                             stderr=subprocess.STDOUT, env=env)
+    procs.append(lobby)
+    wait_for(lambda: "连接服务器成功" in read("lobby.log"), 20, "the login")
+    hand = wait_for(dealt_hand, 30, "the deal")
+    seat = own_seat()
+    wait_for(lambda: "1127" in read("lobby.log"), 10, "the deal to reach the client")
+    time.sleep(2.5)  # the slide animation of ten cards
+
+    def my_turn():
+        """The newest turn report hands the turn to us: (state, count on the table, its value)."""
+        reports = packets("out", 6)
+        if not reports:
+            return None
+        last = reports[-1]
+        if (last[11] & 0x0F) != seat or last[15] >= 10:
+            return None
+        table = [r for r in reports if r[17] > 0]
+        return last[15], len(reports), (table[-1][17], table[-1][21]) if table else (0, 0)
+
+    played_before = False
+    illegal_checked = False
+    deadline = time.time() + 120
+    while time.time() < deadline:
+        turn = wait_for(my_turn, 90, "the local player's turn")
+        state, reports, (table_count, table_value) = turn
+        remaining = [c for c in hand if card_id(c) not in played_ids()]
+        n = len(remaining)
+        leading = state in (1, 9)
+        first_lead = state == 9 and len(played_ids()) == 0 and reports <= 1
+        time.sleep(0.6)  # the client shows the turn
+
+        if not illegal_checked and n >= 2 and card_value(remaining[0]) != card_value(remaining[-1]):
+            sent_before = len(packets("in", 7))
+            click(*card_point(0, n, played_before))
+            click(*card_point(n - 1, n, played_before))
+            right_click_table()
+            wait_for(lambda: "form ChuPai shown" in read("lobby.log"), 5, "the rule notice")
+            time.sleep(0.5)
+            if len(packets("in", 7)) != sent_before:
+                fail("an illegal selection was sent")
+            click(*card_point(0, n, played_before))
+            click(*card_point(n - 1, n, played_before))
+            illegal_checked = True
+
+        # A legal play: the eight of hearts on the first lead, the lowest card on a later lead, the
+        # lowest group that beats the table when following.
+        choice = None
+        if leading:
+            heart_eight = [k for k, c in enumerate(remaining) if card_value(c) == 8 and card_suit(c) == 4]
+            choice = heart_eight[:1] if first_lead else [n - 1]
+        else:
+            for k in range(n - 1, -1, -1):
+                group = [j for j in range(n) if card_value(remaining[j]) == card_value(remaining[k])]
+                if card_value(remaining[k]) > table_value and len(group) >= table_count and table_count <= 4:
+                    choice = group[:table_count]
+                    break
+        if not choice:
+            sent_before = len(packets("in", 7))
+            click(CANVAS_X + 400 + 2 * 78 + 30, CANVAS_Y + 470 + 20)  # 过
+            wait_for(lambda: len(packets("in", 7)) > sent_before, 5, "the pass")
+            wait_for(lambda: my_turn() is None, 10, "the turn to move on")
+            continue
+        for k in choice:
+            click(*card_point(k, n, played_before))
+        sent_before = len(packets("in", 7))
+        right_click_table()
+        wait_for(lambda: len(packets("in", 7)) > sent_before, 5, "the legal play")
+        last = packets("in", 7)[-1]
+        want = sorted(card_id(remaining[k]) for k in choice)
+        if last[15] != 2 or sorted(last[20:20 + last[17]]) != want:
+            fail("the play sent %s, not the chosen cards %s" % (last[20:20 + last[17]].hex(), want))
+        time.sleep(0.3)
+        if DOCS:
+            subprocess.run(["import", "-window", "root", "-crop", "1040x796+0+0", "+repage",
+                            os.path.join(DOCS, "game-in-progress.png")], env=env, check=False)
+        break
+    else:
+        fail("never found a turn to play")
+    if not illegal_checked:
+        fail("never had two different cards to try an illegal play with")
+
+    # Hands off: the clock plays for the player; after the first time-out the table hides itself
+    # (the server asks for that after one) and plays on its own until the game ends.
+    wait_for(lambda: re.search(r"game 1 over", read("server.log")), 240, "the end of the game")
+    if "alice timed out" in read("server.log").split("game 1 over")[0].split("plays")[-1]:
+        pass
+    print("e2e play_cards: passed (%d plays and passes sent by the client)" % len(packets("in", 7)))
+finally:
+    for p in reversed(procs):
+        if p.poll() is None:
+            p.terminate()
+    time.sleep(0.3)
+    for p in procs:
+        if p.poll() is None:
+            p.kill()
+    if not os.environ.get("KEEP_E2E"):
+        shutil.rmtree(work, ignore_errors=True)
