@@ -7,6 +7,7 @@
 #include "cards/rules.h"
 #include "cards/selection.h"
 #include "client.h"
+#include "ui/sound.h"
 
 namespace jj {
 
@@ -116,6 +117,7 @@ void PlayCountdownStep(Client& client) {
   if (c.Countdown >= 1) {
     --c.Countdown;
     ShowNumber(client, c.Countdown);
+    if (c.Countdown < 6) PlayClockWarning(client);
     client.session.slots[slot::kPlayCountdown].counter = 0;
     return;
   }

@@ -7,6 +7,7 @@
 #include "session/wire.h"
 #include "ui/picture_store.h"
 #include "ui/pictures.h"
+#include "ui/sound.h"
 
 namespace jj {
 
@@ -62,6 +63,7 @@ void DealCards(Client& client, const Packet& p) {
     m.form.BringToFront(card);
     const double target = client.ui.HandOriginX + own.handCount * Spacing(client) * m.cardImage[0][0]->width();
     SlideCard(client, 0, s, client.ui.DealStartX, client.ui.HandBaseY, target, client.ui.HandBaseY);
+    PlaySoundEffect(client, "voices/sys010.wav");
     for (int i = 0; i < 3; ++i) ShowFan(client, i, pictures.FlashFrames[i][std::min<int>(own.handCount, 9)]);
     for (auto& record : t.Players) ++record.handCount;
   }

@@ -6,6 +6,7 @@
 #include "session/handlers.h"
 #include "table/seats.h"
 #include "ui/pictures.h"
+#include "ui/sound.h"
 
 namespace jj {
 
@@ -52,6 +53,7 @@ void ShowPlay(Client& client, const Packet& p, int s) {
   auto& m = client.MainForm;
   const int state = p.Get(off::kResult);
   if (ClearsTable(state)) c.TablePlayType = 0;
+  PlaySoundEffect(client, "pk/sys070.wav");
   if (s == 0) return;
   Archive(client, s);
   const int n = p.Get(turn::kCount);

@@ -9,6 +9,7 @@
 #include "session/rings.h"
 #include "session/wire.h"
 #include "ui/pictures.h"
+#include "ui/sound.h"
 
 namespace jj {
 
@@ -135,6 +136,7 @@ void SendPassPacket(Client& client) { SendPacket(client, PlayAction(client, 1));
 void SendPass(Client& client) {
   auto& c = client.cards;
   auto& m = client.MainForm;
+  PlaySoundEffect(client, "pk/sys080.wav");
   if (c.MayAct) SendPassPacket(client);
   client.session.slots[slot::kPlayCountdown].Disarm();
   m.Number->SetVisible(false);

@@ -10,6 +10,7 @@
 #include "cards/hint.h"
 #include "ui/chat.h"
 #include "ui/pictures.h"
+#include "ui/sound.h"
 #include "ui/window.h"
 
 namespace jj {
@@ -51,7 +52,9 @@ void cardImage0_MouseDown(Client& client, int index, const MouseEvent& e) {
   if (e.button != kLeftButton || !IsOwnCardImage(client, index)) return;
   Control& card = *client.MainForm.cardImage[0][index];
   const double base = client.ui.HandBaseY;
-  card.SetTop(card.top() < base ? base : base - card.height() / 5);
+  const bool raised = card.top() < base;
+  card.SetTop(raised ? base : base - card.height() / 5);
+  PlaySoundEffect(client, raised ? "pk/sys030.wav" : "pk/sys020.wav");
 }
 
 void Pic1_MouseDown(Client& client, const MouseEvent& e) {
