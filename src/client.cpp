@@ -53,9 +53,12 @@ Client::Client(Platform& p)
       MingXi(desktop),
       Information(desktop),
       ChuPai(desktop),
+      Talk(desktop),
+      huifu(desktop),
       TimerBong(p, "TimerBong", kPumpIntervalMs, [this] { TimerBong_Timer(*this); }),
       TimerKeepAlive(p, "TimerKeepAlive", 5000, [this] { TimerKeepAlive_Timer(*this); }),
-      Timerformer(p, "Timerformer", 3000, [this] { Timerformer_Timer(*this); }) {
+      Timerformer(p, "Timerformer", 3000, [this] { Timerformer_Timer(*this); }),
+      TimerShuffle(p, "TimerShuffle", 300, [this] { TimerShuffle_Timer(*this); }) {
   session.Winsock1 = platform.CreateSocket();
   CreateForms(*this);
   WireEvents(*this);

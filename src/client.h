@@ -12,6 +12,7 @@
 #include "session/session_state.h"
 #include "table/seating_state.h"
 #include "table/table_state.h"
+#include "ui/chat_forms.h"
 #include "ui/information.h"
 #include "ui/main_form.h"
 #include "ui/plugin.h"
@@ -37,10 +38,13 @@ class Client {
   DetailsForm MingXi;
   InformationForm Information;
   RuleNoticeForm ChuPai;
+  TalkForm Talk;
+  QuickPhraseForm huifu;
 
   Timer TimerBong;
   Timer TimerKeepAlive;
   Timer Timerformer;
+  Timer TimerShuffle;
 
   SessionState session;
   TableState table;

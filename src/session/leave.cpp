@@ -10,6 +10,7 @@
 #include "session/pump.h"
 #include "session/rings.h"
 #include "session/wire.h"
+#include "table/round_end.h"
 #include "table/seats.h"
 #include "ui/layout.h"
 
@@ -48,6 +49,7 @@ void LeaveTable(Client& client) {
   if (s.Winsock1 && s.Winsock1->State() == kSocketConnected) WriteToSocket(client, leave);
   client.platform.Wait(s.Reconnected ? 800 : 300);
   s.ReconnectAllowed = false;
+  StopSeatShuffle(client);
 }
 
 void EndSession(Client& client) {

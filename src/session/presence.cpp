@@ -1,10 +1,100 @@
+#include <string>
+
 #include "client.h"
+#include "platform/codepage.h"
 #include "session/handlers.h"
+#include "session/leave.h"
+#include "session/wire.h"
+#include "table/players.h"
+#include "table/round_end.h"
+#include "table/seats.h"
 
 namespace jj {
 
-void OnPlayerLeft(Client&, const Packet&) {}
-void OnPlayerReady(Client&, const Packet&) {}
-void OnOwnCoins(Client&, const Packet&) {}
+namespace {
+
+// The name of commands 21 and 23: one character per byte up to the first zero. Command 21 may
+// send the first byte one above its code.
+std::string ReadName(const Packet& p, bool shifted) {
+  std::string raw = p.GetZeroTerminated(wire::name::kText, wire::name::kWidth);
+  if (shifted && !raw.empty()) raw[0] = static_cast<char>(static_cast<std::uint8_t>(raw[0]) - 1);
+  return codepage::SingleByteToUtf8(raw);
+}
+
+std::string TimeOfDayText(const TimeOfDay& t) {
+  return std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" + std::to_string(t.second);
+}
+
+}  // namespace
+
+void OnPlayerLeft(Client& client, const Packet& p) {
+  auto& t = client.table;
+  auto& m = client.MainForm;
+  StopSeatShuffle(client);
+  const std::string name = ReadName(p, p.Get(wire::name::kShiftedFlag) == 1);
+  if (name == t.Players[0].name) EndProgram();
+  for (int r = 1; r <= 3; ++r) {
+    if (t.Players[r].name.empty() || t.Players[r].name != name) continue;
+    t.NextGamePrepared = false;
+    --t.PlayerCount;
+    m.OK[r]->SetVisible(false);
+    m.Tou[r]->SetPicture(kNoPicture);
+    for (Control* c : {m.Nid[r], m.Cash[r], m.Level[r]}) c->SetCaption("");
+    m.Sysmsg[0]->AddItem(t.PlayerInfos[r].nickname + "退出了游戏 " + TimeOfDayText(client.platform.Now()));
+    m.Sysmsg[1]->ClearItems();
+    t.PreviousNames[r - 1].clear();
+    t.Players[r].name.clear();
+    ClearPlayerInfo(t.PlayerInfos[r]);
+    client.plugin.ClearUser(r);
+    if (t.WealthMultiplier != 0) {
+      t.SeatWealthMultipliers[r] = 0;
+      m.lbwealth->SetCaption(std::to_string(LowestWealthMultiplier(client)));
+      PlaceWealthLabel(client);
+      m.Imgwealth->SetVisible(true);
+      m.lbwealth->SetVisible(true);
+    } else {
+      m.Imgwealth->SetVisible(false);
+      m.lbwealth->SetVisible(false);
+    }
+  }
+  if (client.session.g_bTimeLimit) {
+    client.session.g_bTimeLimit = false;
+    t.GameRunning = false;
+    t.NextGamePrepared = false;
+    t.GameButtonPressed[2] = false;
+    if (!t.SpectatorMode) StartReadyCountdown(client, p.Get(wire::name::kCountdownFlag) == 1 ? 10 : 15);
+  }
+  if (!client.TimerKeepAlive.enabled()) client.TimerKeepAlive.Start();
+  if (t.SpectatorMode) {
+    client.platform.MessageBox("有用户退出，旁观结束！", "警告");
+    EndProgram();
+  }
+}
+
+void OnPlayerReady(Client& client, const Packet& p) {
+  auto& t = client.table;
+  auto& m = client.MainForm;
+  const std::string name = ReadName(p, false);
+  if (p.Get(off::kResult) == 1) {
+    for (int r = 0; r < 4; ++r) {
+      if (m.Nid[r]->caption().empty() || t.Players[r].name != name) continue;
+      m.OK[r]->SetVisible(true);
+      m.form.BringToFront(*m.OK[r]);
+    }
+  }
+  if (!client.session.DealtSinceLogin && m.OK[1]->visible() && m.OK[2]->visible() && m.OK[3]->visible()) {
+    ResetTable(client);
+    ClearMatchState(client);
+    t.NextGamePrepared = true;
+  }
+}
+
+void OnOwnCoins(Client& client, const Packet& p) {
+  double amount = static_cast<double>(p.GetU64Le(wire::coins::kAmount));
+  if (p.Get(wire::coins::kSign) != 0) amount = -amount;
+  double& coins = client.table.PlayerInfos[0].coins;
+  coins = std::max(0.0, coins + amount);
+  client.MainForm.Cash[0]->SetCaption(CoinCaption(coins));
+}
 
 }  // namespace jj

@@ -4,6 +4,7 @@
 #include "session/launch.h"
 #include "session/lobby.h"
 #include "session/proxy.h"
+#include "table/round_end.h"
 #include "ui/layout.h"
 #include "ui/pictures.h"
 
@@ -81,8 +82,8 @@ void MainForm_Load(Client& client, std::string_view commandLine) {
   BuildPictureTables(client);
   BuildSeatControls(client);
 
-  client.MainForm.LblShuffle->SetVisible(false);
-  client.MainForm.ImgShuffle->SetVisible(false);
+  StopSeatShuffle(client);
+  t.ShuffleCaptions = {"正在随机换座中..", "正在随机换座中...", "正在随机换座中....", "正在随机换座中....."};
 
   std::string_view trimmed = commandLine;
   while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) trimmed.remove_prefix(1);

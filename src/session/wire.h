@@ -83,7 +83,27 @@ namespace name {
 inline constexpr std::size_t kText = 16;
 inline constexpr std::size_t kWidth = 16;
 inline constexpr std::size_t kShiftedFlag = 8;      // command 21: 1 = first byte is one above its code
+inline constexpr std::size_t kCountdownFlag = 11;   // command 21: 1 = a 10-second ready countdown, else 15
 }  // namespace name
+
+// Coin changes (S->C 91 own, 92 a player's).
+namespace coins {
+inline constexpr std::size_t kSign = 16;            // non-zero: the change is negative
+inline constexpr std::size_t kAmount = 17;          // 64-bit, least significant first
+inline constexpr std::size_t kAccount = 25;         // command 92: mixed text up to the first 0
+inline constexpr std::size_t kAccountWidth = 16;
+}  // namespace coins
+
+// Table status (S->C 16).
+namespace status {
+inline constexpr std::uint8_t kStart = 0;
+inline constexpr std::uint8_t kNothing = 1;
+inline constexpr std::uint8_t kCloseAd = 2;
+inline constexpr std::uint8_t kCoinCheck = 3;       // and above
+inline constexpr std::size_t kShuffleNext = 11;     // start: 1 = a seat shuffle next game; coin check: notice choice
+inline constexpr std::size_t kShuffleNow = 13;      // start: 1 = show the shuffle display now
+inline constexpr std::size_t kWealth = 16;          // start: 32-bit signed, little-endian
+}  // namespace status
 
 // Reconnect reply (S->C 29).
 namespace reconnect_reply {

@@ -1,4 +1,5 @@
 #include "table/players.h"
+#include "table/round_end.h"
 
 #include <algorithm>
 #include <charconv>
@@ -93,12 +94,6 @@ JjPluginText PluginText(std::string_view s) {
   return t;
 }
 
-// Ends the seat-shuffle display of the round end.
-void StopSeatShuffle(Client& client) {
-  // TimerShuffle and the two shuffle flags come with the round end; its controls are here already.
-  client.MainForm.LblShuffle->SetVisible(false);
-  client.MainForm.ImgShuffle->SetVisible(false);
-}
 
 void ShowWealthMultiplier(Client& client, int r, std::int32_t w) {
   auto& t = client.table;

@@ -1,5 +1,7 @@
 #include "table/round_end.h"
 
+#include <string>
+
 #include "client.h"
 #include "session/handlers.h"
 #include "session/leave.h"
@@ -10,7 +12,70 @@
 namespace jj {
 
 void OnRoundEnd(Client& client, const Packet&) { client.table.PlayerCount = 0; }
-void ReadyCountdownStep(Client&) {}
+void StartReadyCountdown(Client& client, int seconds) {
+  auto& m = client.MainForm;
+  client.session.slots[slot::kReadyCountdown].Arm();
+  client.cards.Countdown = client.table.HiddenAutoPlay ? 1 : seconds;
+  m.Number->SetCaption(std::to_string(client.cards.Countdown));
+  m.Number->SetForeColor(kBlack);
+  for (Control* c : {m.Number, m.Time_Img}) c->SetVisible(true);
+  m.form.BringToFront(*m.Time_Img);
+  m.form.BringToFront(*m.Number);
+}
+
+void ReadyCountdownStep(Client& client) {
+  auto& t = client.table;
+  auto& m = client.MainForm;
+  int& countdown = client.cards.Countdown;
+  if (countdown > 0) {
+    --countdown;
+    m.Number->SetCaption(std::to_string(countdown));
+    m.Number->SetForeColor(countdown < 6 ? 0xFF0000 : 0x00FF00);
+    return;
+  }
+  m.Number->SetVisible(false);
+  m.Time_Img->SetVisible(false);
+  if (!t.NextGamePrepared) {
+    LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[6], *m.AnNiu[2]);
+    t.GameButtonPressed[2] = true;
+    ResetTable(client);
+    ClearRoundState(client);
+    t.NextGamePrepared = true;
+  }
+  SendReady(client);
+  client.session.slots[slot::kReadyCountdown].Disarm();
+  if (t.SeatShuffleShown && t.SeatShuffleNext) StartSeatShuffle(client);
+}
+
+void StartSeatShuffle(Client& client) {
+  auto& t = client.table;
+  auto& m = client.MainForm;
+  for (Control* c : {m.ImgShuffle, m.LblShuffle}) {
+    c->SetVisible(true);
+    m.form.BringToFront(*c);
+  }
+  client.TimerShuffle.SetInterval(300);
+  client.TimerShuffle.Start();
+  m.LblShuffle->SetCaption(t.ShuffleCaptions[0]);
+  t.ShuffleCaptionIndex = 0;
+  t.SeatShuffleShown = false;
+  t.SeatShuffleRunning = true;
+}
+
+void StopSeatShuffle(Client& client) {
+  client.TimerShuffle.Stop();
+  client.MainForm.LblShuffle->SetVisible(false);
+  client.MainForm.ImgShuffle->SetVisible(false);
+  client.table.SeatShuffleShown = false;
+  client.table.SeatShuffleRunning = false;
+}
+
+void TimerShuffle_Timer(Client& client) {
+  auto& t = client.table;
+  t.ShuffleCaptionIndex = t.ShuffleCaptionIndex < 0 || t.ShuffleCaptionIndex > 3 ? 0 : t.ShuffleCaptionIndex;
+  client.MainForm.LblShuffle->SetCaption(t.ShuffleCaptions[t.ShuffleCaptionIndex]);
+  t.ShuffleCaptionIndex = (t.ShuffleCaptionIndex + 1) % 4;
+}
 
 void SendReady(Client& client) {
   Packet ready(cmd::kTableStatus);
@@ -45,6 +110,7 @@ void ContinuePressed(Client& client) {
     t.NextGamePrepared = true;
   }
   SendReady(client);
+  if (t.SeatShuffleShown && t.SeatShuffleNext) StartSeatShuffle(client);
 }
 
 }  // namespace jj

@@ -1,8 +1,155 @@
+#include <string>
+
 #include "client.h"
+#include "session/dispatcher.h"
 #include "session/handlers.h"
+#include "session/leave.h"
+#include "session/wire.h"
+#include "table/players.h"
+#include "table/round_end.h"
+#include "table/seats.h"
 
 namespace jj {
 
-void OnTableStatus(Client&, const Packet&) {}
+namespace {
+
+// Empties the other seats after the local player was removed.
+void EmptyOtherSeats(Client& client) {
+  auto& t = client.table;
+  auto& m = client.MainForm;
+  for (int i = 1; i <= 3; ++i) {
+    m.OK[i]->SetVisible(false);
+    m.Tou[i]->SetPicture(kNoPicture);
+    m.Sysmsg[0]->ClearItems();
+    t.Players[i].name.clear();
+    t.PreviousNames[i - 1].clear();
+    ClearPlayerInfo(t.PlayerInfos[i]);
+  }
+}
+
+void ShowNoticeOverTable(Client& client) {
+  Form& dialog = client.frmOtherExit.form;
+  dialog.CenterOver(client.MainForm.form);
+  dialog.SetTopmost(true);
+  dialog.Show();
+}
+
+void TableStart(Client& client, const Packet& p) {
+  auto& t = client.table;
+  auto& m = client.MainForm;
+  if (client.session.g_bTimeLimit) {
+    client.session.g_bTimeLimit = false;
+    if (!t.SpectatorMode) {
+      if (p.Get(wire::status::kShuffleNext) == 1) t.SeatShuffleNext = true;
+      const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
+      m.Time_Img->Move(m.Imgwealth->left() + m.Imgwealth->width() - 50 * sy, m.Imgwealth->top() - 120 * sy);
+      m.Number->Move(m.Time_Img->left() + 48 * sx, m.Time_Img->top() + 5 * sy);
+      m.ImgShuffle->Move(m.Time_Img->left() + m.Time_Img->width() + 6 * sy, m.Number->top() + 2 * sy);
+      m.LblShuffle->Move(m.ImgShuffle->left(), m.ImgShuffle->top() + 6 * sy);
+      t.SeatShuffleShown = true;
+      if (p.Get(wire::status::kShuffleNow) == 1) {
+        StartSeatShuffle(client);
+        t.SeatShuffleShown = true;  // laid out above; the display now runs as well
+      }
+    }
+  }
+  if (t.WealthMultiplier != 0) {
+    t.WealthMultiplier = p.GetI32Le(wire::status::kWealth);
+    m.lbwealth->SetCaption(std::to_string(t.WealthMultiplier));
+    PlaceWealthLabel(client);
+    m.Imgwealth->SetVisible(true);
+    m.lbwealth->SetVisible(true);
+  } else {
+    m.Imgwealth->SetVisible(false);
+    m.lbwealth->SetVisible(false);
+  }
+}
+
+}  // namespace
+
+void DropFromTable(Client& client) {
+  auto& s = client.session;
+  auto& t = client.table;
+  client.TimerBong.Stop();
+  t.StayAfterClose = true;
+  t.GameButtonPressed[2] = false;
+  EmptyOtherSeats(client);
+  if (s.Winsock1) s.Winsock1->Close();
+  client.platform.Wait(2000);
+  s.ReceiveRing.Reset();
+  s.SendRing.Reset();
+  s.sendOverflow.clear();
+  t.PlayerCount = 0;
+  ShowNoticeOverTable(client);
+}
+
+namespace {
+
+void RemoveOwnSeat(Client& client, const Packet& p) {
+  auto& s = client.session;
+  auto& t = client.table;
+  auto& m = client.MainForm;
+  const bool changeRoom = (p.Get(wire::status::kShuffleNext) & t.Players[0].seatMask) != 0;
+  client.frmOtherExit.Label1->SetCaption(changeRoom ? "您的金币不够，请更换房间或充值后继续游戏！"
+                                                    : "您的金币不够，请领取低保或充值后继续游戏！");
+  if (m.form.windowState() != WindowState::kMinimized) ShowNoticeOverTable(client);
+  for (int i = 1; i <= 3; ++i) {
+    if (t.Players[i].name.empty()) continue;
+    t.PlayerInfos[i].voiceNo.clear();
+    t.NextGamePrepared = false;
+    m.OK[i]->SetVisible(false);
+    m.Tou[i]->SetPicture(kNoPicture);
+    for (Control* c : {m.Nid[i], m.Cash[i], m.Level[i]}) c->SetCaption("");
+    m.Sysmsg[0]->ClearItems();
+    t.Players[i].name.clear();
+    t.PreviousNames[i - 1].clear();
+    ClearPlayerInfo(t.PlayerInfos[i]);
+    client.plugin.ClearUser(i);
+  }
+  if (client.TimerKeepAlive.enabled()) client.TimerKeepAlive.Stop();
+  s.slots[slot::kConnectionWatch].Disarm();
+  s.slots[slot::kConnectionWatch].counter = 0;
+  t.GameRunning = false;
+  t.NextGamePrepared = false;
+  DropFromTable(client);
+  LeaveTable(client);
+  if (t.ResultsPending && client.plugin.Loaded()) {
+    client.plugin.shutDownAfterResults = true;
+  } else {
+    client.plugin.ShutDown();
+  }
+}
+
+void CoinCheck(Client& client, const Packet& p) {
+  auto& t = client.table;
+  auto& m = client.MainForm;
+  StopSeatShuffle(client);
+  const int seats = p.Get(off::kSeat) & 0x0F;
+  for (int bit : {1, 2, 4, 8}) {
+    if ((seats & bit) == 0) continue;
+    const int r = RelativeSeat(client, static_cast<std::uint8_t>(bit));
+    m.Sysmsg[0]->ClearItems();
+    m.Sysmsg[0]->InsertItem("玩家" + t.PlayerInfos[r].nickname + "金币不够，退出游戏！", 0);
+    t.NextGamePrepared = false;
+    t.GameRunning = false;
+    if (r == 0) RemoveOwnSeat(client, p);
+  }
+  if (t.SpectatorMode) {
+    client.platform.MessageBox("有用户退出，旁观结束！", "警告");
+    EndProgram();
+  }
+}
+
+}  // namespace
+
+void OnTableStatus(Client& client, const Packet& p) {
+  const int kind = p.Get(off::kResult);
+  if (kind == wire::status::kStart) {
+    TableStart(client, p);
+  } else if (kind >= wire::status::kCoinCheck) {
+    CoinCheck(client, p);
+  }
+  // kNothing does nothing; kCloseAd hides the second web panel, which comes with the web panels.
+}
 
 }  // namespace jj

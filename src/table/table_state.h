@@ -70,6 +70,12 @@ struct TableState {
   bool NextGamePrepared = false;
   bool StayAfterClose = false;
   bool ResultsPending = false;
+  // The seat shuffle between games.
+  bool SeatShuffleNext = false;
+  bool SeatShuffleShown = false;
+  bool SeatShuffleRunning = false;
+  int ShuffleCaptionIndex = 0;
+  std::array<std::string, 4> ShuffleCaptions{};
   bool ScoreInfoAnnounced = false;
   int CountdownReload = 10;
   int AutoHideAfter = 0;

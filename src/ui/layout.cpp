@@ -5,6 +5,7 @@
 
 #include "client.h"
 #include "platform/codepage.h"
+#include "ui/chat_forms.h"
 #include "ui/information.h"
 #include "ui/picture_ids.h"
 #include "ui/picture_store.h"
@@ -277,6 +278,7 @@ void CreateForms(Client& client) {
 
   CreateDetails(client.MingXi);
   CreateInformationForm(client.Information);
+  CreateChatForms(client.Talk, client.huifu);
 
   auto& rule = client.ChuPai;
   CreateDialog(rule.form, "提示", 220, 90);
