@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cards/card.h"
+#include "cards/hint.h"
 #include "cards/plays.h"
 #include "cards/rules.h"
 #include "cards/selection.h"
@@ -350,6 +351,83 @@ TEST_F(PlayTest, PlayingTheLastCardShowsTheFirstPlaceMark) {
   EXPECT_TRUE(client.MainForm.first[0]->visible());
   EXPECT_EQ(client.MainForm.first[0]->picture(), 360);
   EXPECT_EQ(client.table.Players[0].finishPlace, 1);
+}
+
+class HintTest : public PlayTest {
+ protected:
+  std::vector<int> Hint() {
+    sim.Invoke([&] { Operation_Click(client, 1); });
+    std::vector<int> raised;
+    for (int k = 0; k < client.table.Players[0].handCount; ++k) {
+      if (IsRaised(client, k)) raised.push_back(CardValue(client.table.Players[0].hand[k].code));
+    }
+    return raised;
+  }
+  using V = std::vector<int>;
+};
+
+TEST_F(HintTest, LeadingWalksTheGroupsFromTheLowest) {
+  SetUpTable({MakeCard(15, 1, 1), MakeCard(15, 2, 2), MakeCard(9, 1, 3), MakeCard(9, 2, 4), MakeCard(9, 4, 5),
+              MakeCard(8, 1, 6)});
+  Receive(Turn(2, 1, 1));
+  EXPECT_EQ(Hint(), V{8});
+  EXPECT_EQ(Hint(), (V{9, 9, 9}));
+  EXPECT_EQ(Hint(), (V{15, 15}));
+  EXPECT_EQ(Hint(), V{8});
+  EXPECT_EQ(client.MainForm.cardImage[0][5]->top(), client.ui.HandBaseY - 20);
+}
+
+TEST_F(HintTest, FollowingASingleStepsThroughTheHigherCards) {
+  SetUpTable({MakeCard(15, 1, 1), MakeCard(14, 2, 2), MakeCard(9, 1, 3), MakeCard(8, 2, 4)});
+  Receive(Turn(8, 1, 0, {MakeCard(13, 4)}));
+  EXPECT_EQ(Hint(), V{14});
+  EXPECT_EQ(Hint(), V{15});
+  EXPECT_EQ(Hint(), V{14});
+  EXPECT_TRUE(Plays().empty());
+}
+
+// When nothing in the hand beats the table the first press passes for the player.
+class HintPassTest : public HintTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HintPassTest, NothingBeatsSoTheHintPasses) {
+  struct Case {
+    std::vector<CardCode> table;
+    std::vector<CardCode> hand;
+  };
+  const Case cases[] = {
+      {{MakeCard(15, 4)}, {MakeCard(14, 1, 1), MakeCard(9, 2, 2)}},                                  // a single two
+      {{MakeCard(19, 1), MakeCard(18, 1)}, {MakeCard(14, 1, 1), MakeCard(14, 2, 2)}},                // the jokers
+      {{MakeCard(9, 1), MakeCard(9, 2), MakeCard(9, 4)}, {MakeCard(14, 1, 1), MakeCard(14, 2, 2)}},  // three
+  };
+  const Case& c = cases[GetParam()];
+  SetUpTable(c.hand);
+  Receive(Turn(8, 1, 0, c.table));
+  EXPECT_TRUE(Hint().empty());
+  auto out = Plays();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].Get(15), 1);
+  EXPECT_FALSE(client.MainForm.Operation[0]->visible());
+  EXPECT_TRUE(client.cards.MayAct) << "the server's next turn notice ends the turn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, HintPassTest, ::testing::Values(0, 1, 2));
+
+TEST_F(HintTest, FollowingAPairOffersPairsAndTheJokers) {
+  SetUpTable({MakeCard(19, 1, 1), MakeCard(18, 1, 2), MakeCard(10, 1, 3), MakeCard(10, 2, 4), MakeCard(5, 1, 5)});
+  Receive(Turn(8, 1, 0, {MakeCard(8, 1), MakeCard(8, 4)}));
+  EXPECT_EQ(Hint(), (V{10, 10}));
+  EXPECT_EQ(Hint(), (V{19, 18}));
+  EXPECT_EQ(Hint(), (V{10, 10}));
+}
+
+TEST_F(HintTest, APairPressOnTheLastCardResetsTheCursor) {
+  SetUpTable({MakeCard(14, 1, 1), MakeCard(10, 1, 3), MakeCard(10, 2, 4), MakeCard(5, 1, 5)});
+  Receive(Turn(8, 1, 0, {MakeCard(8, 1), MakeCard(8, 4)}));
+  client.cards.HintCursor = 3;
+  EXPECT_TRUE(Hint().empty());
+  EXPECT_EQ(client.cards.HintCursor, 0);
+  EXPECT_TRUE(Plays().empty());
+  EXPECT_EQ(Hint(), (V{10, 10}));
 }
 
 }  // namespace
