@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cards/card.h"
+#include "cards/declare.h"
 #include "cards/hint.h"
 #include "cards/plays.h"
 #include "cards/rules.h"
@@ -428,6 +429,112 @@ TEST_F(HintTest, APairPressOnTheLastCardResetsTheCursor) {
   EXPECT_EQ(client.cards.HintCursor, 0);
   EXPECT_TRUE(Plays().empty());
   EXPECT_EQ(Hint(), (V{10, 10}));
+}
+
+class DeclareTest : public PlayTest {
+ protected:
+  void Prompt(std::uint16_t mask, std::uint8_t seat = 1) {
+    Packet p(cmd::kDeclarePrompt);
+    p.Put(off::kSeat, seat);
+    p.PutU16Be(off::kValue, mask);
+    Receive(p);
+  }
+  std::vector<std::uint16_t> Declarations() {
+    sim.RunFor(100);
+    std::vector<std::uint16_t> out;
+    for (const Packet& p : Sent()) {
+      if (p.command() == cmd::kDeclare) out.push_back(p.GetU16Be(off::kValue));
+    }
+    return out;
+  }
+  void Press(int index) {
+    sim.Invoke([&] { client.MainForm.btnJiaofen[index]->onClick(); });
+  }
+};
+
+TEST_F(DeclareTest, APromptShowsItsButtonsAndSendsTheChosenBit) {
+  struct Case {
+    std::uint16_t mask;
+    int press;
+    std::uint16_t sent;
+  };
+  for (Case c : {Case{513, 1, 0x0001}, Case{513, 0, 0x0200}, Case{25, 1, 0x0008}, Case{3, 0, 0x0002}}) {
+    SCOPED_TRACE(c.mask);
+    sim::SimPlatform s;
+    s.windowLink.windows.insert(kDefaultLobbyTitle);
+    Client cl(s);
+    s.Invoke([&] { MainForm_Load(cl, kLine); });
+    s.RunFor(300);
+    s.peer.Send(LoginReply(wire::login_reply::kAccepted));
+    s.RunFor(100);
+    cl.table.Players[0].seatMask = 1;
+    s.peer.TakePackets();
+    Packet p(cmd::kDeclarePrompt);
+    p.Put(off::kSeat, 1);
+    p.PutU16Be(off::kValue, c.mask);
+    s.peer.Send(p);
+    s.RunFor(100);
+    EXPECT_TRUE(cl.MainForm.Time_Img->visible()) << "the bidding clock runs";
+    s.Invoke([&] { cl.MainForm.btnJiaofen[c.press]->onClick(); });
+    s.RunFor(100);
+    auto out = s.peer.TakePackets();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].command(), cmd::kDeclare);
+    EXPECT_EQ(out[0].Get(6), 1);
+    EXPECT_EQ(out[0].GetU16Be(off::kValue), c.sent);
+    EXPECT_FALSE(cl.MainForm.btnJiaofen[0]->visible());
+    EXPECT_FALSE(cl.MainForm.Time_Img->visible());
+  }
+}
+
+TEST_F(DeclareTest, ButtonPlacesAndPictures) {
+  SetUpTable(kHand);
+  Prompt(513);
+  auto& b = client.MainForm.btnJiaofen;
+  EXPECT_EQ(b[0]->left(), 440);
+  EXPECT_EQ(b[0]->picture(), 446) << "天揪";
+  EXPECT_EQ(b[1]->left(), 520);
+  EXPECT_EQ(b[1]->picture(), 184) << "过";
+  EXPECT_FALSE(b[2]->visible());
+  Prompt(25);
+  EXPECT_TRUE(b[2]->visible());
+  EXPECT_EQ(b[2]->left(), 600);
+  EXPECT_FALSE(b[3]->visible());
+}
+
+TEST_F(DeclareTest, APromptForAnotherSeatChangesNothing) {
+  SetUpTable(kHand);
+  Prompt(513, 4);
+  EXPECT_FALSE(client.MainForm.btnJiaofen[0]->visible());
+  EXPECT_FALSE(client.cards.bidClockRunning);
+}
+
+// Two- and three-button prompts alike: the clock presses 过, never 投降.
+class DeclareTimeOutTest : public DeclareTest, public ::testing::WithParamInterface<std::uint16_t> {};
+
+TEST_P(DeclareTimeOutTest, TheClockPassesForAPlayerWhoOnlyWaits) {
+  SetUpTable(kHand);
+  Prompt(GetParam());
+  sim.RunFor(8500);
+  EXPECT_TRUE(Declarations().empty());
+  sim.RunFor(1000);
+  EXPECT_EQ(Declarations(), std::vector<std::uint16_t>{1});
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, DeclareTimeOutTest, ::testing::Values(513, 3, 25, 13, 11));
+
+TEST_F(DeclareTest, HoverNeedsTheCanvasBetweenTwoButtons) {
+  SetUpTable(kHand);
+  Prompt(25);
+  auto& b = client.MainForm.btnJiaofen;
+  btnJiaofen_MouseMove(client, 0);
+  EXPECT_EQ(b[0]->picture(), 437) << "宣 highlighted";
+  btnJiaofen_MouseMove(client, 1);
+  EXPECT_EQ(b[1]->picture(), 434) << "投降 keeps its normal face";
+  client.MainForm.Pic1->onMouseMove({});
+  EXPECT_EQ(b[0]->picture(), 436);
+  btnJiaofen_MouseMove(client, 1);
+  EXPECT_EQ(b[1]->picture(), 435);
 }
 
 }  // namespace

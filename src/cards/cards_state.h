@@ -48,6 +48,11 @@ struct CardsState {
   int Countdown = 8;
   bool bidClockRunning = false;  // BidClockOn
   int BidDefaultButton = 0;
+  // The code each declaration button sends.
+  std::array<int, 11> ButtonCodes{0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0};
+  bool BidHoverFree = true;
+  int BidHoverIndex = 0;
+  int BidHoverPicture = 0;
   int turnCountdownStart = 8;
   int ConsecutiveTimeouts = 0;
   bool HidByUser = false;

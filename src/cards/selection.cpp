@@ -7,6 +7,7 @@
 #include "client.h"
 #include "session/leave.h"
 #include "table/players.h"
+#include "cards/declare.h"
 #include "cards/hint.h"
 #include "ui/chat.h"
 #include "ui/pictures.h"
@@ -66,6 +67,7 @@ void Pic1_MouseDown(Client& client, const MouseEvent& e) {
 
 void Pic1_MouseMove(Client& client) {
   HideInformationCard(client);
+  RestoreBidHover(client);
   auto& c = client.cards;
   const auto& pictures = client.ui.pictures.PlayButtonPictures;
   for (int i = 0; i < 6; ++i) {
@@ -148,6 +150,10 @@ void WireSelection(Client& client) {
   m.Pic1->onMouseDown = [&client](const MouseEvent& e) { Pic1_MouseDown(client, e); };
   m.Pic1->onMouseMove = [&client](const MouseEvent&) { Pic1_MouseMove(client); };
   m.Pic1->onKeyDown = [&client](int& keyCode, int) { Pic1_KeyDown(client, keyCode); };
+  for (int i = 0; i < static_cast<int>(m.btnJiaofen.size()); ++i) {
+    m.btnJiaofen[i]->onClick = [&client, i] { PressBidButton(client, i); };
+    m.btnJiaofen[i]->onMouseMove = [&client, i](const MouseEvent&) { btnJiaofen_MouseMove(client, i); };
+  }
   for (int i = 0; i < 6; ++i) {
     m.Operation[i]->onClick = [&client, i] { Operation_Click(client, i); };
     m.Operation[i]->onMouseMove = [&client, i](const MouseEvent&) { Operation_MouseMove(client, i); };

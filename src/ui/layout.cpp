@@ -136,8 +136,11 @@ void CreateCanvas(MainFormControls& m) {
     m.Operation[i]->SetStretch(true);
     m.Operation[i]->SetCursor(Cursor::kHand);
   }
-  m.btnJiaofen.push_back(&Add(f, ControlKind::kImage, "btnJiaofen", 0, pic, false));
-  m.btnJiaofen[0]->SetStretch(true);
+  for (int i = 0; i < 4; ++i) {
+    m.btnJiaofen.push_back(&Add(f, ControlKind::kImage, "btnJiaofen", i, pic, false));
+    m.btnJiaofen[i]->SetStretch(true);
+    m.btnJiaofen[i]->SetCursor(Cursor::kHand);
+  }
 
   static const char* const kCardArrays[4] = {"cardImage0", "cardImage1", "cardImage2", "cardImage3"};
   for (int seat : {1, 2, 3, 0}) {
@@ -466,8 +469,10 @@ void BuildPlayControls(Client& client) {
   m.shanImage[2]->Move(std::min(860 * sx, m.Pic1->width() - 200 * sx), 240 * sy, 200 * sx, 200 * sy);
   m.shanImage[1]->Move(400 * sx, m.Tou[2]->top() + m.Tou[2]->height() + 35 * sy, 200 * sx, 200 * sy);
   for (auto* c : m.shanImage) c->SetVisible(false);
-  m.btnJiaofen[0]->Move(0, 470 * sy, 66 * sx, 38 * sy);
-  m.btnJiaofen[0]->SetVisible(false);
+  for (auto* button : m.btnJiaofen) {
+    button->Move(0, 470 * sy, 66 * sx, 38 * sy);
+    button->SetVisible(false);
+  }
 
   at.At(*m.Speak[0], 94, 513);
   at.At(*m.Speak[1], 8, 280);
