@@ -8,6 +8,7 @@
 #include "session/rings.h"
 #include "table/players.h"
 #include "table/round_end.h"
+#include "ui/chat.h"
 #include "ui/layout.h"
 #include "ui/window.h"
 
@@ -34,6 +35,7 @@ void WireEvents(Client& client) {
   client.MainForm.AnNiu[8]->onClick = [&client] { ExitButton_Click(client); };
   WireWindowFrame(client);
   WireSelection(client);
+  WireChat(client);
   auto& m = client.MainForm;
   for (int r = 0; r < 4; ++r) {
     m.Tou[r]->onMouseMove = [&client, r](const MouseEvent&) { Tou_MouseMove(client, r); };
@@ -58,7 +60,8 @@ Client::Client(Platform& p)
       TimerBong(p, "TimerBong", kPumpIntervalMs, [this] { TimerBong_Timer(*this); }),
       TimerKeepAlive(p, "TimerKeepAlive", 5000, [this] { TimerKeepAlive_Timer(*this); }),
       Timerformer(p, "Timerformer", 3000, [this] { Timerformer_Timer(*this); }),
-      TimerShuffle(p, "TimerShuffle", 300, [this] { TimerShuffle_Timer(*this); }) {
+      TimerShuffle(p, "TimerShuffle", 300, [this] { TimerShuffle_Timer(*this); }),
+      TimerChat(p, "TimerChat", 800, [this] { TimerChat_Timer(*this); }) {
   session.Winsock1 = platform.CreateSocket();
   CreateForms(*this);
   WireEvents(*this);

@@ -13,6 +13,7 @@
 #include "table/seating_state.h"
 #include "table/table_state.h"
 #include "ui/chat_forms.h"
+#include "ui/chat_state.h"
 #include "ui/information.h"
 #include "ui/main_form.h"
 #include "ui/plugin.h"
@@ -45,10 +46,12 @@ class Client {
   Timer TimerKeepAlive;
   Timer Timerformer;
   Timer TimerShuffle;
+  Timer TimerChat;
 
   SessionState session;
   TableState table;
   SeatingState seating;
+  ChatState chat;
   CardsState cards;
   UiState ui;
   PluginHost plugin;

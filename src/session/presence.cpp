@@ -32,7 +32,8 @@ void OnPlayerLeft(Client& client, const Packet& p) {
   auto& m = client.MainForm;
   StopSeatShuffle(client);
   const std::string name = ReadName(p, p.Get(wire::name::kShiftedFlag) == 1);
-  if (name == t.Players[0].name) EndProgram();
+  // A blank name is nobody's, not the own one that a blank player record would match.
+  if (!name.empty() && name == t.Players[0].name) EndProgram();
   for (int r = 1; r <= 3; ++r) {
     if (t.Players[r].name.empty() || t.Players[r].name != name) continue;
     t.NextGamePrepared = false;

@@ -1,9 +1,45 @@
-// Table chat.
+// Table chat: typed and quick-phrase lines out, relayed lines into the history, the message strip
+// and the voice, the word filter, the send wait and the history button's blink.
 #pragma once
+
+#include <string>
+#include <string_view>
 
 namespace jj {
 
 class Client;
+class Control;
+class Packet;
+
+// Wires the chat box, the send and history buttons, Lbchat, imgword1/imgword2 and both chat windows.
+void WireChat(Client& client);
+
+// Enter in the chat box: the rate-limited send.
+void SendTypedLine(Client& client);
+// The send button AnNiu(0): the chat box text without the rate limit.
+void SendButton_Click(Client& client);
+// A phrase of the quick-phrase window; hides the window.
+void SendQuickPhrase(Client& client, std::string_view phrase);
+// TimerChat: the 800 ms wait after a typed line is over.
+void TimerChat_Timer(Client& client);
+
+// Chat box events.
+void Chat_KeyDown(Client& client, int& keyCode, int shift);
+void Chat_KeyPress(Client& client, int& keyAscii);
+void Chat_Change(Client& client);
+
+// AnNiu(1) and Lbchat: shows or hides the history window.
+void ToggleHistory(Client& client);
+// imgword1 (list 0) and imgword2 (list 1): shows that phrase list, or hides the window when it is
+// already the one shown.
+void ToggleQuickPhrases(Client& client, int list);
+// Reads "chat.txt" in the program folder into both phrase lists; a missing file leaves them empty.
+void LoadQuickPhrases(Client& client);
+
+// Removes the words no table line may show.
+std::string FilterChatText(std::string_view text);
+// Adds text to a list box, wrapped at a column width; a double-byte character counts two columns.
+void AddWrappedLines(Control& list, std::string_view text, int columns);
 
 void ChatBlinkStep(Client& client);     // pump slot 3: the history button's blink
 void HideSpeechBubble(Client& client);  // pump slot 9
