@@ -101,11 +101,11 @@ std::span<const BotPhrase> BotPhrases() {
   return kPhrases;
 }
 
-int BotPhraseFor(bool wentOut, bool bigPlay, Rng& rng) {
+int BotPhraseFor(bool wentOut, bool bigPlay, Rng& rng, int chatPercent) {
   const int roll = static_cast<int>(rng.Below(100));
   if (wentOut && roll < 50) return 3;
   if (bigPlay && roll < 30) return 1;
-  if (roll < 2) return static_cast<int>(rng.Below(static_cast<std::uint32_t>(BotPhrases().size())));
+  if (roll < chatPercent) return static_cast<int>(rng.Below(static_cast<std::uint32_t>(BotPhrases().size())));
   return -1;
 }
 

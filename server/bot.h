@@ -21,7 +21,7 @@ std::uint16_t BotDeclaration(std::span<const Card> hand, std::uint16_t mask, Rng
 Play BotPlay(std::span<const Card> hand, const Play& toBeat, bool firstLead, Rng& rng);
 
 // A quick phrase now and then: its index into BotPhrases, or -1.
-int BotPhraseFor(bool wentOut, bool bigPlay, Rng& rng);
+int BotPhraseFor(bool wentOut, bool bigPlay, Rng& rng, int chatPercent = 2);
 
 struct BotPhrase {
   const char* text;    // UTF-8

@@ -50,7 +50,7 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
     static const std::set<std::string> kValued = {
         "--port",        "--bind",         "--account",      "--accounts",     "--cannot-start", "--refuse-code",
         "--auto-hide",   "--countdown",    "--ad",           "--idle-timeout", "--close-after",  "--transcript",
-        "--seed",        "--bots",         "--bot-wait",     "--bot-delay",    "--turn-seconds", "--bid-seconds",
+        "--seed",        "--bots",         "--bot-wait",     "--bot-delay",    "--bot-chat",    "--turn-seconds", "--bid-seconds",
         "--stake",       "--fee",          "--cap",          "--wealth",       "--table-charge", "--min-coins",
         "--start-coins", "--seat-shuffle", "--ready-seconds"};
     if (!kValued.contains(name)) return fail("unknown option " + name + " (see --help)");
@@ -116,6 +116,9 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
     } else if (name == "--bot-wait") {
       if (!integer(0, 86400)) return result;
       o.botWaitSeconds = static_cast<int>(number);
+    } else if (name == "--bot-chat") {
+      if (!integer(0, 100)) return result;
+      o.botChatPercent = static_cast<int>(number);
     } else if (name == "--bot-delay") {
       if (!integer(0, 60000)) return result;
       o.botDelayMs = static_cast<int>(number);
@@ -178,6 +181,7 @@ std::string ServerUsage() {
          "  --bots N               seats kept filled with bots, 0..4 (default 0)\n"
          "  --bot-wait S           with a human waiting S seconds, bots fill the table\n"
          "  --bot-delay MS         how long a bot thinks (default 1000)\n"
+         "  --bot-chat PERCENT     chance of a bot's quick phrase after an ordinary play (default 2)\n"
          "  --turn-seconds N       play clock, 2..255 (default 20)\n"
          "  --bid-seconds N        declaration clock (default 8)\n"
          "  --split-deal           deal each hand in two packets of five\n"

@@ -35,6 +35,7 @@ struct ServerOptions {
   int bots = 0;
   int botWaitSeconds = -1;  // -1: never fill with bots
   int botDelayMs = 1000;
+  int botChatPercent = 2;
   int turnSeconds = 20;
   int bidSeconds = 8;
   bool splitDeal = false;

@@ -516,7 +516,7 @@ void Room::BotAct(int seat, Millis now) {
 }
 
 void Room::BotMaybeChat(int seat, bool wentOut, bool bigPlay) {
-  const int phrase = BotPhraseFor(wentOut, bigPlay, botRng_[Index(seat)]);
+  const int phrase = BotPhraseFor(wentOut, bigPlay, botRng_[Index(seat)], settings_.botChatPercent);
   if (phrase < 0) return;
   const auto& p = BotPhrases()[static_cast<std::size_t>(phrase)];
   const std::string text = codepage::FromUtf8(At(seat).profile.nickname + "说道： " + p.text);

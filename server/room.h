@@ -29,6 +29,7 @@ struct RoomSettings {
   int bidSeconds = 8;      // the client's declaration clock
   int graceSeconds = 2;    // added before the server acts for a human
   int botDelayMs = 1000;   // how long a bot thinks
+  int botChatPercent = 2;  // chance of a quick phrase after an ordinary play
   bool splitDeal = false;  // deal in two packets of five
   ScoreRules score;
   bool goldBars = false;          // purse kind of the round-end record

@@ -21,6 +21,7 @@ RoomSettings SettingsFrom(const ServerOptions& o, std::uint64_t seed) {
   r.turnSeconds = o.turnSeconds;
   r.bidSeconds = o.bidSeconds;
   r.botDelayMs = o.botDelayMs;
+  r.botChatPercent = o.botChatPercent;
   r.splitDeal = o.splitDeal;
   r.score.stake = o.stake;
   r.score.feePercent = o.feePercent;
