@@ -6,14 +6,14 @@ then the test stops clicking and the client's own clock plays the game out.
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_common import Run, client_env, free_displays  # noqa: E402
+
 BUILD = sys.argv[1]
-BIN = os.path.join(BUILD, "bin")
 DOCS = sys.argv[2] if len(sys.argv) > 2 else None
 TURN_SECONDS = 6
 
@@ -22,40 +22,9 @@ CANVAS_X, CANVAS_Y = 8, 20
 HAND_Y = 565
 CARD_W, CARD_H = 90, 120
 
-procs = []
-work = tempfile.mkdtemp(prefix="jinjiu-e2e-")
-
-
-def fail(message):
-    print("FAIL:", message)
-    for name in ("server.log", "lobby.log"):
-        path = os.path.join(work, name)
-        if os.path.exists(path):
-            print("---", name)
-            print(open(path, encoding="utf-8", errors="replace").read()[-6000:])
-    sys.exit(1)
-
-
-def wait_for(predicate, seconds, what):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
-
-
-def read(name):
-    path = os.path.join(work, name)
-    return open(path, encoding="utf-8", errors="replace").read() if os.path.exists(path) else ""
-
-
-def free_display():
-    for n in range(50, 100):
-        if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n):
-            return ":%d" % n
-    fail("no free display")
+run = Run(BUILD, "jinjiu-e2e-")
+run.logs.append("lobby.log")
+read, fail, wait_for = run.read, run.fail, run.wait_for
 
 
 # ---- the transcript: packets of the one human connection ----
@@ -130,45 +99,16 @@ def right_click_table():
     click(CANVAS_X + 500, CANVAS_Y + 330, 3)
 
 
-env = dict(os.environ)
-env.pop("QT_QPA_PLATFORM", None)
-env["XDG_RUNTIME_DIR"] = os.path.join(work, "run")
-os.mkdir(env["XDG_RUNTIME_DIR"], 0o700)
-env["DISPLAY"] = free_display()
-env["JINJIU_ECHO"] = "1"
+env = client_env(run, free_displays(1)[0], "alice")
 
 try:
-    procs.append(subprocess.Popen(["Xvfb", env["DISPLAY"], "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-    wait_for(lambda: os.path.exists("/tmp/.X11-unix/X" + env["DISPLAY"][1:]), 10, "Xvfb")
-
-    with open(os.path.join(work, "accounts"), "w") as f:
-        f.write("alice:s3cret\n")
-    with open(os.path.join(work, "password"), "w") as f:
-        f.write("s3cret")
-    port = None
-    for attempt in range(8):
-        port = 20000 + (os.getpid() * 7 + attempt * 1103) % 12000
-        server = subprocess.Popen([os.path.join(BIN, "jinjiu-server"), "--port", str(port), "--accounts",
-                                   os.path.join(work, "accounts"), "--bots", "3", "--seed", "11", "--bot-delay", "500",
-                                   "--auto-hide", "1",
-                                   "--turn-seconds", str(TURN_SECONDS), "--bid-seconds", "2",
-                                   "--transcript", os.path.join(work, "transcript.txt")],
-                                  stdout=open(os.path.join(work, "server.log"), "w"), stderr=subprocess.STDOUT,
-                                  env=env)
-        time.sleep(0.3)
-        if server.poll() is None and "listening on" in read("server.log"):
-            procs.append(server)
-            break
-        server.kill()
-    else:
-        fail("the server could not listen")
-
-    lobby = subprocess.Popen([os.path.join(BIN, "jinjiu-lobby"), "--client", os.path.join(BIN, "jinjiu"), "--port",
-                              str(port), "--account", "alice", "--password-file", os.path.join(work, "password")],
-                             stdin=subprocess.DEVNULL, stdout=open(os.path.join(work, "lobby.log"), "w"),
-                             stderr=subprocess.STDOUT, env=env)
-    procs.append(lobby)
+    run.start_display(env["DISPLAY"])
+    run.write("accounts", "alice:s3cret\n")
+    run.write("password", "s3cret")
+    port = run.start_server(["--accounts", run.path("accounts"), "--bots", "3", "--seed", "11", "--bot-delay", "500",
+                             "--auto-hide", "1", "--turn-seconds", str(TURN_SECONDS), "--bid-seconds", "2"])
+    run.start([os.path.join(run.bin, "jinjiu-lobby"), "--client", os.path.join(run.bin, "jinjiu"), "--port", str(port),
+               "--account", "alice", "--password-file", run.path("password")], log="lobby.log", env=env)
     wait_for(lambda: "连接服务器成功" in read("lobby.log"), 20, "the login")
     hand = wait_for(dealt_hand, 30, "the deal")
     seat = own_seat()
@@ -251,16 +191,6 @@ try:
     # Hands off: the clock plays for the player; after the first time-out the table hides itself
     # (the server asks for that after one) and plays on its own until the game ends.
     wait_for(lambda: re.search(r"game 1 over", read("server.log")), 240, "the end of the game")
-    if "alice timed out" in read("server.log").split("game 1 over")[0].split("plays")[-1]:
-        pass
     print("e2e play_cards: passed (%d plays and passes sent by the client)" % len(packets("in", 7)))
 finally:
-    for p in reversed(procs):
-        if p.poll() is None:
-            p.terminate()
-    time.sleep(0.3)
-    for p in procs:
-        if p.poll() is None:
-            p.kill()
-    if not os.environ.get("KEEP_E2E"):
-        shutil.rmtree(work, ignore_errors=True)
+    run.close()

@@ -6,53 +6,21 @@ it; a line addressed to one player by clicking the portrait reaches that player 
 a bot's quick phrase appears in the message strip and the history.
 """
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_common import Run, client_env, free_displays  # noqa: E402
+
 BUILD = sys.argv[1]
-BIN = os.path.join(BUILD, "bin")
 CANVAS_X, CANVAS_Y = 8, 20
 PORTRAITS = {1: (7, 15), 2: (350, 15), 3: (693, 15)}  # other seats' portraits, 70 × 62
-
-procs = []
-work = tempfile.mkdtemp(prefix="jinjiu-chat-")
 PEOPLE = ["alice", "bob", "carol"]
 
-
-def read(name):
-    path = os.path.join(work, name)
-    return open(path, encoding="utf-8", errors="replace").read() if os.path.exists(path) else ""
-
-
-def fail(message):
-    print("FAIL:", message)
-    for name in ["server.log"] + [p + ".log" for p in PEOPLE]:
-        print("---", name)
-        print(read(name)[-4000:])
-    sys.exit(1)
-
-
-def wait_for(predicate, seconds, what):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    fail("timed out waiting for " + what)
-
-
-def free_displays(n):
-    found = []
-    for d in range(50, 120):
-        if not os.path.exists("/tmp/.X11-unix/X%d" % d) and not os.path.exists("/tmp/.X%d-lock" % d):
-            found.append(":%d" % d)
-            if len(found) == n:
-                return found
-    fail("no free displays")
+run = Run(BUILD, "jinjiu-chat-")
+run.logs += [p + ".log" for p in PEOPLE]
+read, fail, wait_for = run.read, run.fail, run.wait_for
 
 
 def seat_of(name):
@@ -95,43 +63,16 @@ def say(person, text):
 
 envs = {}
 try:
-    with open(os.path.join(work, "accounts"), "w") as f:
-        f.write("".join("%s:pw-%s\n" % (p, p) for p in PEOPLE))
-    port = None
-    for attempt in range(8):
-        port = 20000 + (os.getpid() * 13 + attempt * 977) % 12000
-        server = subprocess.Popen([os.path.join(BIN, "jinjiu-server"), "--port", str(port), "--accounts",
-                                   os.path.join(work, "accounts"), "--bots", "1", "--seed", "5", "--bot-delay", "150",
-                                   "--bot-chat", "100",
-                                   "--turn-seconds", "2", "--bid-seconds", "2", "--auto-hide", "1",
-                                   "--transcript", os.path.join(work, "transcript.txt")],
-                                  stdout=open(os.path.join(work, "server.log"), "w"), stderr=subprocess.STDOUT)
-        time.sleep(0.3)
-        if server.poll() is None and "listening on" in read("server.log"):
-            procs.append(server)
-            break
-        server.kill()
-    else:
-        fail("the server could not listen")
-
+    run.write("accounts", "".join("%s:pw-%s\n" % (p, p) for p in PEOPLE))
+    port = run.start_server(["--accounts", run.path("accounts"), "--bots", "1", "--seed", "5", "--bot-delay", "150",
+                             "--bot-chat", "100", "--turn-seconds", "2", "--bid-seconds", "2", "--auto-hide", "1"])
     for person, display in zip(PEOPLE, free_displays(len(PEOPLE))):
-        env = dict(os.environ)
-        env.pop("QT_QPA_PLATFORM", None)
-        env["DISPLAY"] = display
-        env["JINJIU_ECHO"] = "1"
-        env["XDG_RUNTIME_DIR"] = os.path.join(work, "run-" + person)  # each person's own lobby and lock
-        os.mkdir(env["XDG_RUNTIME_DIR"], 0o700)
-        envs[person] = env
-        procs.append(subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        wait_for(lambda: os.path.exists("/tmp/.X11-unix/X" + display[1:]), 10, "Xvfb " + display)
-        with open(os.path.join(work, person + ".pw"), "w") as f:
-            f.write("pw-" + person)
-        procs.append(subprocess.Popen([os.path.join(BIN, "jinjiu-lobby"), "--client", os.path.join(BIN, "jinjiu"),
-                                       "--port", str(port), "--account", person, "--password-file",
-                                       os.path.join(work, person + ".pw")],
-                                      stdin=subprocess.DEVNULL, stdout=open(os.path.join(work, person + ".log"), "w"),
-                                      stderr=subprocess.STDOUT, env=env))
+        envs[person] = client_env(run, display, person)
+        run.start_display(display)
+        run.write(person + ".pw", "pw-" + person)
+        run.start([os.path.join(run.bin, "jinjiu-lobby"), "--client", os.path.join(run.bin, "jinjiu"), "--port",
+                   str(port), "--account", person, "--password-file", run.path(person + ".pw")],
+                  log=person + ".log", env=envs[person])
         wait_for(lambda: "连接服务器成功" in read(person + ".log"), 20, person + "'s login")
         wait_for(lambda: seat_of(person), 10, person + "'s seat")
 
@@ -169,12 +110,4 @@ try:
     wait_for(lambda: bot_line("client: Text1("), 5, "the bot's phrase in the history")
     print("e2e table_chat: passed (bot said: %s)" % line.split(": ", 1)[-1])
 finally:
-    for p in reversed(procs):
-        if p.poll() is None:
-            p.terminate()
-    time.sleep(0.3)
-    for p in procs:
-        if p.poll() is None:
-            p.kill()
-    if not os.environ.get("KEEP_E2E"):
-        shutil.rmtree(work, ignore_errors=True)
+    run.close()

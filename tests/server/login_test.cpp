@@ -26,6 +26,7 @@
 #include "platform/codepage.h"
 #include "server.h"
 #include "session/packet.h"
+#include "raw_client.h"
 #include "session/wire.h"
 #include "text.h"
 
@@ -148,69 +149,7 @@ class TestServer {
   std::vector<Traffic> traffic_;
 };
 
-// A raw TCP client on loopback. Receive waits at most kWaitMs, only so a failing test ends.
-class Client {
- public:
-  explicit Client(std::uint16_t port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
-    timeval tv{kWaitMs / 1000, 0};
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    const int one = 1;
-    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  }
-  Client(const Client&) = delete;
-  Client& operator=(const Client&) = delete;
-  ~Client() { ::close(fd_); }
-
-  bool connected() const { return connected_; }
-
-  void SendBytes(std::span<const std::uint8_t> bytes) {
-    ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
-  }
-  void Send(const Packet& p) { SendBytes(p.bytes()); }
-  // For noise that may make the server hang up half-way.
-  void SendBytesIgnoringErrors(std::span<const std::uint8_t> bytes) {
-    (void)::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-  }
-
-  std::optional<Packet> Receive() {
-    std::array<std::uint8_t, kPacketSize> buffer{};
-    std::size_t got = 0;
-    while (got < buffer.size()) {
-      const ssize_t n = ::recv(fd_, buffer.data() + got, buffer.size() - got, 0);
-      if (n <= 0) return std::nullopt;
-      got += static_cast<std::size_t>(n);
-    }
-    return Packet::FromBytes(buffer);
-  }
-
-  // The next packet of that command; the ones before it are skipped.
-  std::optional<Packet> ReceiveCommand(std::uint8_t command) {
-    for (;;) {
-      auto p = Receive();
-      if (!p || p->command() == command) return p;
-    }
-  }
-
-  // True when the server ended the stream (rather than the wait running out).
-  bool ClosedByServer() {
-    std::uint8_t byte = 0;
-    for (;;) {
-      const ssize_t n = ::recv(fd_, &byte, 1, 0);
-      if (n == 0) return true;
-      if (n < 0) return errno == ECONNRESET;
-    }
-  }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-};
+using Client = jj::test::RawClient;
 
 Packet Login(const std::string& account, const std::string& password, std::uint8_t command = cmd::kLogin) {
   Packet p(command);
@@ -247,7 +186,7 @@ TEST(ServerLogin, AcceptedReplyCarriesTheSettings) {
   TestServer server(options);
   Client client(server.port());
   ASSERT_TRUE(client.connected());
-  client.Send(Login("alice", "secret"));
+  ASSERT_TRUE(client.Send(Login("alice", "secret")));
   const auto reply = client.Receive();
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->command(), cmd::kLogin);
@@ -264,7 +203,7 @@ TEST(ServerLogin, AcceptedReplyCarriesTheSettings) {
 TEST(ServerLogin, DefaultsOfTheAcceptedReply) {
   TestServer server;
   Client client(server.port());
-  client.Send(Login("bob", "pw"));
+  ASSERT_TRUE(client.Send(Login("bob", "pw")));
   const auto reply = client.Receive();
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->Get(wire::login_reply::kAutoHideAfter), 0);
@@ -302,7 +241,7 @@ TEST(ServerLogin, RefusedLoginsGetTheirCodeAndAreClosed) {
     if (c.refuseCode >= 0) options.refuseCode = static_cast<std::uint8_t>(c.refuseCode);
     TestServer server(options);
     Client client(server.port());
-    client.Send(Login(c.account, c.password));
+    ASSERT_TRUE(client.Send(Login(c.account, c.password)));
     const auto reply = client.Receive();
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->command(), cmd::kLogin);
@@ -338,7 +277,7 @@ TEST(ServerLogin, PasswordsNeverReachTheLog) {
   TestServer server;
   { auto ok = LoggedIn(server, "alice", "secret"); }
   Client refused(server.port());
-  refused.Send(Login("bob", "hunter2"));
+  ASSERT_TRUE(refused.Send(Login("bob", "hunter2")));
   ASSERT_TRUE(refused.Receive().has_value());
   ASSERT_TRUE(server.WaitForLine("server: login bob refused 3"));
   for (const auto& line : server.Lines()) {
@@ -357,7 +296,7 @@ TEST(ServerLogin, PacketsBeforeLoginAreIgnored) {
   EXPECT_TRUE(server.Sent(1).empty());
   EXPECT_EQ(server.Run([&] { return server.server().table().occupied(); }), 0);
 
-  client.Send(Login("alice", "secret"));
+  ASSERT_TRUE(client.Send(Login("alice", "secret")));
   const auto reply = client.Receive();
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->command(), cmd::kLogin);
@@ -393,7 +332,7 @@ TEST(ServerLogin, ReconnectOutsideAGameIsRefusedAndClosed) {
     SCOPED_TRACE(c.name);
     TestServer server;
     Client client(server.port());
-    client.Send(Login("alice", c.password, cmd::kReconnect));
+    ASSERT_TRUE(client.Send(Login("alice", c.password, cmd::kReconnect)));
     const auto reply = client.Receive();
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->command(), cmd::kReconnectReply);
@@ -409,7 +348,7 @@ TEST(ServerLogin, CloseSendsGbkTextToLoggedInClientsOnly) {
   auto alice = LoggedIn(server, "alice", "secret");
   auto bob = LoggedIn(server, "bob", "pw");
   Client stranger(server.port());
-  stranger.Send(Packet(cmd::kKeepAlive));
+  ASSERT_TRUE(stranger.Send(Packet(cmd::kKeepAlive)));
   ASSERT_TRUE(server.WaitForIncoming(3, 1));
 
   const std::string text = "服务器维护中，请稍候 (10 min)";
@@ -497,7 +436,7 @@ TEST(ServerLogin, StreamSplitInOddChunksIsCutEvery272Bytes) {
   std::size_t at = 0;
   for (std::size_t i = 0; at < stream.size(); ++i) {
     const std::size_t n = std::min(chunks[i % chunks.size()], stream.size() - at);
-    client.SendBytes(std::span(stream).subspan(at, n));
+    ASSERT_TRUE(client.SendBytes(std::span(stream).subspan(at, n)));
     at += n;
   }
   const auto reply = client.Receive();
@@ -523,23 +462,23 @@ TEST(ServerLogin, GarbageNeverStopsTheServer) {
     for (std::size_t i = off::kCommand; i < noise.size(); i += kPacketSize) {
       if (noise[i] == cmd::kLogin) noise[i] = 0;
     }
-    client.SendBytes(noise);
+    ASSERT_TRUE(client.SendBytes(noise));
     ASSERT_TRUE(server.WaitForIncoming(1, 20));
     EXPECT_TRUE(server.Sent(1).empty());
-    client.Send(Login("alice", "secret"));
+    ASSERT_TRUE(client.Send(Login("alice", "secret")));
     const auto reply = client.Receive();
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->Get(off::kResult), wire::login_reply::kAccepted);
 
     // Noise after login is ignored too.
-    client.SendBytes(bytes(kPacketSize * 10));
+    ASSERT_TRUE(client.SendBytes(bytes(kPacketSize * 10)));
     ASSERT_TRUE(server.WaitForIncoming(1, 31));
   }
 
   // Any bytes at all, of any length, cut off anywhere.
   for (const std::size_t n : {1u, 271u, 273u, 5000u, 65536u}) {
     Client client(server.port());
-    client.SendBytesIgnoringErrors(bytes(n));
+    (void)client.SendBytes(bytes(n));  // noise the server may hang up on half-way
   }
 
   auto late = LoggedIn(server, "bob", "pw");
@@ -564,7 +503,7 @@ TEST(ServerLogin, StampCountsUpPerConnection) {
   EXPECT_EQ(commands.back(), cmd::kServerClose);
 
   Client bob(server.port());
-  bob.Send(Login("bob", "pw"));
+  ASSERT_TRUE(bob.Send(Login("bob", "pw")));
   const auto reply = bob.Receive();
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->GetU16Be(off::kStamp), 1) << "each connection counts on its own";
@@ -676,7 +615,7 @@ TEST(ServerLogin, CloseAfterStartsAtTheFirstLogin) {
   options.closeAfter = CloseAfter{0, "再见"};
   TestServer server(options);
   Client early(server.port());
-  early.Send(Packet(cmd::kKeepAlive));
+  ASSERT_TRUE(early.Send(Packet(cmd::kKeepAlive)));
   ASSERT_TRUE(server.WaitForIncoming(1, 1));
   EXPECT_TRUE(server.Sent(1).empty());
 

@@ -24,6 +24,7 @@
 #include "rules.h"
 #include "server.h"
 #include "session/packet.h"
+#include "raw_client.h"
 #include "session/wire.h"
 #include "table.h"
 
@@ -78,50 +79,7 @@ class RunningServer {
   std::vector<std::string> lines_;
 };
 
-// A raw loopback socket; reads wait at most kWaitMs, only so that a failing test ends.
-class Socket {
- public:
-  explicit Socket(std::uint16_t port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
-    timeval tv{kWaitMs / 1000, 0};
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  ~Socket() { ::close(fd_); }
-
-  bool connected() const { return connected_; }
-  bool Send(const Packet& p) {
-    return ::send(fd_, p.data(), kPacketSize, MSG_NOSIGNAL) == static_cast<ssize_t>(kPacketSize);
-  }
-  std::optional<Packet> Receive() {
-    std::array<std::uint8_t, kPacketSize> buffer{};
-    std::size_t got = 0;
-    while (got < buffer.size()) {
-      const ssize_t n = ::recv(fd_, buffer.data() + got, buffer.size() - got, 0);
-      if (n <= 0) return std::nullopt;
-      got += static_cast<std::size_t>(n);
-    }
-    return Packet::FromBytes(buffer);
-  }
-  bool ClosedByServer() {
-    std::uint8_t byte = 0;
-    for (;;) {
-      const ssize_t n = ::recv(fd_, &byte, 1, 0);
-      if (n == 0) return true;
-      if (n < 0) return errno == ECONNRESET;
-    }
-  }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-};
+using Socket = jj::test::RawClient;
 
 Packet LoginPacket(std::uint8_t command, const std::string& account, const std::string& password) {
   Packet p(command);
