@@ -85,6 +85,8 @@ void OnDeal(Client& client, const Packet& p) {
   }
   for (auto* c : m.OK) c->SetVisible(false);
   cards.SortToggle = true;
+  t.LoneDeclared = false;
+  t.KeyFiveHolders = {4, 4};
   DealCards(client, p);
   t.GameRunning = true;
   cards.LastRoundAllowed = true;

@@ -95,7 +95,7 @@ void EndSession(Client& client) {
   client.cards.dealtSinceReset = false;
   client.MainForm.form.SetWindowState(WindowState::kMinimized);
   client.cards.ConsecutiveTimeouts = 0;
-  for (auto* c : client.MingXi.Label1) c->SetVisible(false);
+  client.MingXi.HideRows();
   client.frmOtherExit.form.Unload();
   client.frmExit.form.Unload();
   RestoreContinueButton(client);
@@ -117,6 +117,7 @@ void ClearMatchState(Client& client) {
 
 void ResetTable(Client& client) {
   auto& m = client.MainForm;
+  auto& t = client.table;
   for (auto* c : m.Speak) c->SetVisible(false);
   ResetSeatGeometry(client);
   client.ui.HandBaseY = static_cast<int>(std::lround(565 * client.ui.ScaleY));
@@ -129,6 +130,9 @@ void ResetTable(Client& client) {
   for (auto& shown : m.liangCard) {
     for (auto* c : shown) c->SetVisible(false);
   }
+  for (auto* c : m.keyCard) c->SetVisible(false);
+  t.DeclaredFlag = t.SeizedFlag = t.OpeningDeclaredFlag = t.LoneDeclared = t.OpeningSeizedFlag = false;
+  t.KeyFiveHolders = {0, 0};
   for (auto* c : m.Operation) c->SetVisible(false);
   m.Time_Img->SetVisible(false);
   m.Number->SetVisible(false);
@@ -145,10 +149,7 @@ void ResetTable(Client& client) {
   c.LastRoundCards = {};
   c.UsedImages = {};
   client.ui.lastSpeakingSeat = -1;
-  auto& d = client.MingXi;
-  for (auto* c : d.word) c->SetCaption("");
-  for (auto* c : d.Label1) c->SetVisible(false);
-  for (auto* c : {d.Label2, d.Label3, d.Label4}) c->SetVisible(false);
+  client.MingXi.Clear();
   for (auto* c : m.Du) c->SetVisible(false);
   m.Bank->SetVisible(true);
   m.form.BringToFront(*m.Bank);

@@ -70,6 +70,13 @@ struct TableState {
   bool NextGamePrepared = false;
   bool StayAfterClose = false;
   bool ResultsPending = false;
+  // Declarations made in this game, read by the results.
+  bool DeclaredFlag = false;
+  bool SeizedFlag = false;
+  bool OpeningDeclaredFlag = false;
+  bool LoneDeclared = false;
+  bool OpeningSeizedFlag = false;
+  std::array<int, 2> KeyFiveHolders{4, 4};  // relative seats; 4 = none recorded
   // The seat shuffle between games.
   bool SeatShuffleNext = false;
   bool SeatShuffleShown = false;

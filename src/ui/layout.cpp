@@ -150,6 +150,10 @@ void CreateCanvas(MainFormControls& m) {
       m.cardImage[seat][k] = &card;
     }
   }
+  for (int k = 0; k < 2; ++k) {
+    m.keyCard[k] = &Add(f, ControlKind::kImage, "keyCard", k, pic, false);
+    m.keyCard[k]->SetStretch(true);
+  }
   static const char* const kShownArrays[3] = {"liangCard1", "liangCard2", "liangCard3"};
   for (int s = 0; s < 3; ++s) {
     for (int k = 0; k < 2; ++k) {
@@ -181,21 +185,21 @@ void CreateCanvas(MainFormControls& m) {
 }
 
 void CreateDetails(DetailsForm& d) {
-  CreateDialog(d.form, "明细", 260, 230);
-  for (int i = 0; i < 4; ++i) {
-    d.word[i] = &AddLabel(d.form, "word", i, nullptr, "", 0x3A2A10, 10);
-    d.word[i]->Move(12 + 60 * i, 8, 56, 20);
+  CreateDialog(d.form, "明细", 300, 130);
+  static const char* const kRowNames[4] = {"Label1", "Label2", "Label3", "Label4"};
+  static const char* const kMultipliers[8] = {"×4", "×4", "×10", "×2", "×2", "×2", "×2", "×4"};
+  // Columns stand on screen in the order 0, 1, 7, 2, 3, 4, 5, 6.
+  static const int kScreenColumn[8] = {0, 1, 3, 4, 5, 6, 7, 2};
+  for (int r = 0; r < 4; ++r) {
+    d.word[r] = &AddLabel(d.form, "word", r, nullptr, "", 0x3A2A10, 9);
+    d.word[r]->Move(6, 12 + 28 * r, 60, 20);
+    for (int k = 0; k < 8; ++k) {
+      Control& c = AddLabel(d.form, kRowNames[r], k, nullptr, kMultipliers[k], 0xC00000, 9);
+      c.Move(70 + 28 * kScreenColumn[k], 12 + 28 * r, 27, 20);
+      c.SetVisible(false);
+      d.rows[r][k] = &c;
+    }
   }
-  for (int i = 0; i < 8; ++i) {
-    d.Label1[i] = &AddLabel(d.form, "Label1", i, nullptr, "", 0x3A2A10, 10);
-    d.Label1[i]->Move(12, 32 + 22 * i, 236, 20);
-  }
-  d.Label2 = &AddLabel(d.form, "Label2", -1, nullptr, "", 0x3A2A10, 10);
-  d.Label3 = &AddLabel(d.form, "Label3", -1, nullptr, "", 0x3A2A10, 10);
-  d.Label4 = &AddLabel(d.form, "Label4", -1, nullptr, "", 0x3A2A10, 10);
-  d.Label2->Move(12, 210, 76, 18);
-  d.Label3->Move(92, 210, 76, 18);
-  d.Label4->Move(172, 210, 76, 18);
 }
 
 // Places a control at a design position scaled for the table.
@@ -418,11 +422,8 @@ void BuildSeatControls(Client& client) {
   f.BringToFront(*m.Bank);
   client.ui.FirstContinuePending = true;
 
-  auto& d = client.MingXi;
-  for (auto* c : d.word) c->SetCaption("");
-  for (auto* c : d.Label1) c->SetVisible(false);
-  for (auto* c : {d.Label2, d.Label3, d.Label4}) c->SetVisible(false);
-  d.form.Hide();
+  client.MingXi.Clear();
+  client.MingXi.form.Hide();
 }
 
 void BuildPlayControls(Client& client) {
@@ -464,6 +465,7 @@ void BuildPlayControls(Client& client) {
   for (auto& shown : m.liangCard) {
     for (auto* c : shown) c->Move(0, 0, 72 * sx, 95 * sy);
   }
+  for (auto* c : m.keyCard) c->Move(m.imgJishu->left(), m.imgJishu->top(), 72 * sx, 95 * sy);
   at.At(*m.shanImage[0], 0, 240, 200, 200);
   // The right fan's design place (860) would run past the canvas; it keeps to the right edge instead.
   m.shanImage[2]->Move(std::min(860 * sx, m.Pic1->width() - 200 * sx), 240 * sy, 200 * sx, 200 * sy);
@@ -510,10 +512,7 @@ void BuildPlayControls(Client& client) {
   m.LblShuffle->Move(380 * sx, 330 * sy, 300 * sx, 30 * sy);
   m.ImgShuffle->Move(330 * sx, 300 * sy);
 
-  auto& d = client.MingXi;
-  for (auto* c : d.word) c->SetCaption("");
-  for (auto* c : d.Label1) c->SetVisible(false);
-  for (auto* c : {d.Label2, d.Label3, d.Label4}) c->SetVisible(false);
+  client.MingXi.Clear();
   client.ui.propLeftBound = static_cast<int>(300 * sx);
   client.ui.propRightBound = static_cast<int>(800 * sx);
 }

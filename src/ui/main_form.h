@@ -58,6 +58,7 @@ struct MainFormControls {
   std::array<std::array<Control*, 10>, 4> cardImage{};  // cardImage0 .. cardImage3
   std::array<std::array<Control*, 2>, 3> liangCard{};   // liangCard1 .. liangCard3
   std::array<Control*, 2> Sysmsg{};
+  std::array<Control*, 2> keyCard{};  // the own seat's revealed key fives
   std::array<Control*, 3> lbfont{};
 };
 
@@ -88,15 +89,23 @@ struct RuleNoticeForm {
   Control* Label2 = nullptr;
 };
 
-// The details window of a round's multipliers.
+// The details window of the declarations' multipliers: one row per relative seat (the label
+// arrays Label1 to Label4), one column per declaration.
 struct DetailsForm {
   explicit DetailsForm(Desktop& d) : form(d, "MingXi") {}
   Form form;
-  std::array<Control*, 4> word{};
-  std::array<Control*, 8> Label1{};
-  Control* Label2 = nullptr;
-  Control* Label3 = nullptr;
-  Control* Label4 = nullptr;
+  std::array<Control*, 4> word{};                   // the rows' names
+  std::array<std::array<Control*, 8>, 4> rows{};    // Label1 .. Label4
+
+  void HideRows() {
+    for (auto& row : rows) {
+      for (auto* c : row) c->SetVisible(false);
+    }
+  }
+  void Clear() {
+    for (auto* c : word) c->SetCaption("");
+    HideRows();
+  }
 };
 
 }  // namespace jj
