@@ -3,15 +3,41 @@
 #include <string>
 
 #include "client.h"
+#include "platform/codepage.h"
 #include "session/handlers.h"
 #include "session/leave.h"
 #include "session/rings.h"
 #include "session/wire.h"
 #include "ui/pictures.h"
+#include "ui/results_panel.h"
 
 namespace jj {
 
-void OnRoundEnd(Client& client, const Packet&) { client.table.PlayerCount = 0; }
+namespace {
+constexpr std::size_t kNoteText = 160;  // mixed text, 20 bytes
+constexpr std::size_t kNoteWidth = 20;
+}  // namespace
+
+void OnRoundEnd(Client& client, const Packet& p) {
+  auto& t = client.table;
+  auto& m = client.MainForm;
+  // The holds were armed by the dispatcher as the record arrived.
+  m.Time_Img->SetVisible(false);
+  m.Number->SetVisible(false);
+  client.session.slots[slot::kPlayCountdown].counter = 0;
+  t.RoundNoteText = p.Get(kNoteText) != 0 ? codepage::ToUtf8(p.GetZeroTerminated(kNoteText, kNoteWidth)) : "";
+  if (t.RoundEndCount < 4) t.RoundEndRecords[t.RoundEndCount++] = p;
+  if (t.RoundEndCount == 4) {
+    t.ResultsPending = true;
+    if (!client.plugin.Loaded()) {
+      ShowRoundResults(client);
+    } else {
+      t.PluginResultsState = 1;
+      if (client.plugin.api().InitShowEnd) client.plugin.api().InitShowEnd();
+    }
+  }
+  t.PlayerCount = 0;
+}
 void StartReadyCountdown(Client& client, int seconds) {
   auto& m = client.MainForm;
   client.session.slots[slot::kReadyCountdown].Arm();

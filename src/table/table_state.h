@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "session/packet.h"
+
 namespace jj {
 
 struct HandSlot {
@@ -88,6 +90,9 @@ struct TableState {
   int AutoHideAfter = 0;
   int PlayerCount = 0;
   int RoundEndCount = 0;
+  std::array<Packet, 4> RoundEndRecords{};
+  std::string RoundNoteText;
+  int PluginResultsState = 0;  // 0 shown by the table, 1 handed to the plug-in, 2 shown
   int GameCounter = 0;
   std::array<bool, 9> GameButtonPressed{};
   std::int32_t WealthMultiplier = 0;

@@ -1,0 +1,72 @@
+// The round's end: four records show the results and start the next-game countdown.
+#include <gtest/gtest.h>
+
+#include "client_fixture.h"
+
+namespace jj::test {
+namespace {
+
+class RoundEndTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    LaunchAndLogIn();
+    client.table.Players[0].seatMask = 1;
+    sim.peer.Send(ServerPacket(cmd::kDeal));
+    sim.RunFor(100);
+    Sent();
+  }
+  void Records(int n) {
+    for (int s = 0; s < n; ++s) {
+      Packet p(cmd::kRoundEnd);
+      p.Put(off::kSeat, static_cast<std::uint8_t>(1 << s));
+      p.Put(62, s == 0 ? 1 : 2);
+      sim.peer.Send(p);
+    }
+    sim.RunFor(100 * n);
+  }
+  std::vector<Packet> SeatActions() {
+    auto out = Sent();
+    std::erase_if(out, [](const Packet& p) { return p.command() != cmd::kTableStatus; });
+    return out;
+  }
+};
+
+TEST_F(RoundEndTest, ThreeRecordsShowNothing) {
+  client.table.PlayerCount = 4;
+  Records(3);
+  EXPECT_FALSE(client.table.ResultsPending);
+  EXPECT_TRUE(client.table.GameRunning);
+  EXPECT_FALSE(client.session.slots[slot::kReadyCountdown].armed);
+  EXPECT_EQ(client.table.PlayerCount, 0);
+  EXPECT_TRUE(client.session.HoldIncomingLeave) << "every record arms the holds";
+}
+
+TEST_F(RoundEndTest, TheFourthRecordStartsTheCountdownThatSendsTheReadyAction) {
+  Records(4);
+  EXPECT_FALSE(client.table.GameRunning);
+  EXPECT_FALSE(client.session.HoldIncomingLeave) << "the results let a waiting leave message through";
+  EXPECT_EQ(Lines(0), std::vector<std::string>{"请点击【继续】按钮继续游戏！"});
+  EXPECT_EQ(Lines(1), std::vector<std::string>{"游戏将在15秒内开始"});
+  EXPECT_TRUE(client.MainForm.Number->visible());
+  EXPECT_EQ(client.MainForm.Number->caption(), "15");
+  sim.RunFor(15000);
+  EXPECT_TRUE(SeatActions().empty());
+  sim.RunFor(1100);
+  auto out = SeatActions();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].Get(off::kResult), 1);
+  EXPECT_FALSE(client.MainForm.Number->visible());
+  EXPECT_EQ(client.cards.DealtSoFar, 0);
+}
+
+TEST_F(RoundEndTest, ContinueBeforeTheCountdownEndsSendsOnce) {
+  Records(4);
+  sim.Invoke([&] { client.MainForm.AnNiu[2]->onClick(); });
+  sim.Invoke([&] { client.MainForm.AnNiu[2]->onClick(); });
+  sim.RunFor(20000);
+  EXPECT_EQ(SeatActions().size(), 1u);
+  EXPECT_TRUE(client.table.NextGamePrepared);
+}
+
+}  // namespace
+}  // namespace jj::test
