@@ -28,6 +28,28 @@ inline Packet LoginReply(std::uint8_t result, std::uint8_t countdown = 15) {
   return p;
 }
 
+// A client with its lobby window on a backend of its own, for tables of cases that each need a
+// fresh table.
+struct Table {
+  explicit Table(ScreenSize screen = {1280, 1024}) {
+    sim.screen = screen;
+    sim.windowLink.windows.insert(kDefaultLobbyTitle);
+  }
+  void Launch(std::string_view line = kLine) {
+    sim.Invoke([&] { MainForm_Load(client, line); });
+  }
+  // Lets the socket connect and the login go out (and answers it when asked to).
+  void LogIn(bool answer = true) {
+    sim.RunFor(300);
+    if (!answer) return;
+    sim.peer.Send(LoginReply(wire::login_reply::kAccepted));
+    sim.RunFor(100);
+  }
+
+  sim::SimPlatform sim;
+  Client client{sim};
+};
+
 class ClientTest : public ::testing::Test {
  protected:
   ClientTest() { sim.windowLink.windows.insert(kDefaultLobbyTitle); }

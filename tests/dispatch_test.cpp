@@ -79,11 +79,10 @@ TEST_F(DispatchTest, RefusedLoginsTellTheLobbyAndEnd) {
   };
   for (Case c : {Case{2, "启动游戏失败，请重新在大厅就座后进入游戏！"}, Case{0, "验证错误，请重新在大厅就座后进入游戏！"},
                  Case{3, "验证错误，请重新在大厅就座后进入游戏！"}, Case{255, "验证错误，请重新在大厅就座后进入游戏！"}}) {
-    sim::SimPlatform s;
-    s.windowLink.windows.insert(kDefaultLobbyTitle);
-    Client cl(s);
-    s.Invoke([&] { MainForm_Load(cl, kLine); });
-    s.RunFor(300);
+    Table table;
+    auto& [s, cl] = table;
+    table.Launch();
+    table.LogIn(false);
     s.windowLink.Clear();
     s.Invoke([&] { DispatchPacket(cl, LoginReply(c.result)); });
     EXPECT_TRUE(s.ended()) << int(c.result);

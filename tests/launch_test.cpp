@@ -182,10 +182,9 @@ TEST_F(StartUpTest, SecondInstanceIsRefused) {
 
 TEST_F(StartUpTest, BadFieldsRestoreTheLobbyAndEndWithoutAMessage) {
   for (const char* line : {"a$b$h$port$r$0$$0$$$0$$$0$0$", "锦$b$h$1$r$0$$0$$$0$$$0$0$", "a$b$h$1$r$0$"}) {
-    sim::SimPlatform s;
-    s.windowLink.windows.insert(kDefaultLobbyTitle);
-    Client c(s);
-    s.Invoke([&] { MainForm_Load(c, line); });
+    Table table;
+    auto& [s, c] = table;
+    table.Launch(line);
     EXPECT_TRUE(s.ended()) << line;
     EXPECT_TRUE(s.messageBoxes.empty()) << line;
     EXPECT_EQ(s.windowLink.Restores(), 1) << line;

@@ -38,10 +38,9 @@ TEST_F(LeaveTest, TheWarningShowsOnlyDuringAGameAndNeverToASpectator) {
   };
   const Case cases[] = {{kLine, false, false}, {kLine, true, true}, {"a$b$h$1$r$0$$0$$$0$$$0$0$5", true, false}};
   for (const Case& c : cases) {
-    sim::SimPlatform s;
-    s.windowLink.windows.insert(kDefaultLobbyTitle);
-    Client cl(s);
-    s.Invoke([&] { MainForm_Load(cl, c.line); });
+    Table table;
+    auto& [s, cl] = table;
+    table.Launch(c.line);
     cl.table.GameRunning = c.game;
     s.Invoke([&] { cl.MainForm.AnNiu[8]->onClick(); });
     EXPECT_EQ(cl.frmExit.Label2->visible(), c.warning) << c.line << " " << c.game;

@@ -460,13 +460,10 @@ TEST_F(DeclareTest, APromptShowsItsButtonsAndSendsTheChosenBit) {
   };
   for (Case c : {Case{513, 1, 0x0001}, Case{513, 0, 0x0200}, Case{25, 1, 0x0008}, Case{3, 0, 0x0002}}) {
     SCOPED_TRACE(c.mask);
-    sim::SimPlatform s;
-    s.windowLink.windows.insert(kDefaultLobbyTitle);
-    Client cl(s);
-    s.Invoke([&] { MainForm_Load(cl, kLine); });
-    s.RunFor(300);
-    s.peer.Send(LoginReply(wire::login_reply::kAccepted));
-    s.RunFor(100);
+    Table table;
+    auto& [s, cl] = table;
+    table.Launch();
+    table.LogIn();
     cl.table.Players[0].seatMask = 1;
     s.peer.TakePackets();
     Packet p(cmd::kDeclarePrompt);

@@ -178,13 +178,10 @@ TEST_F(StatusTest, ACoinCheckOfTheOwnSeatDropsTheTable) {
     const char* notice;
   };
   for (Case c : {Case{0x01, "您的金币不够，请更换房间或充值后继续游戏！"}, Case{0x02, "您的金币不够，请领取低保或充值后继续游戏！"}}) {
-    sim::SimPlatform s;
-    s.windowLink.windows.insert(kDefaultLobbyTitle);
-    Client cl(s);
-    s.Invoke([&] { MainForm_Load(cl, kLine); });
-    s.RunFor(300);
-    s.peer.Send(LoginReply(wire::login_reply::kAccepted));
-    s.RunFor(100);
+    Table table;
+    auto& [s, cl] = table;
+    table.Launch();
+    table.LogIn();
     cl.table.Players[0].seatMask = 1;
     cl.table.Players[1].name = "bob";
     s.peer.TakePackets();

@@ -97,11 +97,9 @@ TEST_F(LayoutTest, SmallScreenScalesEverythingByTheSameFactor) {
 // container or form (the location plate's design overhangs the canvas by its last two pixels).
 TEST_F(LayoutTest, EveryFormWalksClean) {
   for (ScreenSize screen : {ScreenSize{1280, 1024}, ScreenSize{1024, 768}, ScreenSize{800, 600}}) {
-    sim::SimPlatform s;
-    s.screen = screen;
-    s.windowLink.windows.insert(kDefaultLobbyTitle);
-    Client c(s);
-    s.Invoke([&] { MainForm_Load(c, kLine); });
+    Table table(screen);
+    auto& [s, c] = table;
+    table.Launch();
     ASSERT_FALSE(s.ended());
     for (const Form* form : c.desktop.forms()) {
       for (const auto& control : form->controls()) {
@@ -133,10 +131,9 @@ TEST_F(LayoutTest, CardPictureTablesAtBothSizes) {
       {800, 600, 3, 303},   {800, 600, 15, 302}, {1024, 768, 4, 4},
   };
   for (const Case& c : cases) {
-    sim::SimPlatform s;
-    s.screen = {c.screenWidth, c.screenHeight};
-    Client cl(s);
-    s.Invoke([&] { MainForm_Load(cl, kLine); });
+    Table table({c.screenWidth, c.screenHeight});
+    table.Launch();
+    const Client& cl = table.client;
     EXPECT_EQ(cl.ui.pictures.CardPictures[c.pictureIndex], c.identifier) << c.pictureIndex << " at " << c.screenWidth;
   }
 }
