@@ -27,7 +27,7 @@ void PlayByGesture(Client& client) {
 
 }  // namespace
 
-Control* OwnCardControl(Client& client, int slot) {
+Control* OwnCardControl(const Client& client, int slot) {
   const PlayerRecord& own = client.table.Players[0];
   if (slot < 0 || slot >= own.handCount || slot >= 10) return nullptr;
   const int index = own.hand[slot].imageIndex;
@@ -35,7 +35,7 @@ Control* OwnCardControl(Client& client, int slot) {
 }
 
 bool IsRaised(const Client& client, int slot) {
-  Control* card = OwnCardControl(const_cast<Client&>(client), slot);
+  Control* card = OwnCardControl(client, slot);
   return card && card->top() < client.ui.HandBaseY;
 }
 

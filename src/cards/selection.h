@@ -8,7 +8,7 @@ class Control;
 struct MouseEvent;
 
 // The control that shows hand slot k of the own hand, or nullptr.
-Control* OwnCardControl(Client& client, int slot);
+Control* OwnCardControl(const Client& client, int slot);
 // A hand card is selected exactly when it stands above the hand row.
 bool IsRaised(const Client& client, int slot);
 void LowerAllCards(Client& client);
