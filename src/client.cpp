@@ -6,6 +6,7 @@
 #include "session/pump.h"
 #include "session/reconnect.h"
 #include "session/rings.h"
+#include "table/info_file.h"
 #include "table/players.h"
 #include "table/round_end.h"
 #include "ui/chat.h"
@@ -32,8 +33,11 @@ void WireEvents(Client& client) {
     client.ui.FirstContinuePending = false;
     ContinuePressed(client);
   };
+  client.MainForm.AnNiu[5]->onClick = [&client] { ScoreBoardButton_Click(client); };
+  client.MainForm.AnNiu[6]->onClick = [&client] { ToggleTableHistory(client); };
   client.MainForm.AnNiu[8]->onClick = [&client] { ExitButton_Click(client); };
   WireWindowFrame(client);
+  WireResultsForms(client);
   WireSelection(client);
   WireChat(client);
   auto& m = client.MainForm;
@@ -57,6 +61,8 @@ Client::Client(Platform& p)
       ChuPai(desktop),
       Talk(desktop),
       huifu(desktop),
+      Score(desktop),
+      Hero(desktop),
       TimerBong(p, "TimerBong", kPumpIntervalMs, [this] { TimerBong_Timer(*this); }),
       TimerKeepAlive(p, "TimerKeepAlive", 5000, [this] { TimerKeepAlive_Timer(*this); }),
       Timerformer(p, "Timerformer", 3000, [this] { Timerformer_Timer(*this); }),

@@ -17,6 +17,7 @@
 #include "ui/information.h"
 #include "ui/main_form.h"
 #include "ui/plugin.h"
+#include "ui/results_forms.h"
 #include "ui/ui_state.h"
 
 namespace jj {
@@ -41,6 +42,8 @@ class Client {
   RuleNoticeForm ChuPai;
   TalkForm Talk;
   QuickPhraseForm huifu;
+  ScoreForm Score;
+  HeroForm Hero;
 
   Timer TimerBong;
   Timer TimerKeepAlive;

@@ -234,5 +234,27 @@ TEST_F(IniTest, FolderInPlaceOfTheFileReadsAsMissing) {
   EXPECT_FALSE(WritePrivateProfileString(Path(), "s", "k", "v"));
 }
 
+TEST_F(IniTest, ManyKeysGoInOneWriteOrNotAtAll) {
+  Store("[s]\nold=1\n\n[t]\nx=1\n");
+  file_.WriteIniKeys("s", {{"old", "2"}, {"名字( 0 )", "  张三 "}, {"new", ""}});
+  EXPECT_EQ(file_.GetIniKey("s", "old"), "2");
+  EXPECT_EQ(file_.GetIniKey("s", "名字( 0 )"), "张三");
+  EXPECT_EQ(file_.GetIniKey("t", "x"), "1");
+  const std::string before = Stored();
+  // One value that would spill onto another line refuses the whole batch.
+  EXPECT_FALSE(WritePrivateProfileKeys(Path(), "s", {{"old", "3"}, {"bad", "a\nb"}}));
+  EXPECT_EQ(Stored(), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+TEST_F(IniTest, ASnapshotAnswersAsSingleReadsDo) {
+  Store("[s]\nk=  v  \nq=\"quoted\"\n中=文\n");
+  const IniSnapshot snapshot(file_);
+  for (const char* key : {"k", "q", "中", "missing"}) EXPECT_EQ(snapshot.GetIniKey("s", key), file_.GetIniKey("s", key)) << key;
+  fs::remove(Path());
+  EXPECT_EQ(snapshot.GetIniKey("s", "k"), "v") << "read once, at construction";
+  EXPECT_EQ(IniSnapshot(file_).GetIniKey("s", "k"), "");
+}
+
 }  // namespace
 }  // namespace jj

@@ -63,6 +63,8 @@ void Pic1_MouseDown(Client& client, const MouseEvent& e) {
     if (!client.session.SessionActive) return;
     PlayByGesture(client);
   }
+  client.Score.form.Hide();
+  client.Hero.form.Hide();
 }
 
 void Pic1_MouseMove(Client& client) {

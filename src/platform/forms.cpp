@@ -25,9 +25,18 @@ void Control::InsertItem(std::string_view line, std::size_t at) {
 }
 
 void Control::ClearItems() {
-  if (items_.empty() && topIndex_ == 0) return;
+  if (items_.empty() && topIndex_ == 0 && listIndex_ == -1) return;
   items_.clear();
   topIndex_ = 0;
+  listIndex_ = -1;
+  Touch();
+}
+
+void Control::RemoveLastItem() {
+  if (items_.empty()) return;
+  items_.pop_back();
+  if (listIndex_ >= static_cast<int>(items_.size())) listIndex_ = -1;
+  topIndex_ = std::min(topIndex_, std::max(0, static_cast<int>(items_.size()) - 1));
   Touch();
 }
 

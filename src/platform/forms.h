@@ -119,8 +119,12 @@ class Control {
   void AddItem(std::string_view line);
   void InsertItem(std::string_view line, std::size_t at);
   void ClearItems();
+  void RemoveLastItem();
   int topIndex() const { return topIndex_; }
   void SetTopIndex(int i) { Set(topIndex_, i); }
+  // The selected line, -1 for none; the view reports the user's choice before the click events.
+  int listIndex() const { return listIndex_; }
+  void SetListIndex(int i) { Set(listIndex_, i < 0 || static_cast<std::size_t>(i) >= items_.size() ? -1 : i); }
 
   // Text box. The caret counts characters.
   const std::string& text() const { return text_; }
@@ -178,6 +182,7 @@ class Control {
   Cursor cursor_ = Cursor::kDefault;
   std::vector<std::string> items_;
   int topIndex_ = 0;
+  int listIndex_ = -1;
   std::string text_;
   std::size_t selStart_ = 0;
   std::size_t maxLength_ = 0;
@@ -251,6 +256,8 @@ class Form {
   std::function<void()> onUnload;
   std::function<void(int& keyCode, int shift)> onKeyDown;
   std::function<void(const MouseEvent&)> onMouseMove;
+  // A press on the window itself, outside its controls.
+  std::function<void(const MouseEvent&)> onMouseDown;
 
   // Bumped by every change of the form or one of its controls.
   std::uint64_t revision() const { return revision_; }

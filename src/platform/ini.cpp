@@ -202,11 +202,9 @@ std::optional<std::string> WriteTarget(const std::string& path) {
 
 }  // namespace
 
-std::string GetPrivateProfileString(const std::string& path, std::string_view section, std::string_view key,
-                                    std::string_view defaultValue) {
-  const FileData file = ReadLimited(path);
-  if (file.status != ReadStatus::kOk && file.status != ReadStatus::kTooLarge) return std::string(defaultValue);
-  Profile profile(file.bytes);
+namespace {
+
+std::string LookUp(Profile& profile, std::string_view section, std::string_view key, std::string_view defaultValue) {
   const std::string sectionName = profile.ToFile(TrimBlanks(section));
   const std::string keyName = profile.ToFile(TrimBlanks(key));
   const char* found = profile.Ini().GetValue(sectionName.c_str(), keyName.c_str(), nullptr);
@@ -219,9 +217,11 @@ std::string GetPrivateProfileString(const std::string& path, std::string_view se
   return profile.FromFile(value);
 }
 
-bool WritePrivateProfileString(const std::string& path, std::string_view section, std::optional<std::string_view> key,
-                               std::optional<std::string_view> value) {
-  if (!Writable(section, key, value)) return false;
+enum class Edit { kFailed, kUnchanged, kChanged };
+
+// Reads the file once, lets change edit it and replaces the file when the text differs.
+template <typename Change>
+bool RewriteFile(const std::string& path, Change change) {
   const std::lock_guard lock(WriteMutex());
   const std::optional<std::string> target = WriteTarget(path);
   if (!target) return false;
@@ -229,24 +229,69 @@ bool WritePrivateProfileString(const std::string& path, std::string_view section
   if (file.status == ReadStatus::kTooLarge || file.status == ReadStatus::kUnusable) return false;
 
   Profile profile(file.bytes);
-  CSimpleIniCaseA& ini = profile.Ini();
-  const std::string sectionName = profile.ToFile(TrimBlanks(section));
-  if (!key) {
-    if (!ini.Delete(sectionName.c_str(), nullptr)) return true;
-  } else {
-    const std::string keyName = profile.ToFile(TrimBlanks(*key));
-    if (!value) {
-      if (!ini.Delete(sectionName.c_str(), keyName.c_str())) return true;
-    } else if (ini.SetValue(sectionName.c_str(), keyName.c_str(), profile.ToFile(*value).c_str()) < 0) {
-      return false;
-    }
-  }
-
+  const Edit edit = change(profile);
+  if (edit != Edit::kChanged) return edit == Edit::kUnchanged;
   std::string content;
   if (!profile.Save(content)) return false;
   if (file.status == ReadStatus::kOk && content == file.bytes) return true;
   return ReplaceFile(*target, content,
                      file.status == ReadStatus::kOk ? std::optional<mode_t>(file.mode) : std::nullopt);
+}
+
+}  // namespace
+
+std::string GetPrivateProfileString(const std::string& path, std::string_view section, std::string_view key,
+                                    std::string_view defaultValue) {
+  const FileData file = ReadLimited(path);
+  if (file.status != ReadStatus::kOk && file.status != ReadStatus::kTooLarge) return std::string(defaultValue);
+  Profile profile(file.bytes);
+  return LookUp(profile, section, key, defaultValue);
+}
+
+bool WritePrivateProfileString(const std::string& path, std::string_view section, std::optional<std::string_view> key,
+                               std::optional<std::string_view> value) {
+  if (!Writable(section, key, value)) return false;
+  return RewriteFile(path, [&](Profile& profile) {
+    CSimpleIniCaseA& ini = profile.Ini();
+    const std::string sectionName = profile.ToFile(TrimBlanks(section));
+    if (!key) return ini.Delete(sectionName.c_str(), nullptr) ? Edit::kChanged : Edit::kUnchanged;
+    const std::string keyName = profile.ToFile(TrimBlanks(*key));
+    if (!value) return ini.Delete(sectionName.c_str(), keyName.c_str()) ? Edit::kChanged : Edit::kUnchanged;
+    return ini.SetValue(sectionName.c_str(), keyName.c_str(), profile.ToFile(*value).c_str()) < 0 ? Edit::kFailed
+                                                                                                   : Edit::kChanged;
+  });
+}
+
+bool WritePrivateProfileKeys(const std::string& path, std::string_view section, const ProfileEntries& entries) {
+  for (const auto& [key, value] : entries) {
+    if (!Writable(section, std::string_view(key), std::string_view(value))) return false;
+  }
+  return RewriteFile(path, [&](Profile& profile) {
+    CSimpleIniCaseA& ini = profile.Ini();
+    const std::string sectionName = profile.ToFile(TrimBlanks(section));
+    for (const auto& [key, value] : entries) {
+      const std::string keyName = profile.ToFile(TrimBlanks(key));
+      if (ini.SetValue(sectionName.c_str(), keyName.c_str(), profile.ToFile(value).c_str()) < 0) return Edit::kFailed;
+    }
+    return Edit::kChanged;
+  });
+}
+
+struct ProfileSnapshot::Parsed {
+  explicit Parsed(std::string_view bytes) : profile(bytes) {}
+  Profile profile;
+};
+
+ProfileSnapshot::ProfileSnapshot(const std::string& path) {
+  const FileData file = ReadLimited(path);
+  if (file.status == ReadStatus::kOk || file.status == ReadStatus::kTooLarge) parsed_ = std::make_unique<Parsed>(file.bytes);
+}
+
+ProfileSnapshot::~ProfileSnapshot() = default;
+
+std::string ProfileSnapshot::Get(std::string_view section, std::string_view key, std::string_view defaultValue) const {
+  if (!parsed_) return std::string(defaultValue);
+  return LookUp(parsed_->profile, section, key, defaultValue);
 }
 
 }  // namespace jj

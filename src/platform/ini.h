@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace jj {
 
@@ -26,5 +29,25 @@ std::string GetPrivateProfileString(const std::string& path, std::string_view se
 // line break or NUL, a key is empty or holds '=', or a section holds ']'.
 bool WritePrivateProfileString(const std::string& path, std::string_view section, std::optional<std::string_view> key,
                                std::optional<std::string_view> value);
+
+using ProfileEntries = std::vector<std::pair<std::string, std::string>>;
+
+// Sets many keys of one section with one rewrite of the file; the same rules as above, and
+// nothing is written when any entry is refused.
+bool WritePrivateProfileKeys(const std::string& path, std::string_view section, const ProfileEntries& entries);
+
+// The file read once for many lookups, each answered as GetPrivateProfileString would.
+class ProfileSnapshot {
+ public:
+  explicit ProfileSnapshot(const std::string& path);
+  ~ProfileSnapshot();
+  ProfileSnapshot(const ProfileSnapshot&) = delete;
+  ProfileSnapshot& operator=(const ProfileSnapshot&) = delete;
+  std::string Get(std::string_view section, std::string_view key, std::string_view defaultValue = "") const;
+
+ private:
+  struct Parsed;
+  std::unique_ptr<Parsed> parsed_;
+};
 
 }  // namespace jj

@@ -269,6 +269,7 @@ struct View::ControlEntry {
   std::optional<std::tuple<std::uint32_t, std::uint32_t, bool>> colors;
   std::vector<std::string> items;
   std::optional<int> topIndex;
+  std::optional<int> listIndex;
   std::optional<std::size_t> selStart;
   std::string caption;
   bool echoCaption = false;
@@ -294,6 +295,7 @@ struct View::FormEntry {
   int applying = 0;  // our own changes raise no model events
   ControlEntry* pressed = nullptr;
   bool pressedByDoubleClick = false;
+  std::uint64_t echoRevision = 0;
 };
 
 View::View(Desktop& desktop, QtPlatform& platform, PictureSource& pictures)
@@ -355,7 +357,11 @@ void View::SyncForm(FormEntry& fe) {
   Form& f = *fe.form;
   if (f.revision() == fe.revision) return;
   if (!fe.window) {
-    if (!f.loaded()) return;
+    if (!f.loaded()) {
+      // Lines of a window never shown still tell what the table did.
+      if (echo_) EchoUnshownLists(fe);
+      return;
+    }
     CreateWindow(fe);
   }
   fe.revision = f.revision();
@@ -553,9 +559,14 @@ void View::SyncListItems(ControlEntry& ce) {
     }
     list->setUpdatesEnabled(false);
     for (std::size_t i = was.size() - suffix; i > prefix; --i) delete list->takeItem(static_cast<int>(i - 1));
-    for (std::size_t i = prefix; i < now.size() - suffix; ++i) list->insertItem(static_cast<int>(i), FromUtf8(now[i]));
+    const Qt::Alignment alignment = HorizontalAlignment(c.alignment()) | Qt::AlignVCenter;
+    for (std::size_t i = prefix; i < now.size() - suffix; ++i) {
+      auto* item = new QListWidgetItem(FromUtf8(now[i]));
+      item->setTextAlignment(alignment);
+      list->insertItem(static_cast<int>(i), item);
+    }
     list->setUpdatesEnabled(true);
-    if (echo_) EchoAddedItems(ce, was, now);
+    if (echo_) EchoList(c);
     was = now;
   }
   if (ce.topIndex != c.topIndex()) {
@@ -563,6 +574,29 @@ void View::SyncListItems(ControlEntry& ce) {
     const int top = c.topIndex();
     if (top >= 0 && top < list->count()) list->scrollToItem(list->item(top), QAbstractItemView::PositionAtTop);
   }
+  if (ce.listIndex != c.listIndex()) {
+    ce.listIndex = c.listIndex();
+    if (c.listIndex() < 0) {
+      list->setCurrentRow(-1);
+      list->clearSelection();
+    } else if (c.listIndex() < list->count()) {
+      list->setCurrentRow(c.listIndex());
+    }
+  }
+}
+
+void View::ReportListPosition(ControlEntry& ce) {
+  QListWidget* list = ce.list;
+  const int row = list->currentRow();
+  const QModelIndex topItem = list->indexAt(QPoint(1, 1));
+  const int top = topItem.isValid() ? topItem.row() : 0;
+  ce.listIndex = row;
+  ce.topIndex = top;
+  Control* c = ce.control;
+  platform_.Dispatch([c, row, top] {
+    c->SetListIndex(row);
+    c->SetTopIndex(top);
+  });
 }
 
 void View::SyncTextBox(ControlEntry& ce) {
@@ -716,6 +750,10 @@ bool View::HandleMouse(ControlEntry& ce, QEvent* event) {
   };
   const QPointF pos = mouse->position();
   MouseEvent m{0, ShiftState(mouse->modifiers()), pos.x(), pos.y()};
+  // The list chose its line on the press; the handlers read it from the model.
+  if (ce.list && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) {
+    ReportListPosition(ce);
+  }
   switch (event->type()) {
     case QEvent::MouseButtonPress:
       m.button = ButtonCode(mouse->button());
@@ -853,6 +891,15 @@ bool View::HandleWindowEvent(FormEntry& fe, QEvent* event) {
         platform_.Dispatch([&] { handler(m); });
       }
       return false;
+    case QEvent::MouseButtonPress:
+      if (f.onMouseDown) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const MouseEvent m{ButtonCode(mouse->button()), ShiftState(mouse->modifiers()), mouse->position().x(),
+                           mouse->position().y()};
+        auto handler = f.onMouseDown;
+        platform_.Dispatch([&] { handler(m); });
+      }
+      return false;
     case QEvent::KeyPress:
       return HandleKey(&window, fe, nullptr, event);
     default:
@@ -879,7 +926,22 @@ void View::Echo(const std::string& line) const {
   std::fflush(stdout);
 }
 
-void View::EchoAddedItems(const ControlEntry& ce, const std::vector<std::string>& was,
+void View::EchoList(const Control& c) {
+  auto& was = echoedItems_[&c];
+  if (was == c.items()) return;
+  EchoAddedItems(c, was, c.items());
+  was = c.items();
+}
+
+void View::EchoUnshownLists(FormEntry& fe) {
+  if (fe.echoRevision == fe.form->revision()) return;
+  fe.echoRevision = fe.form->revision();
+  for (const auto& c : fe.form->controls()) {
+    if (c->kind() == ControlKind::kListBox) EchoList(*c);
+  }
+}
+
+void View::EchoAddedItems(const Control& c, const std::vector<std::string>& was,
                           const std::vector<std::string>& now) const {
   std::size_t prefix = 0;
   while (prefix < was.size() && prefix < now.size() && was[prefix] == now[prefix]) ++prefix;
@@ -909,7 +971,7 @@ void View::EchoAddedItems(const ControlEntry& ce, const std::vector<std::string>
     }
   }
   for (std::size_t i : added) {
-    Echo("client: " + ControlLabel(*ce.control, ce.control->index()) + ": " + OneLine(now[i]) + "\n");
+    Echo("client: " + ControlLabel(c, c.index()) + ": " + OneLine(now[i]) + "\n");
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -53,6 +54,7 @@ class View : public QObject {
   void CreateControl(FormEntry& fe, Control& control);
   void SyncControl(ControlEntry& ce);
   void SyncListItems(ControlEntry& ce);
+  void ReportListPosition(ControlEntry& ce);
   void SyncTextBox(ControlEntry& ce);
   void ApplyFormFlags(FormEntry& fe);
   void ApplyWindowState(FormEntry& fe);
@@ -64,7 +66,10 @@ class View : public QObject {
   void TextEdited(ControlEntry& ce);
 
   void Echo(const std::string& line) const;
-  void EchoAddedItems(const ControlEntry& ce, const std::vector<std::string>& was,
+  // Echoes the lines added to a list since it was last echoed, shown or not.
+  void EchoList(const Control& c);
+  void EchoUnshownLists(FormEntry& fe);
+  void EchoAddedItems(const Control& c, const std::vector<std::string>& was,
                       const std::vector<std::string>& now) const;
 
   Desktop& desktop_;
@@ -75,6 +80,7 @@ class View : public QObject {
   bool destroying_ = false;
   bool echo_ = false;
   std::set<std::string> echoLabels_;
+  std::map<const Control*, std::vector<std::string>> echoedItems_;
   std::vector<std::unique_ptr<FormEntry>> forms_;
   std::unordered_map<const Form*, FormEntry*> formEntries_;
   std::unordered_map<const Control*, ControlEntry*> controlEntries_;

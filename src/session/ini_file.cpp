@@ -20,6 +20,18 @@ void TrimSpaces(std::string& text) {
   text.erase(0, first);
 }
 
+// What GetIniKey gives for a raw value.
+std::string Cleaned(std::string value) {
+  std::erase(value, '\0');
+  TrimSpaces(value);
+  if (codepage::Length(value) > classIniFile::kMaxValueLength) {
+    value = codepage::Left(value, classIniFile::kMaxValueLength);
+    // The cut may leave a space at the new end.
+    TrimSpaces(value);
+  }
+  return value;
+}
+
 }  // namespace
 
 std::string classIniFile::JoinPath(std::string_view folder, std::string_view fileName) {
@@ -32,15 +44,15 @@ std::string classIniFile::JoinPath(std::string_view folder, std::string_view fil
 }
 
 std::string classIniFile::GetIniKey(std::string_view section, std::string_view key) const {
-  std::string value = GetPrivateProfileString(fileName_, section, key, "");
-  std::erase(value, '\0');
-  TrimSpaces(value);
-  if (codepage::Length(value) > kMaxValueLength) {
-    value = codepage::Left(value, kMaxValueLength);
-    // The cut may leave a space at the new end.
-    TrimSpaces(value);
-  }
-  return value;
+  return Cleaned(GetPrivateProfileString(fileName_, section, key, ""));
+}
+
+std::string IniSnapshot::GetIniKey(std::string_view section, std::string_view key) const {
+  return Cleaned(profile_.Get(section, key, ""));
+}
+
+void classIniFile::WriteIniKeys(std::string_view section, const ProfileEntries& entries) {
+  WritePrivateProfileKeys(fileName_, section, entries);
 }
 
 void classIniFile::WriteIniKey(std::string_view section, std::string_view key, std::string_view value) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/ini.h"
+
 namespace jj {
 
 class classIniFile {
@@ -28,11 +30,23 @@ class classIniFile {
 
   // Write failures are not reported: a setting that cannot be saved keeps its old value.
   void WriteIniKey(std::string_view section, std::string_view key, std::string_view value);
+  // Many keys of one section in one write of the file.
+  void WriteIniKeys(std::string_view section, const ProfileEntries& entries);
   void DelIniKey(std::string_view section, std::string_view key);
   void DelIniSec(std::string_view section);
 
  private:
   std::string fileName_;
+};
+
+// The file read once, for many lookups with GetIniKey's rules.
+class IniSnapshot {
+ public:
+  explicit IniSnapshot(const classIniFile& file) : profile_(file.INIFileName()) {}
+  std::string GetIniKey(std::string_view section, std::string_view key) const;
+
+ private:
+  ProfileSnapshot profile_;
 };
 
 }  // namespace jj

@@ -13,6 +13,7 @@
 #include "table/round_end.h"
 #include "table/seats.h"
 #include "ui/layout.h"
+#include "ui/results_forms.h"
 
 namespace jj {
 
@@ -82,7 +83,13 @@ void EndSession(Client& client) {
     ClearPlayerInfo(t.PlayerInfos[r]);
     m.Speak[r]->SetVisible(false);
     m.OK[r]->SetVisible(false);
+    ClearSeatOnResults(client, r);
   }
+  for (Control* list : client.Score.State) list->ClearItems();
+  // The archive the history's rounds come back from goes with the session below.
+  ClearTableHistory(client);
+  client.Score.form.Hide();
+  client.Hero.form.Hide();
   for (auto* c : m.btnJiaofen) c->SetVisible(false);
 
   std::error_code ec;

@@ -75,13 +75,6 @@ std::int32_t Count32(const Packet& p, std::size_t offset) {
 
 double Amount64(const Packet& p, std::size_t offset) { return static_cast<double>(p.GetU64Le(offset)); }
 
-// Plain decimal digits; whole values carry no decimals and no exponent.
-std::string Decimal(double v) {
-  char buffer[400];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
-  return std::string(buffer, result.ptr);
-}
-
 int CoinClass(double coins) {
   if (coins >= 60000) return 2;
   if (coins >= 20000) return 1;
@@ -157,13 +150,15 @@ void TellPlugin(Client& client, int r) {
 void ShowSeat(Client& client, int r, int portrait) {
   auto& m = client.MainForm;
   const PlayerInfo& info = client.table.PlayerInfos[r];
-  // Score.Tou(r).Tag takes the portrait number here once the score window exists.
-  LoadResourcePicture(client, client.ui.pictures.PortraitPictures[portrait], *m.Tou[r]);
+  const int picture = client.ui.pictures.PortraitPictures[portrait];
+  LoadResourcePicture(client, picture, *m.Tou[r]);
   m.Nid[r]->SetCaption("[" + info.tag + "] " + info.nickname);
   m.Cash[r]->SetCaption(CoinCaption(info.coins));
   m.Level[r]->SetCaption(info.level);
   for (Control* c : {m.Nid[r], m.Cash[r], m.Level[r]}) m.form.BringToFront(*c);
-  // Score.ID(r), Score.Tou(r), Hero.ID(r) and Hero.Tou(r) take the nickname and portrait here once those windows exist.
+  for (auto* ids : {&client.Score.ID, &client.Hero.ID}) (*ids)[r]->SetCaption(info.nickname);
+  LoadResourcePicture(client, picture, *client.Score.Tou[r]);
+  LoadResourcePicture(client, picture, *client.Hero.Tou[r]);
   client.seating.SeatPortraits[r] = {info.nickname, std::to_string(portrait)};
 }
 
@@ -181,6 +176,12 @@ int TakeVoiceSlot(std::array<bool, 4>& taken, int drawn) {
 bool ValidSeat(int r) { return r >= 0 && r <= 3; }
 
 }  // namespace
+
+std::string Decimal(double v) {
+  char buffer[400];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+  return std::string(buffer, result.ptr);
+}
 
 std::string CoinCaption(double coins) { return Decimal(coins) + "金币"; }
 

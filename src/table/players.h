@@ -29,5 +29,7 @@ void AssignVoices(Client& client);
 
 // A coin amount as the Cash labels show it: plain decimal digits and "金币".
 std::string CoinCaption(double coins);
+// Plain decimal digits; whole values carry no decimals and no exponent.
+std::string Decimal(double v);
 
 }  // namespace jj

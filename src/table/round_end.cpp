@@ -26,6 +26,7 @@ void OnRoundEnd(Client& client, const Packet& p) {
   m.Number->SetVisible(false);
   client.session.slots[slot::kPlayCountdown].counter = 0;
   t.RoundNoteText = p.Get(kNoteText) != 0 ? codepage::ToUtf8(p.GetZeroTerminated(kNoteText, kNoteWidth)) : "";
+  for (Control* list : client.Score.State) list->ClearItems();
   if (t.RoundEndCount < 4) t.RoundEndRecords[t.RoundEndCount++] = p;
   if (t.RoundEndCount == 4) {
     t.ResultsPending = true;
@@ -113,6 +114,7 @@ void SendReady(Client& client) {
 void ContinuePressed(Client& client) {
   auto& t = client.table;
   auto& m = client.MainForm;
+  client.Score.form.Hide();
   if (t.GameButtonPressed[2]) return;
   LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[6], *m.AnNiu[2]);
   m.OK[0]->SetVisible(true);

@@ -92,6 +92,12 @@ struct TableState {
   int RoundEndCount = 0;
   std::array<Packet, 4> RoundEndRecords{};
   std::string RoundNoteText;
+  // The results: the room's base stake of the last round, every seat's sum of its results since
+  // the table opened, and what the props plug-in adds to this round's results.
+  std::uint32_t RoomBaseStake = 0;
+  std::array<double, 4> SessionTotals{};
+  std::array<double, 4> BoxPrizes{};
+  std::array<std::string, 4> PropResultTexts{};
   int PluginResultsState = 0;  // 0 shown by the table, 1 handed to the plug-in, 2 shown
   int GameCounter = 0;
   std::array<bool, 9> GameButtonPressed{};

@@ -286,6 +286,7 @@ void CreateForms(Client& client) {
   CreateDetails(client.MingXi);
   CreateInformationForm(client.Information);
   CreateChatForms(client.Talk, client.huifu);
+  CreateResultsForms(client.Score, client.Hero);
 
   auto& rule = client.ChuPai;
   CreateDialog(rule.form, "提示", 220, 90);
@@ -532,8 +533,9 @@ void RestoreContinueButton(Client& client) {
   m.Number->SetVisible(false);
 }
 
-// The rankings window comes with the table history.
-void ClearRankingScores(Client&) {}
+void ClearRankingScores(Client& client) {
+  for (Control* total : client.Hero.sunScore) total->SetCaption("");
+}
 
 void ShowAdvertisement(Client& client, std::string_view address) {
   client.table.firstPanelAddress = std::string(address);

@@ -4,7 +4,7 @@
 
 namespace jj {
 
-void PlaySoundEffect(Client&, std::string_view) {}
+void PlaySoundEffect(Client& client, std::string_view relativePath) { client.ui.lastSoundEffect = relativePath; }
 void PlayClockWarning(Client&) {}
 
 }  // namespace jj

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "ui/pictures.h"
 
@@ -13,6 +14,8 @@ struct UiState {
   double ScaleY = 1.0;
   bool frameDrawn = false;  // the window has the painted frame around the canvas
   int lastSpeakingSeat = -1;
+  // The last event sound asked for, below the shared sound folder.
+  std::string lastSoundEffect;
   PictureTables pictures;
   std::array<int, 11> bidButtonStates{};
   // Hand geometry, whole pixels.

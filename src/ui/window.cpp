@@ -55,6 +55,8 @@ void HideTable(Client& client) {
   client.table.CountdownReload = static_cast<int>(client.platform.Random());
   client.frmExit.form.Hide();
   client.MingXi.form.Hide();
+  client.Hero.form.Hide();
+  client.Score.form.Hide();
   client.MainForm.form.SetWindowState(WindowState::kMinimized);
   MinimizeLobby(client);
 }

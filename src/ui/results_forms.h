@@ -1,0 +1,50 @@
+// The two windows of the results: the score board `Score` of the last round and the table
+// history `Hero` with one column per seat and one line per round.
+#pragma once
+
+#include <array>
+
+#include "platform/forms.h"
+
+namespace jj {
+
+class Client;
+
+struct ScoreForm {
+  explicit ScoreForm(Desktop& d) : form(d, "Score") {}
+  Form form;
+  // State(s): the detail lines of relative seat s; State(s + 4): its final-result line.
+  std::array<Control*, 8> State{};
+  std::array<Control*, 4> Tou{};
+  std::array<Control*, 4> ID{};
+  Control* Image1 = nullptr;  // close
+};
+
+struct HeroForm {
+  explicit HeroForm(Desktop& d) : form(d, "Hero") {}
+  Form form;
+  std::array<Control*, 4> Grade{};     // per seat, one line per round
+  Control* Num = nullptr;              // the round numbers
+  std::array<Control*, 4> sunScore{};  // per seat, the running total
+  std::array<Control*, 4> Tou{};
+  std::array<Control*, 4> ID{};
+  Control* Image1 = nullptr;  // close
+};
+
+// Creates both windows' controls (once, with the other forms).
+void CreateResultsForms(ScoreForm& score, HeroForm& hero);
+// Wires their events: closing, dragging, the columns kept together and looking back at a round.
+void WireResultsForms(Client& client);
+
+// Shows the score board centred over the table, without blocking.
+void ShowScoreBoard(Client& client);
+// Shows the table history centred over the table, every column at its last line.
+void ShowTableHistory(Client& client);
+// The toolbar's table-history button: shows the history when hidden, hides it when shown.
+void ToggleTableHistory(Client& client);
+// Empties a seat's name and portrait on both windows.
+void ClearSeatOnResults(Client& client, int seat);
+// Forgets every round of the table: the history's lines, its totals and the round count.
+void ClearTableHistory(Client& client);
+
+}  // namespace jj
