@@ -81,8 +81,8 @@ void AddToolbar(List& list) {
   };
   constexpr std::array kButtons = {
       Button{2, "聊天"},  Button{4, "开始"},  Button{6, "继续", Face::kPressed},
-      Button{8, "音效"},  Button{10, "隐藏"}, Button{12, "积分"},
-      Button{14, "战绩"}, Button{16, "帮助"}, Button{18, "离开"},
+      Button{8, "音效"},  Button{10, "隐藏"}, Button{12, "战绩"},
+      Button{14, "积分"}, Button{16, "帮助"}, Button{18, "离开"},
   };
   for (const Button& b : kButtons) {
     AddButton(list, 150 + b.entry, 55, 31, Tone::kToolbar, b.face, b.word);

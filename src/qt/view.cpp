@@ -938,6 +938,12 @@ void View::EchoUnshownLists(FormEntry& fe) {
   fe.echoRevision = fe.form->revision();
   for (const auto& c : fe.form->controls()) {
     if (c->kind() == ControlKind::kListBox) EchoList(*c);
+    if (c->kind() == ControlKind::kLabel && echoLabels_.contains(c->name())) {
+      std::string& was = echoedCaptions_[c.get()];
+      if (was == c->caption()) continue;
+      was = c->caption();
+      Echo("client: " + ControlLabel(*c, c->index()) + ": " + OneLine(was) + "\n");
+    }
   }
 }
 

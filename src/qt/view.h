@@ -81,6 +81,7 @@ class View : public QObject {
   bool echo_ = false;
   std::set<std::string> echoLabels_;
   std::map<const Control*, std::vector<std::string>> echoedItems_;
+  std::map<const Control*, std::string> echoedCaptions_;
   std::vector<std::unique_ptr<FormEntry>> forms_;
   std::unordered_map<const Form*, FormEntry*> formEntries_;
   std::unordered_map<const Control*, ControlEntry*> controlEntries_;
