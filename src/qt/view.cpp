@@ -883,23 +883,18 @@ bool View::HandleWindowEvent(FormEntry& fe, QEvent* event) {
       return false;
     }
     case QEvent::MouseMove:
-      if (f.onMouseMove) {
+    case QEvent::MouseButtonPress: {
+      const bool press = event->type() == QEvent::MouseButtonPress;
+      const auto& handler = press ? f.onMouseDown : f.onMouseMove;
+      if (handler) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        const MouseEvent m{ButtonMask(mouse->buttons()), ShiftState(mouse->modifiers()), mouse->position().x(),
-                           mouse->position().y()};
-        auto handler = f.onMouseMove;
-        platform_.Dispatch([&] { handler(m); });
+        const MouseEvent m{press ? ButtonCode(mouse->button()) : ButtonMask(mouse->buttons()),
+                           ShiftState(mouse->modifiers()), mouse->position().x(), mouse->position().y()};
+        auto copy = handler;  // the handler may replace itself
+        platform_.Dispatch([&] { copy(m); });
       }
       return false;
-    case QEvent::MouseButtonPress:
-      if (f.onMouseDown) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const MouseEvent m{ButtonCode(mouse->button()), ShiftState(mouse->modifiers()), mouse->position().x(),
-                           mouse->position().y()};
-        auto handler = f.onMouseDown;
-        platform_.Dispatch([&] { handler(m); });
-      }
-      return false;
+    }
     case QEvent::KeyPress:
       return HandleKey(&window, fe, nullptr, event);
     default:

@@ -91,6 +91,7 @@ void RemoveOwnSeat(Client& client, const Packet& p) {
   auto& t = client.table;
   auto& m = client.MainForm;
   const bool changeRoom = (p.Get(wire::status::kShuffleNext) & t.Players[0].seatMask) != 0;
+  client.Score.form.CenterOver(m.form);
   ShowScoreBoard(client);
   client.frmOtherExit.Label1->SetCaption(changeRoom ? "您的金币不够，请更换房间或充值后继续游戏！"
                                                     : "您的金币不够，请领取低保或充值后继续游戏！");

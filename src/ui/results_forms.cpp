@@ -158,14 +158,15 @@ void WireResultsForms(Client& client) {
 
 void ShowScoreBoard(Client& client) {
   Form& form = client.Score.form;
-  form.CenterOver(client.MainForm.form);
+  // Centred when it first opens; afterwards it stays where the player dragged it.
+  if (!form.loaded()) form.CenterOver(client.MainForm.form);
   form.Show();
 }
 
 void ShowTableHistory(Client& client) {
   Form& form = client.Hero.form;
   form.SetWindowState(WindowState::kNormal);
-  form.CenterOver(client.MainForm.form);
+  if (!form.loaded()) form.CenterOver(client.MainForm.form);
   for (Control* grade : client.Hero.Grade) {
     if (!grade->items().empty()) grade->SetTopIndex(static_cast<int>(grade->items().size()) - 1);
   }

@@ -36,9 +36,9 @@ void CreateResultsForms(ScoreForm& score, HeroForm& hero);
 // Wires their events: closing, dragging, the columns kept together and looking back at a round.
 void WireResultsForms(Client& client);
 
-// Shows the score board centred over the table, without blocking.
+// Shows the score board without blocking, centred over the table the first time.
 void ShowScoreBoard(Client& client);
-// Shows the table history centred over the table, every column at its last line.
+// Shows the table history (centred over the table the first time), every column at its last line.
 void ShowTableHistory(Client& client);
 // The toolbar's table-history button: shows the history when hidden, hides it when shown.
 void ToggleTableHistory(Client& client);

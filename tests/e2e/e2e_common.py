@@ -27,6 +27,15 @@ class Run:
         with open(self.path(name), "w") as f:
             f.write(text)
 
+    def transcript(self, direction, command):
+        """(milliseconds, bytes) of every packet of one command the server's transcript holds."""
+        out = []
+        for line in self.read("transcript.txt").splitlines():
+            parts = line.split()
+            if len(parts) == 5 and parts[2] == direction and int(parts[3]) == command:
+                out.append((int(parts[0]), bytes.fromhex(parts[4])))
+        return out
+
     def fail(self, message):
         print("FAIL:", message)
         for name in self.logs:

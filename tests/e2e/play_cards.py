@@ -30,12 +30,7 @@ read, fail, wait_for = run.read, run.fail, run.wait_for
 # ---- the transcript: packets of the one human connection ----
 
 def packets(direction, command):
-    out = []
-    for line in read("transcript.txt").splitlines():
-        parts = line.split()
-        if len(parts) == 5 and parts[2] == direction and int(parts[3]) == command:
-            out.append(bytes.fromhex(parts[4]))
-    return out
+    return [p for _, p in run.transcript(direction, command)]
 
 
 def card_value(code):

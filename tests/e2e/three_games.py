@@ -22,16 +22,7 @@ SECOND_ROUND = (280 + 10 + 30, 188 + 112 + 26)
 
 run = Run(BUILD, "jinjiu-e2e-games-")
 run.logs.append("lobby.log")
-read, fail, wait_for = run.read, run.fail, run.wait_for
-
-
-def packets(direction, command):
-    out = []
-    for line in read("transcript.txt").splitlines():
-        parts = line.split()
-        if len(parts) == 5 and parts[2] == direction and int(parts[3]) == command:
-            out.append((int(parts[0]), bytes.fromhex(parts[4])))
-    return out
+read, fail, wait_for, packets = run.read, run.fail, run.wait_for, run.transcript
 
 
 def seat_index(mask):
