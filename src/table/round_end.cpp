@@ -34,6 +34,9 @@ void OnRoundEnd(Client& client, const Packet& p) {
       ShowRoundResults(client);
     } else {
       t.PluginResultsState = 1;
+      // The plug-in fills them afresh for this round.
+      t.BoxPrizes.fill(0);
+      for (auto& text : t.PropResultTexts) text.clear();
       if (client.plugin.api().InitShowEnd) client.plugin.api().InitShowEnd();
     }
   }
