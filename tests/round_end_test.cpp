@@ -68,5 +68,29 @@ TEST_F(RoundEndTest, ContinueBeforeTheCountdownEndsSendsOnce) {
   EXPECT_TRUE(client.table.NextGamePrepared);
 }
 
+// An announced seat shuffle starts its caption once the ready action is on its way, by either path.
+class SeatShuffleTest : public RoundEndTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SeatShuffleTest, StartsWithTheReadyAction) {
+  const bool pressed = GetParam();
+  Records(4);
+  client.table.SeatShuffleShown = client.table.SeatShuffleNext = true;
+  client.table.ShuffleCaptions = {"a", "b", "c", "d"};
+  if (pressed) {
+    sim.Invoke([&] { client.MainForm.AnNiu[2]->onClick(); });
+    sim.RunFor(100);  // the send task's next turn
+  } else {
+    sim.RunFor(16100);
+  }
+  EXPECT_EQ(SeatActions().size(), 1u);
+  EXPECT_TRUE(client.MainForm.LblShuffle->visible());
+  EXPECT_TRUE(client.table.SeatShuffleRunning);
+  EXPECT_FALSE(client.table.SeatShuffleShown) << "shown once";
+  sim.RunFor(600);
+  EXPECT_EQ(client.MainForm.LblShuffle->caption(), "b");
+}
+
+INSTANTIATE_TEST_SUITE_P(ContinueOrCountdown, SeatShuffleTest, ::testing::Bool());
+
 }  // namespace
 }  // namespace jj::test
