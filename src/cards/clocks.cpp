@@ -13,17 +13,6 @@ namespace jj {
 
 namespace {
 
-void ShowNumber(Client& client, int value) {
-  Control& number = *client.MainForm.Number;
-  number.SetCaption(std::to_string(value));
-  number.SetForeColor(value < 6 ? kRed : kGreen);
-}
-
-void HideClock(Client& client) {
-  client.MainForm.Time_Img->SetVisible(false);
-  client.MainForm.Number->SetVisible(false);
-}
-
 void PlaceClock(Client& client, int seat) {
   auto& m = client.MainForm;
   const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
@@ -64,6 +53,25 @@ bool RaiseTimeoutLead(Client& client) {
 
 }  // namespace
 
+void ShowClockNumber(Client& client, int value) {
+  Control& number = *client.MainForm.Number;
+  number.SetCaption(std::to_string(value));
+  number.SetForeColor(value < 6 ? kRed : kGreen);
+}
+
+void ShowClock(Client& client) {
+  auto& m = client.MainForm;
+  for (Control* c : {m.Time_Img, m.Number}) {
+    c->SetVisible(true);
+    m.form.BringToFront(*c);
+  }
+}
+
+void HideClock(Client& client) {
+  client.MainForm.Time_Img->SetVisible(false);
+  client.MainForm.Number->SetVisible(false);
+}
+
 void StartBidClock(Client& client) {
   auto& c = client.cards;
   client.session.slots[slot::kReadyCountdown].Disarm();
@@ -72,12 +80,15 @@ void StartBidClock(Client& client) {
   client.session.bidTicks = 0;
   c.Countdown = client.table.HiddenAutoPlay ? 1 : 8;
   PlaceClock(client, 0);
-  ShowNumber(client, c.Countdown);
+  ShowClockNumber(client, c.Countdown);
   client.MainForm.Number->SetForeColor(kGreen);
-  for (Control* ctl : {client.MainForm.Time_Img, client.MainForm.Number}) {
-    ctl->SetVisible(true);
-    client.MainForm.form.BringToFront(*ctl);
-  }
+  ShowClock(client);
+}
+
+void StopBidClock(Client& client) {
+  client.cards.bidClockRunning = false;
+  client.session.bidTicks = 0;
+  HideClock(client);
 }
 
 void PlacePlayClock(Client& client, int seat) {
@@ -92,12 +103,9 @@ void RunPlayClock(Client& client, int seconds) {
   auto& c = client.cards;
   client.session.slots[slot::kPlayCountdown].Arm();
   c.Countdown = client.table.HiddenAutoPlay ? 1 : (seconds < 2 ? 20 : seconds);
-  ShowNumber(client, c.Countdown);
+  ShowClockNumber(client, c.Countdown);
   client.MainForm.Number->SetForeColor(kGreen);
-  client.MainForm.Number->SetVisible(true);
-  client.MainForm.Time_Img->SetVisible(true);
-  client.MainForm.form.BringToFront(*client.MainForm.Time_Img);
-  client.MainForm.form.BringToFront(*client.MainForm.Number);
+  ShowClock(client);
 }
 
 void StartPlayClock(Client& client, int seat, int seconds) {
@@ -116,7 +124,7 @@ void PlayCountdownStep(Client& client) {
   auto& m = client.MainForm;
   if (c.Countdown >= 1) {
     --c.Countdown;
-    ShowNumber(client, c.Countdown);
+    ShowClockNumber(client, c.Countdown);
     if (c.Countdown < 6) PlayClockWarning(client);
     client.session.slots[slot::kPlayCountdown].counter = 0;
     return;
@@ -135,9 +143,7 @@ void PlayCountdownStep(Client& client) {
     }
   }
   c.MayAct = false;
-  HideClock(client);
-  c.Countdown = client.table.CountdownReload;
-  client.session.slots[slot::kPlayCountdown].Disarm();
+  StopPlayClock(client);
   client.session.slots[slot::kPlayCountdown].counter = 0;
 }
 
@@ -145,17 +151,12 @@ void BidCountdownStep(Client& client) {
   auto& c = client.cards;
   if (c.Countdown > 0) {
     --c.Countdown;
-    ShowNumber(client, c.Countdown);
+    ShowClockNumber(client, c.Countdown);
     return;
   }
-  for (int i = 0; i < 4 && i < static_cast<int>(client.MainForm.btnJiaofen.size()); ++i) {
-    client.MainForm.btnJiaofen[i]->SetVisible(false);
-    client.MainForm.btnJiaofen[i]->SetEnabled(false);
-  }
+  HideBidButtons(client);
   PressBidButton(client, c.BidDefaultButton);
-  HideClock(client);
-  c.bidClockRunning = false;
-  client.session.bidTicks = 0;
+  StopBidClock(client);
 }
 
 }  // namespace jj

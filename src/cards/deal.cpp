@@ -5,6 +5,7 @@
 #include "session/handlers.h"
 #include "session/leave.h"
 #include "session/wire.h"
+#include "table/players.h"
 #include "ui/picture_store.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
@@ -96,9 +97,7 @@ void OnDeal(Client& client, const Packet& p) {
     m.Operation[i]->SetVisible(true);
     m.Operation[i]->SetEnabled(true);
   }
-  const bool wealth = t.WealthMultiplier != 0;
-  m.Imgwealth->SetVisible(wealth);
-  m.lbwealth->SetVisible(wealth);
+  SetWealthLabelVisible(client, t.WealthMultiplier != 0);
   t.RoundEndCount = 0;
 }
 

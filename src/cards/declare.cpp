@@ -32,6 +32,8 @@ int NormalPicture(const Client& client, int code) {
   return code == 0 ? t.PlayButtonPictures[6] : t.BidButtonPictures[2 * (code - 1)];
 }
 
+}  // namespace
+
 void HideBidButtons(Client& client) {
   auto& buttons = client.MainForm.btnJiaofen;
   for (std::size_t i = 0; i < 4 && i < buttons.size(); ++i) {
@@ -39,8 +41,6 @@ void HideBidButtons(Client& client) {
     buttons[i]->SetEnabled(false);
   }
 }
-
-}  // namespace
 
 void OnDeclarePrompt(Client& client, const Packet& p) {
   auto& c = client.cards;
@@ -78,10 +78,7 @@ void PressBidButton(Client& client, int index) {
     choice.PutU16Be(off::kValue, static_cast<std::uint16_t>(1u << code));
     SendPacket(client, choice);
   }
-  c.bidClockRunning = false;
-  client.session.bidTicks = 0;
-  client.MainForm.Number->SetVisible(false);
-  client.MainForm.Time_Img->SetVisible(false);
+  StopBidClock(client);
 }
 
 void btnJiaofen_MouseMove(Client& client, int index) {

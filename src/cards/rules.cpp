@@ -74,11 +74,8 @@ void PlaySelected(Client& client) {
     return ShowRuleNotice(client);
   }
 
-  c.Countdown = client.table.CountdownReload;
   c.MyTurn = false;
-  client.session.slots[slot::kPlayCountdown].Disarm();
-  m.Number->SetVisible(false);
-  m.Time_Img->SetVisible(false);
+  StopPlayClock(client);
   for (int i = 0; i <= 2; ++i) {
     m.Operation[i]->SetVisible(false);
     m.Operation[i]->SetEnabled(false);
@@ -139,8 +136,7 @@ void SendPass(Client& client) {
   PlaySoundEffect(client, "pk/sys080.wav");
   if (c.MayAct) SendPassPacket(client);
   client.session.slots[slot::kPlayCountdown].Disarm();
-  m.Number->SetVisible(false);
-  m.Time_Img->SetVisible(false);
+  HideClock(client);
   c.MyTurn = false;
   HidePlayButtons(client);
   LowerAllCards(client);

@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cards/clocks.h"
 #include "client.h"
 #include "session/ini_file.h"
 #include "session/lobby.h"
 #include "session/pump.h"
 #include "session/rings.h"
 #include "session/wire.h"
+#include "table/players.h"
 #include "table/round_end.h"
 #include "table/seats.h"
 #include "ui/layout.h"
@@ -107,8 +109,7 @@ void EndSession(Client& client) {
   client.frmExit.form.Unload();
   RestoreContinueButton(client);
   m.lbwealth->SetCaption("0");
-  m.lbwealth->SetVisible(false);
-  m.Imgwealth->SetVisible(false);
+  SetWealthLabelVisible(client, false);
   t.WealthMultiplier = 0;
   t.SeatWealthMultipliers.fill(0);
   client.plugin.ShutDown();
@@ -141,8 +142,7 @@ void ResetTable(Client& client) {
   t.DeclaredFlag = t.SeizedFlag = t.OpeningDeclaredFlag = t.LoneDeclared = t.OpeningSeizedFlag = false;
   t.KeyFiveHolders = {0, 0};
   for (auto* c : m.Operation) c->SetVisible(false);
-  m.Time_Img->SetVisible(false);
-  m.Number->SetVisible(false);
+  HideClock(client);
   for (auto* c : m.first) c->SetVisible(false);
   for (auto* c : m.img_dizhu) c->SetVisible(false);
   auto& c = client.cards;
@@ -161,8 +161,7 @@ void ResetTable(Client& client) {
   m.Bank->SetVisible(true);
   m.form.BringToFront(*m.Bank);
   for (auto* c : m.lbfont) c->SetVisible(false);
-  m.lbwealth->SetVisible(false);
-  m.Imgwealth->SetVisible(false);
+  SetWealthLabelVisible(client, false);
 }
 
 void frmOtherExit_imgOK_Click(Client& client) {

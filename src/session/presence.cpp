@@ -49,13 +49,9 @@ void OnPlayerLeft(Client& client, const Packet& p) {
     client.plugin.ClearUser(r);
     if (t.WealthMultiplier != 0) {
       t.SeatWealthMultipliers[r] = 0;
-      m.lbwealth->SetCaption(std::to_string(LowestWealthMultiplier(client)));
-      PlaceWealthLabel(client);
-      m.Imgwealth->SetVisible(true);
-      m.lbwealth->SetVisible(true);
+      ShowWealthLabel(client, LowestWealthMultiplier(client));
     } else {
-      m.Imgwealth->SetVisible(false);
-      m.lbwealth->SetVisible(false);
+      SetWealthLabelVisible(client, false);
     }
   }
   if (client.session.g_bTimeLimit) {

@@ -92,17 +92,10 @@ void ShowWealthMultiplier(Client& client, int r, std::int32_t w) {
   auto& t = client.table;
   auto& m = client.MainForm;
   t.WealthMultiplier = w;
-  if (w == 0) {
-    m.Imgwealth->SetVisible(false);
-    m.lbwealth->SetVisible(false);
-    return;
-  }
+  if (w == 0) return SetWealthLabelVisible(client, false);
   for (auto* c : m.lbfont) c->SetVisible(true);
   t.SeatWealthMultipliers[r] = w;
-  m.lbwealth->SetCaption(std::to_string(LowestWealthMultiplier(client)));
-  PlaceWealthLabel(client);
-  m.Imgwealth->SetVisible(true);
-  m.lbwealth->SetVisible(true);
+  ShowWealthLabel(client, LowestWealthMultiplier(client));
 }
 
 void FillPlayerInfo(PlayerInfo& info, const Packet& p) {
@@ -212,11 +205,9 @@ std::int32_t LowestWealthMultiplier(const Client& client) {
   return lowest;
 }
 
-void PlaceWealthLabel(Client& client) {
+void ShowWealthLabel(Client& client, std::int32_t value) {
   Control& label = *client.MainForm.lbwealth;
-  const std::string& caption = label.caption();
-  long long value = 0;
-  std::from_chars(caption.data(), caption.data() + caption.size(), value);
+  label.SetCaption(std::to_string(value));
   const bool wide = value > 99;
   const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
   double left, top;
@@ -229,6 +220,12 @@ void PlaceWealthLabel(Client& client) {
   }
   label.SetFontSize(wide ? 13 : 18);
   label.Move(left * sx, top * sy);
+  SetWealthLabelVisible(client, true);
+}
+
+void SetWealthLabelVisible(Client& client, bool visible) {
+  client.MainForm.Imgwealth->SetVisible(visible);
+  client.MainForm.lbwealth->SetVisible(visible);
 }
 
 void AssignVoices(Client& client) {

@@ -22,8 +22,9 @@ void HideInformationCard(Client& client);
 int PortraitNumber(std::string_view code);
 // The smallest per-seat wealth multiplier above 0, or 0 when no seat has one.
 std::int32_t LowestWealthMultiplier(const Client& client);
-// Sizes and places lbwealth for the number its caption shows.
-void PlaceWealthLabel(Client& client);
+// Shows the wealth ingot with the number, sized and placed for it.
+void ShowWealthLabel(Client& client, std::int32_t value);
+void SetWealthLabelVisible(Client& client, bool visible);
 // Gives every seat a voice: a distinct random slot per sex for sex 0 and 1.
 void AssignVoices(Client& client);
 

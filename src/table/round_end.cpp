@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cards/clocks.h"
 #include "client.h"
 #include "platform/codepage.h"
 #include "session/handlers.h"
@@ -20,10 +21,8 @@ constexpr std::size_t kNoteWidth = 20;
 
 void OnRoundEnd(Client& client, const Packet& p) {
   auto& t = client.table;
-  auto& m = client.MainForm;
   // The holds were armed by the dispatcher as the record arrived.
-  m.Time_Img->SetVisible(false);
-  m.Number->SetVisible(false);
+  HideClock(client);
   client.session.slots[slot::kPlayCountdown].counter = 0;
   t.RoundNoteText = p.Get(kNoteText) != 0 ? codepage::ToUtf8(p.GetZeroTerminated(kNoteText, kNoteWidth)) : "";
   for (Control* list : client.Score.State) list->ClearItems();
@@ -48,10 +47,24 @@ void StartReadyCountdown(Client& client, int seconds) {
   client.cards.Countdown = client.table.HiddenAutoPlay ? 1 : seconds;
   m.Number->SetCaption(std::to_string(client.cards.Countdown));
   m.Number->SetForeColor(kBlack);
-  for (Control* c : {m.Number, m.Time_Img}) c->SetVisible(true);
-  m.form.BringToFront(*m.Time_Img);
-  m.form.BringToFront(*m.Number);
+  ShowClock(client);
 }
+
+namespace {
+
+// Clears the table for the next deal (once), says ready, and starts an announced seat shuffle.
+void GetReady(Client& client) {
+  auto& t = client.table;
+  if (!t.NextGamePrepared) {
+    ResetTable(client);
+    ClearRoundState(client);
+    t.NextGamePrepared = true;
+  }
+  SendReady(client);
+  if (t.SeatShuffleShown && t.SeatShuffleNext) StartSeatShuffle(client);
+}
+
+}  // namespace
 
 void ReadyCountdownStep(Client& client) {
   auto& t = client.table;
@@ -59,22 +72,16 @@ void ReadyCountdownStep(Client& client) {
   int& countdown = client.cards.Countdown;
   if (countdown > 0) {
     --countdown;
-    m.Number->SetCaption(std::to_string(countdown));
-    m.Number->SetForeColor(countdown < 6 ? 0xFF0000 : 0x00FF00);
+    ShowClockNumber(client, countdown);
     return;
   }
-  m.Number->SetVisible(false);
-  m.Time_Img->SetVisible(false);
+  HideClock(client);
   if (!t.NextGamePrepared) {
     LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[6], *m.AnNiu[2]);
     t.GameButtonPressed[2] = true;
-    ResetTable(client);
-    ClearRoundState(client);
-    t.NextGamePrepared = true;
   }
-  SendReady(client);
   client.session.slots[slot::kReadyCountdown].Disarm();
-  if (t.SeatShuffleShown && t.SeatShuffleNext) StartSeatShuffle(client);
+  GetReady(client);
 }
 
 void StartSeatShuffle(Client& client) {
@@ -123,8 +130,7 @@ void ContinuePressed(Client& client) {
   m.OK[0]->SetVisible(true);
   m.form.BringToFront(*m.OK[0]);
   client.session.slots[slot::kReadyCountdown].Disarm();
-  m.Time_Img->SetVisible(false);
-  m.Number->SetVisible(false);
+  HideClock(client);
   t.GameButtonPressed[2] = true;
   if (t.StayAfterClose) {
     t.StayAfterClose = false;
@@ -135,13 +141,7 @@ void ContinuePressed(Client& client) {
     ClearMatchState(client);
     ResetTable(client);
   }
-  if (!t.NextGamePrepared) {
-    ResetTable(client);
-    ClearRoundState(client);
-    t.NextGamePrepared = true;
-  }
-  SendReady(client);
-  if (t.SeatShuffleShown && t.SeatShuffleNext) StartSeatShuffle(client);
+  GetReady(client);
 }
 
 }  // namespace jj

@@ -56,13 +56,9 @@ void TableStart(Client& client, const Packet& p) {
   }
   if (t.WealthMultiplier != 0) {
     t.WealthMultiplier = p.GetI32Le(wire::status::kWealth);
-    m.lbwealth->SetCaption(std::to_string(t.WealthMultiplier));
-    PlaceWealthLabel(client);
-    m.Imgwealth->SetVisible(true);
-    m.lbwealth->SetVisible(true);
+    ShowWealthLabel(client, t.WealthMultiplier);
   } else {
-    m.Imgwealth->SetVisible(false);
-    m.lbwealth->SetVisible(false);
+    SetWealthLabelVisible(client, false);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cards/clocks.h"
 #include "client.h"
 #include "platform/codepage.h"
 #include "ui/chat_forms.h"
@@ -529,8 +530,7 @@ void ShowRoomCaption(Client& client, std::string_view caption) {
 void RestoreContinueButton(Client& client) {
   auto& m = client.MainForm;
   LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[4], *m.AnNiu[2]);
-  m.Time_Img->SetVisible(false);
-  m.Number->SetVisible(false);
+  HideClock(client);
 }
 
 void ClearRankingScores(Client& client) {
