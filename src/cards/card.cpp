@@ -36,7 +36,7 @@ void ShowCardPicture(Client& client, int seat, int imageIndex, int pictureIndex)
     RestoreLobby(client);
     EndProgram();
   }
-  if (seat < 0 || seat > 3 || imageIndex < 0 || imageIndex > 9) return;
+  if (!IsSeat(seat) || imageIndex < 0 || imageIndex > 9) return;
   LoadResourcePicture(client, client.ui.pictures.CardPictures[pictureIndex],
                       *client.MainForm.cardImage[seat][imageIndex]);
 }
@@ -50,7 +50,7 @@ bool IsOwnCardImage(const Client& client, int imageIndex) {
 }
 
 void SortHand(Client& client, int seat, int count) {
-  if (seat < 0 || seat > 3) return;
+  if (!IsSeat(seat)) return;
   PlayerRecord& record = client.table.Players[seat];
   auto& controls = client.MainForm.cardImage[seat];
   if (count > 10) count = 10;

@@ -6,6 +6,7 @@
 #include "session/leave.h"
 #include "session/wire.h"
 #include "table/players.h"
+#include "table/seats.h"
 #include "ui/picture_store.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
@@ -35,7 +36,7 @@ void ShowFan(Client& client, int i, int picture) {
 }  // namespace
 
 void SlideCard(Client& client, int seat, int imageIndex, double fromX, double fromY, double toX, double toY) {
-  if (seat < 0 || seat > 3 || imageIndex < 0 || imageIndex > 9) return;
+  if (!IsSeat(seat) || imageIndex < 0 || imageIndex > 9) return;
   Control& card = *client.MainForm.cardImage[seat][seat == 0 ? imageIndex : 0];
   for (int i = 0; i <= 10; ++i) {
     card.Move(fromX + (toX - fromX) * i / 10, fromY + (toY - fromY) * i / 10);

@@ -27,7 +27,7 @@ bool ClearsTable(int state) { return state == 1 || state == 9 || state == 10; }
 bool FreeLeadState(int state) { return state == 1 || state == 9; }
 
 Control* SeatCard(Client& client, int seat, int image) {
-  if (seat < 0 || seat > 3 || image < 0 || image > 9) return nullptr;
+  if (!IsSeat(seat) || image < 0 || image > 9) return nullptr;
   return client.MainForm.cardImage[seat][image];
 }
 

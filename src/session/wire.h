@@ -105,6 +105,27 @@ inline constexpr std::size_t kShuffleNow = 13;      // start: 1 = show the shuff
 inline constexpr std::size_t kWealth = 16;          // start: 32-bit signed, little-endian
 }  // namespace status
 
+// Round end (S->C 9): one record per player, four to a round.
+namespace round_end {
+inline constexpr std::size_t kSeat = 6;
+inline constexpr std::size_t kBaseStake = 8;        // 32-bit big-endian
+inline constexpr std::size_t kPurse = 15;           // 1 = gold bars
+inline constexpr std::size_t kCardsLeft = 16;
+inline constexpr std::size_t kCards = 20;           // ten 32-bit little-endian codes
+inline constexpr std::size_t kPlace = 60;
+inline constexpr std::size_t kMultiplier = 61;
+inline constexpr std::size_t kSign = 62;            // 1 won, 2 lost
+inline constexpr std::size_t kTotal = 63;           // 64-bit little-endian magnitudes from here on
+inline constexpr std::size_t kResult = 71;
+inline constexpr std::size_t kLevel = 79;
+inline constexpr std::size_t kFlags = 80;           // eight bytes, one per declaration line
+inline constexpr std::size_t kSubtotal = 147;
+inline constexpr std::size_t kSubtotalSign = 155;
+inline constexpr std::size_t kCapped = 156;
+inline constexpr std::size_t kNote = 160;           // mixed text
+inline constexpr std::size_t kNoteWidth = 20;
+}  // namespace round_end
+
 // Reconnect reply (S->C 29).
 namespace reconnect_reply {
 inline constexpr std::uint8_t kAccepted = 1;

@@ -166,8 +166,6 @@ int TakeVoiceSlot(std::array<bool, 4>& taken, int drawn) {
   return k;
 }
 
-bool ValidSeat(int r) { return r >= 0 && r <= 3; }
-
 }  // namespace
 
 std::string Decimal(double v) {
@@ -331,7 +329,7 @@ void OnCoinChange(Client& client, const Packet& p) {
 }
 
 void Tou_MouseMove(Client& client, int r) {
-  if (!ValidSeat(r)) return;
+  if (!IsSeat(r)) return;
   InformationForm& card = client.Information;
   const PlayerInfo& info = client.table.PlayerInfos[r];
   if (card.form.visible() || info.nickname.empty()) return;

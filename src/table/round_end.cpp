@@ -14,17 +14,14 @@
 
 namespace jj {
 
-namespace {
-constexpr std::size_t kNoteText = 160;  // mixed text, 20 bytes
-constexpr std::size_t kNoteWidth = 20;
-}  // namespace
-
 void OnRoundEnd(Client& client, const Packet& p) {
   auto& t = client.table;
   // The holds were armed by the dispatcher as the record arrived.
   HideClock(client);
   client.session.slots[slot::kPlayCountdown].counter = 0;
-  t.RoundNoteText = p.Get(kNoteText) != 0 ? codepage::ToUtf8(p.GetZeroTerminated(kNoteText, kNoteWidth)) : "";
+  namespace record = wire::round_end;
+  t.RoundNoteText =
+      p.Get(record::kNote) != 0 ? codepage::ToUtf8(p.GetZeroTerminated(record::kNote, record::kNoteWidth)) : "";
   for (Control* list : client.Score.State) list->ClearItems();
   if (t.RoundEndCount < 4) t.RoundEndRecords[t.RoundEndCount++] = p;
   if (t.RoundEndCount == 4) {

@@ -7,6 +7,9 @@ namespace jj {
 
 class Client;
 
+// A seat index, relative or in server order.
+constexpr bool IsSeat(int seat) { return seat >= 0 && seat <= 3; }
+
 // How often the mask halves while above 1: 1 → 0, 2 → 1, 4 → 2, 8 → 3; 0 → 0.
 int MaskToIndex(std::uint32_t mask);
 // 0 own seat (bottom), 1 left, 2 opposite, 3 right.

@@ -9,6 +9,7 @@
 #include "cards/card.h"
 #include "client.h"
 #include "platform/codepage.h"
+#include "session/wire.h"
 #include "table/info_file.h"
 #include "table/players.h"
 #include "table/round_end.h"
@@ -21,35 +22,21 @@ namespace jj {
 
 namespace {
 
-// The round-end record as the results read it.
-namespace record {
-constexpr std::size_t kSeat = 6;
-constexpr std::size_t kBaseStake = 8;  // 32-bit big-endian
-constexpr std::size_t kPurse = 15;     // 1 = gold bars
-constexpr std::size_t kCardsLeft = 16;
-constexpr std::size_t kCards = 20;  // ten 32-bit little-endian codes
-constexpr std::size_t kPlace = 60;
-constexpr std::size_t kMultiplier = 61;
-constexpr std::size_t kSign = 62;   // 1 won, 2 lost
-constexpr std::size_t kTotal = 63;  // 64-bit little-endian magnitudes from here on
-constexpr std::size_t kResult = 71;
-constexpr std::size_t kLevel = 79;
-constexpr std::size_t kFlags = 80;  // eight bytes, one per line of kFlagLines
-constexpr std::size_t kSubtotal = 147;
-constexpr std::size_t kSubtotalSign = 155;
-constexpr std::size_t kCapped = 156;
-}  // namespace record
+namespace record = wire::round_end;
 
+// One per flag byte of the record.
 constexpr const char* kFlagLines[8] = {"天宣 ×4", "天踹 ×4", "独 ×10", "宣 ×2", "揪 ×2", "踹 ×2", "反踹 ×2", "天揪 ×4"};
 // The lines that belong to sides, and so say nothing once a player went alone.
 constexpr bool kSideFlag[8] = {true, true, false, true, true, false, false, true};
 constexpr std::size_t kColorDigits = 8;
 
-std::string Coins(double v) { return Decimal(v) + "金币"; }
+// A total line: a loss shows its magnitude after "- ", a zero neither sign.
+std::string TotalLine(double magnitude, bool won) {
+  if (won) return "总分：" + CoinCaption(magnitude);
+  return (magnitude != 0 ? "总分：- " : "总分： ") + CoinCaption(magnitude);
+}
 
 double Magnitude(const Packet& p, std::size_t offset) { return static_cast<double>(p.GetU64Le(offset)); }
-
-bool IsSeat(int s) { return s >= 0 && s <= 3; }
 
 // Which seats share the side line, and its text; none when no side earned one.
 struct SideLine {
@@ -140,7 +127,7 @@ void ShowSeatResult(Client& client, const Packet& p, const SideLine& sides, int 
   const bool won = p.Get(record::kSign) == 1;
   const double total = Magnitude(p, record::kTotal);
   if (total == 0) lines.AddItem(" 平局 ");
-  lines.AddItem(won ? "总分：" + Coins(total) : total != 0 ? "总分：- " + Coins(total) : "总分： " + Coins(total));
+  lines.AddItem(TotalLine(total, won));
   lines.AddItem("-----------");
 
   const double result = Magnitude(p, record::kResult);
@@ -149,16 +136,16 @@ void ShowSeatResult(Client& client, const Packet& p, const SideLine& sides, int 
     for (std::string_view line : {std::string_view(), std::string_view(t.RoundNoteText), std::string_view()}) {
       lines.AddItem(line);
     }
-    lines.AddItem("总分：" + Coins(result));
+    lines.AddItem(TotalLine(result, true));
     const double finalScore = result + t.BoxPrizes[s];
-    final.AddItem("最终分：" + Coins(finalScore));
+    final.AddItem("最终分：" + CoinCaption(finalScore));
     hero.Grade[s]->AddItem(Decimal(finalScore));
     t.SessionTotals[s] += finalScore;
     ++info.wins;
     info.coins += finalScore;
   } else {
     for (int k = 0; k < 3; ++k) lines.AddItem("");
-    const std::string text = result != 0 ? "总分：- " + Coins(result) : "总分： " + Coins(result);
+    const std::string text = TotalLine(result, false);
     lines.AddItem(text);
     final.AddItem(text);
     hero.Grade[s]->AddItem(result != 0 ? "-" + Decimal(result) : Decimal(result));
@@ -235,9 +222,12 @@ void ShowRoundResults(Client& client) {
   for (int s = 0; s < 4; ++s) score.State[s]->AddItem("房间底金：" + std::to_string(t.RoomBaseStake) + "金币");
 
   const SideLine sides = EvaluateSides(client);
+  bool ownWon = false;
   for (int i = 0; i < std::min(t.RoundEndCount, 4); ++i) {
     const Packet& p = t.RoundEndRecords[i];
-    ShowSeatResult(client, p, sides, RelativeSeat(client, p.Get(record::kSeat)));
+    const int s = RelativeSeat(client, p.Get(record::kSeat));
+    ShowSeatResult(client, p, sides, s);
+    if (s == 0) ownWon = p.Get(record::kSign) == 1;
   }
 
   std::array<int, 4> propLines{};
@@ -275,11 +265,6 @@ void ShowRoundResults(Client& client) {
     StartReadyCountdown(client, 15);
   }
   // The round-end sound follows the own result: the win sound only when the own record says won.
-  bool ownWon = false;
-  for (int i = 0; i < std::min(t.RoundEndCount, 4); ++i) {
-    const Packet& p = t.RoundEndRecords[i];
-    if (RelativeSeat(client, p.Get(record::kSeat)) == 0) ownWon = p.Get(record::kSign) == 1;
-  }
   PlaySoundEffect(client, ownWon ? "pk/sys121.wav" : "pk/sys150.wav");
   SaveRoundBoard(client, round);
   if (client.plugin.shutDownAfterResults) {
