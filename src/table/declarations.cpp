@@ -45,7 +45,7 @@ int BubbleNumber(int code) {
 }
 
 Control* RevealSlot(Client& client, int seat, int slot) {
-  if (seat < 0 || seat > 3 || slot < 0 || slot > 1) return nullptr;
+  if (!IsSeat(seat) || slot < 0 || slot > 1) return nullptr;
   return seat == 0 ? client.MainForm.keyCard[slot] : client.MainForm.liangCard[seat - 1][slot];
 }
 
@@ -66,15 +66,20 @@ std::pair<double, double> SlotPlace(Client& client, int seat, int slot, bool ope
   }
 }
 
+// Shows a card picture in a reveal slot, above the table and out of the clicks' way.
+void PutUp(Client& client, Control& card, int picture) {
+  LoadResourcePicture(client, picture, card);
+  card.SetEnabled(false);
+  client.MainForm.form.BringToFront(card);
+  card.SetVisible(true);
+}
+
 void ShowKeyFive(Client& client, int seat, int slot, int suitMask, bool opening = false) {
   Control* card = RevealSlot(client, seat, slot);
   if (!card) return;
-  LoadResourcePicture(client, 16 * MaskToIndex(static_cast<std::uint32_t>(suitMask)) + 5, *card);
   auto [left, top] = SlotPlace(client, seat, slot, opening);
   card->Move(left, top);
-  card->SetEnabled(false);
-  client.MainForm.form.BringToFront(*card);
-  card->SetVisible(true);
+  PutUp(client, *card, 16 * MaskToIndex(static_cast<std::uint32_t>(suitMask)) + 5);
 }
 
 void ShowHolders(Client& client, int r1, int suitA, int r2, int suitB) {
@@ -136,11 +141,8 @@ void OnDeclaration(Client& client, const Packet& p) {
       break;
     case kOpeningKick:
       if (Control* slot = RevealSlot(client, d, 0)) {
-        LoadResourcePicture(client, byte15 - 2, *slot);
         if (d != 0) slot->Move(t.Players[d].playAnchorX, t.Players[d].playAnchorY);
-        slot->SetEnabled(false);
-        m.form.BringToFront(*slot);
-        slot->SetVisible(true);
+        PutUp(client, *slot, byte15 - 2);
       }
       break;
     case kAlone:

@@ -1,12 +1,10 @@
 #include "ui/chat_forms.h"
 
+#include "ui/dialogs.h"
+
 namespace jj {
 
 namespace {
-
-constexpr std::uint32_t kDialogBack = 0xF4EBD0;
-constexpr std::uint32_t kDialogText = 0x3A2A10;
-constexpr std::uint32_t kListBack = 0xFFFDF4;
 
 void AddCloseLabel(Form& form, double left, double top) {
   Control& close = form.Add(ControlKind::kLabel, "Label1");
@@ -28,20 +26,14 @@ void StyleList(Control& list) {
 
 void CreateChatForms(TalkForm& talk, QuickPhraseForm& phrases) {
   // Wide enough for a wrapped history line of 44 columns at the list's font.
-  talk.form.SetCaption("聊天记录");
-  talk.form.Resize(320, 262);
-  talk.form.SetOpacity(200);
-  talk.form.SetBackColor(kDialogBack);
+  SetUpDialog(talk.form, "聊天记录", 320, 262);
   talk.Text1 = &talk.form.Add(ControlKind::kListBox, "Text1");
   talk.Text1->Move(6, 6, 308, 222);
   StyleList(*talk.Text1);
   AddCloseLabel(talk.form, 264, 236);
 
   // Only one list is shown at a time, so both take the same place.
-  phrases.form.SetCaption("快捷语");
-  phrases.form.Resize(240, 252);
-  phrases.form.SetOpacity(200);
-  phrases.form.SetBackColor(kDialogBack);
+  SetUpDialog(phrases.form, "快捷语", 240, 252);
   for (int i = 0; i < 2; ++i) {
     phrases.List[i] = &phrases.form.Add(ControlKind::kListBox, "List", i);
     phrases.List[i]->Move(6, 6, 228, 214);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ui/dialogs.h"
+
 namespace jj {
 
 namespace {
@@ -20,9 +22,7 @@ constexpr double kTitleWidth = 72;
 constexpr double kValueLeft = 94;
 constexpr double kValueWidth = kWidth - kValueLeft - 12;
 constexpr double kFontSize = 10;
-constexpr std::uint32_t kCardColor = 0xF4EBD0;
 constexpr std::uint32_t kTitleColor = 0x7A5A2A;
-constexpr std::uint32_t kValueColor = 0x3A2A10;
 
 Control& AddLine(Form& form, const char* name, int index, double left, double top, double width, std::uint32_t color) {
   Control& c = form.Add(ControlKind::kLabel, name, index);
@@ -36,17 +36,14 @@ Control& AddLine(Form& form, const char* name, int index, double left, double to
 
 void CreateInformationForm(InformationForm& information) {
   Form& form = information.form;
-  form.SetCaption("玩家信息");
-  form.Resize(kWidth, kHeight);
-  form.SetOpacity(200);
-  form.SetBackColor(kCardColor);
+  SetUpDialog(form, "玩家信息", kWidth, kHeight);
   // A card that follows the pointer has no title bar to get in its way.
   form.SetBorderless(true);
   for (int i = 0; i < 9; ++i) {
     const double top = kTop + kRowHeight * i;
     information.Title[i] = &AddLine(form, "Title", i, kTitleLeft, top, kTitleWidth, kTitleColor);
     information.Title[i]->SetCaption(kTitles[i]);
-    information.Inf[i] = &AddLine(form, "Inf", i, kValueLeft, top, kValueWidth, kValueColor);
+    information.Inf[i] = &AddLine(form, "Inf", i, kValueLeft, top, kValueWidth, kDialogText);
   }
 }
 

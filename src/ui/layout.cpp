@@ -7,6 +7,7 @@
 #include "client.h"
 #include "platform/codepage.h"
 #include "ui/chat_forms.h"
+#include "ui/dialogs.h"
 #include "ui/information.h"
 #include "ui/picture_ids.h"
 #include "ui/picture_store.h"
@@ -58,13 +59,6 @@ Control& AddButton(Form& form, const char* name, int picture, double left, doubl
   c.Move(left, top, width, height);
   c.SetCursor(Cursor::kHand);
   return c;
-}
-
-void CreateDialog(Form& form, std::string_view caption, double width, double height) {
-  form.SetCaption(caption);
-  form.Resize(width, height);
-  form.SetOpacity(200);
-  form.SetBackColor(0xF4EBD0);
 }
 
 void CreateFrame(MainFormControls& m) {
@@ -186,7 +180,7 @@ void CreateCanvas(MainFormControls& m) {
 }
 
 void CreateDetails(DetailsForm& d) {
-  CreateDialog(d.form, "明细", 300, 130);
+  SetUpDialog(d.form, "明细", 300, 130);
   static const char* const kRowNames[4] = {"Label1", "Label2", "Label3", "Label4"};
   static const char* const kMultipliers[8] = {"×4", "×4", "×10", "×2", "×2", "×2", "×2", "×4"};
   // Columns stand on screen in the order 0, 1, 7, 2, 3, 4, 5, 6.
@@ -269,14 +263,14 @@ void CreateForms(Client& client) {
   CreateCanvas(m);
 
   auto& notice = client.frmOtherExit;
-  CreateDialog(notice.form, "提示", 320, 160);
+  SetUpDialog(notice.form, "提示", 320, 160);
   notice.Label1 = &AddLabel(notice.form, "Label1", -1, nullptr, "", 0x3A2A10, 11);
   notice.Label1->Move(20, 20, 280, 80);
   notice.imgOK = &AddButton(notice.form, "imgOK", kDialogOk, 70, 115, 70, 30);
   notice.imgCancel = &AddButton(notice.form, "imgCancel", kDialogCancel, 180, 115, 70, 30);
 
   auto& confirm = client.frmExit;
-  CreateDialog(confirm.form, "退出", 300, 150);
+  SetUpDialog(confirm.form, "退出", 300, 150);
   confirm.Label1 = &AddLabel(confirm.form, "Label1", -1, nullptr, "您真的要退出吗？", 0x3A2A10, 12);
   confirm.Label1->Move(20, 20, 260, 24);
   confirm.Label2 = &AddLabel(confirm.form, "Label2", -1, nullptr, "游戏正在进行，逃跑会扣分！", 0xC00000, 10);
@@ -290,7 +284,7 @@ void CreateForms(Client& client) {
   CreateResultsForms(client.Score, client.Hero);
 
   auto& rule = client.ChuPai;
-  CreateDialog(rule.form, "提示", 220, 90);
+  SetUpDialog(rule.form, "提示", 220, 90);
   rule.Label2 = &AddLabel(rule.form, "Label2", -1, nullptr, "不符合规则！", 0xC00000, 14);
   rule.Label2->Move(10, 14, 200, 30);
   rule.Label2->SetAlignment(Align::kCenter);

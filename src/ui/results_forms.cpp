@@ -1,18 +1,18 @@
 #include "ui/results_forms.h"
 
+#include <array>
 #include <string>
 
 #include "client.h"
 #include "table/info_file.h"
+#include "table/seats.h"
+#include "ui/dialogs.h"
 #include "ui/picture_ids.h"
 
 namespace jj {
 
 namespace {
 
-constexpr std::uint32_t kBoardBack = 0xF4EBD0;
-constexpr std::uint32_t kBoardText = 0x3A2A10;
-constexpr std::uint32_t kListBack = 0xFFFDF4;
 constexpr std::uint32_t kTitleText = 0x7A3A10;
 
 // Score board geometry: one column per seat.
@@ -47,7 +47,7 @@ Control& AddLabel(Form& form, const char* name, int index, double left, double t
                   double fontSize = 9) {
   Control& label = form.Add(ControlKind::kLabel, name, index);
   label.Move(left, top, width, height);
-  label.SetForeColor(kBoardText);
+  label.SetForeColor(kDialogText);
   label.SetFontSize(fontSize);
   label.SetAlignment(Align::kCenter);
   return label;
@@ -69,11 +69,8 @@ Control& AddClose(Form& form) {
   return close;
 }
 
-void SetUpDialog(Form& form, const char* caption, double width, double height) {
-  form.SetCaption(caption);
-  form.Resize(width, height);
-  form.SetOpacity(200);
-  form.SetBackColor(kBoardBack);
+void SetUpBoard(Form& form, const char* caption, double width, double height) {
+  SetUpDialog(form, caption, width, height);
   // Dragged by a press anywhere, so no title bar is needed.
   form.SetBorderless(true);
   Control& title = form.Add(ControlKind::kLabel, "Caption");
@@ -91,10 +88,12 @@ void DragOnPress(Form& form) {
   };
 }
 
+// The history's lists, which scroll and choose together.
+std::array<Control*, 5> HistoryColumns(const HeroForm& h) { return {h.Num, h.Grade[0], h.Grade[1], h.Grade[2], h.Grade[3]}; }
+
 // Gives every other history list the line and the scroll position of the one the user clicked.
 void KeepColumnsTogether(Client& client, const Control& clicked) {
-  auto& h = client.Hero;
-  for (Control* list : {h.Num, h.Grade[0], h.Grade[1], h.Grade[2], h.Grade[3]}) {
+  for (Control* list : HistoryColumns(client.Hero)) {
     if (list == &clicked) continue;
     list->SetListIndex(clicked.listIndex());
     list->SetTopIndex(clicked.topIndex());
@@ -112,7 +111,7 @@ void LookBack(Client& client, const Control& clicked) {
 }  // namespace
 
 void CreateResultsForms(ScoreForm& score, HeroForm& hero) {
-  SetUpDialog(score.form, "战绩板", kScoreWidth, kScoreHeight);
+  SetUpBoard(score.form, "战绩板", kScoreWidth, kScoreHeight);
   for (int s = 0; s < 4; ++s) {
     const double left = kScoreLeft + kScoreColumn * s;
     score.Tou[s] = &AddPortrait(score.form, s, left + (kScoreColumn - 54) / 2 - 5, 34);
@@ -123,7 +122,7 @@ void CreateResultsForms(ScoreForm& score, HeroForm& hero) {
   }
   score.Image1 = &AddClose(score.form);
 
-  SetUpDialog(hero.form, "英雄榜", kHeroWidth, kHeroHeight);
+  SetUpBoard(hero.form, "英雄榜", kHeroWidth, kHeroHeight);
   Control& roundTitle = AddLabel(hero.form, "Label1", -1, kNumLeft, 86, kNumWidth, 20, 10);
   roundTitle.SetCaption("局数");
   hero.Num = &AddList(hero.form, "Num", -1, kNumLeft, kGradeTop, kNumWidth, kGradeHeight);
@@ -150,7 +149,7 @@ void WireResultsForms(Client& client) {
   hero.Image1->onClick = [&hero] { hero.form.Hide(); };
   DragOnPress(score.form);
   DragOnPress(hero.form);
-  for (Control* list : {hero.Num, hero.Grade[0], hero.Grade[1], hero.Grade[2], hero.Grade[3]}) {
+  for (Control* list : HistoryColumns(hero)) {
     list->onClick = [&client, list] { KeepColumnsTogether(client, *list); };
     list->onDblClick = [&client, list] { LookBack(client, *list); };
   }
@@ -183,7 +182,7 @@ void ToggleTableHistory(Client& client) {
 }
 
 void ClearSeatOnResults(Client& client, int seat) {
-  if (seat < 0 || seat > 3) return;
+  if (!IsSeat(seat)) return;
   for (auto* form : {&client.Score.ID, &client.Hero.ID}) (*form)[seat]->SetCaption("");
   client.Score.Tou[seat]->SetPicture(kNoPicture);
   client.Hero.Tou[seat]->SetPicture(kNoPicture);

@@ -1,0 +1,14 @@
+#include "ui/dialogs.h"
+
+#include "platform/forms.h"
+
+namespace jj {
+
+void SetUpDialog(Form& form, std::string_view caption, double width, double height) {
+  form.SetCaption(caption);
+  form.Resize(width, height);
+  form.SetOpacity(200);
+  form.SetBackColor(kDialogBack);
+}
+
+}  // namespace jj
