@@ -27,19 +27,12 @@
 #include "server.h"
 #include "session/packet.h"
 #include "raw_client.h"
+#include "running_server.h"
 #include "session/wire.h"
 #include "text.h"
 
 namespace jj::server {
 namespace {
-
-constexpr int kWaitMs = 5000;
-
-struct Traffic {
-  std::uint64_t connection;
-  bool incoming;
-  Packet packet;
-};
 
 ServerOptions DefaultOptions() {
   ServerOptions o;
@@ -48,117 +41,15 @@ ServerOptions DefaultOptions() {
   return o;
 }
 
-// Runs a Server on its own io_context thread and records what it logs and moves.
-class TestServer {
+// A server with the accounts most of these tests log in with.
+class TestServer : public jj::test::RunningServer {
  public:
-  explicit TestServer(ServerOptions options = DefaultOptions()) {
-    AccountBook accounts;
-    for (const auto& [name, password] : options.accounts) accounts.Add(name, password);
-    server_ = std::make_unique<Server>(io_, std::move(options), std::move(accounts), [this](const std::string& line) {
-      std::lock_guard lock(mutex_);
-      lines_.push_back(line);
-      changed_.notify_all();
-    });
-    server_->SetObserver([this](std::uint64_t id, bool incoming, const Packet& p) {
-      std::lock_guard lock(mutex_);
-      traffic_.push_back({id, incoming, p});
-      changed_.notify_all();
-    });
-    std::string error;
-    started_ = server_->Start(&error);
-    EXPECT_TRUE(started_) << error;
-    thread_ = std::thread([this] { io_.run(); });
-  }
-
-  ~TestServer() {
-    asio::post(io_, [this] { server_->Stop(); });
-    thread_.join();
-    server_.reset();
-  }
-
-  std::uint16_t port() const { return server_->port(); }
-
-  // Runs fn on the server's thread and returns its result.
-  template <typename Fn>
-  auto Run(Fn fn) {
-    std::packaged_task<decltype(fn())()> task(std::move(fn));
-    auto result = task.get_future();
-    asio::post(io_, [&task] { task(); });
-    return result.get();
-  }
-
-  bool WaitForLine(const std::string& line) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(kWaitMs),
-                             [&] { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); });
-  }
-
-  // Waits until the server has read this many packets on a connection, then until it has
-  // handled them.
-  bool WaitForIncoming(std::uint64_t connection, std::size_t count) {
-    {
-      std::unique_lock lock(mutex_);
-      if (!changed_.wait_for(lock, std::chrono::milliseconds(kWaitMs),
-                             [&] { return Count(connection, true) >= count; })) {
-        return false;
-      }
-    }
-    Run([] { return 0; });
-    return true;
-  }
-
-  std::vector<Packet> Sent(std::uint64_t connection) {
-    std::lock_guard lock(mutex_);
-    std::vector<Packet> out;
-    for (const auto& t : traffic_) {
-      if (t.connection == connection && !t.incoming) out.push_back(t.packet);
-    }
-    return out;
-  }
-
-  std::vector<Packet> Received(std::uint64_t connection) {
-    std::lock_guard lock(mutex_);
-    std::vector<Packet> out;
-    for (const auto& t : traffic_) {
-      if (t.connection == connection && t.incoming) out.push_back(t.packet);
-    }
-    return out;
-  }
-
-  std::vector<std::string> Lines() {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
-
-  Server& server() { return *server_; }
-
- private:
-  std::size_t Count(std::uint64_t connection, bool incoming) const {
-    return static_cast<std::size_t>(std::count_if(traffic_.begin(), traffic_.end(), [&](const Traffic& t) {
-      return t.connection == connection && t.incoming == incoming;
-    }));
-  }
-
-  asio::io_context io_;
-  std::unique_ptr<Server> server_;
-  std::thread thread_;
-  bool started_ = false;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<std::string> lines_;
-  std::vector<Traffic> traffic_;
+  explicit TestServer(ServerOptions options = DefaultOptions()) : RunningServer(std::move(options)) {}
 };
 
 using Client = jj::test::RawClient;
 
-Packet Login(const std::string& account, const std::string& password, std::uint8_t command = cmd::kLogin) {
-  Packet p(command);
-  p.Put(wire::login::kZeroByte, 0);
-  p.Put(wire::login::kOne, 1);
-  p.PutBytes(wire::login::kAccount, wire::login::kAccountWidth, account);
-  p.PutBytes(wire::login::kPassword, wire::login::kPasswordWidth, password);
-  return p;
-}
+using jj::test::LoginRequest;
 
 std::string CloseText(const Packet& p) {
   return p.GetZeroTerminated(wire::server_close::kText, wire::server_close::kTextWidth);
@@ -168,7 +59,7 @@ std::string CloseText(const Packet& p) {
 std::unique_ptr<Client> LoggedIn(TestServer& server, const std::string& account, const std::string& password) {
   auto client = std::make_unique<Client>(server.port());
   EXPECT_TRUE(client->connected());
-  client->Send(Login(account, password));
+  client->Send(LoginRequest(account, password));
   const auto reply = client->Receive();
   EXPECT_TRUE(reply.has_value());
   if (reply) {
@@ -186,7 +77,7 @@ TEST(ServerLogin, AcceptedReplyCarriesTheSettings) {
   TestServer server(options);
   Client client(server.port());
   ASSERT_TRUE(client.connected());
-  ASSERT_TRUE(client.Send(Login("alice", "secret")));
+  ASSERT_TRUE(client.Send(LoginRequest("alice", "secret")));
   const auto reply = client.Receive();
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->command(), cmd::kLogin);
@@ -203,7 +94,7 @@ TEST(ServerLogin, AcceptedReplyCarriesTheSettings) {
 TEST(ServerLogin, DefaultsOfTheAcceptedReply) {
   TestServer server;
   Client client(server.port());
-  ASSERT_TRUE(client.Send(Login("bob", "pw")));
+  ASSERT_TRUE(client.Send(LoginRequest("bob", "pw")));
   const auto reply = client.Receive();
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->Get(wire::login_reply::kAutoHideAfter), 0);
@@ -241,7 +132,7 @@ TEST(ServerLogin, RefusedLoginsGetTheirCodeAndAreClosed) {
     if (c.refuseCode >= 0) options.refuseCode = static_cast<std::uint8_t>(c.refuseCode);
     TestServer server(options);
     Client client(server.port());
-    ASSERT_TRUE(client.Send(Login(c.account, c.password)));
+    ASSERT_TRUE(client.Send(LoginRequest(c.account, c.password)));
     const auto reply = client.Receive();
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->command(), cmd::kLogin);
@@ -259,7 +150,7 @@ TEST(ServerLogin, NothingAfterARefusedLoginIsHandled) {
   TestServer server;
   auto client = std::make_unique<Client>(server.port());
   std::vector<std::uint8_t> burst;
-  std::vector<Packet> packets = {Login("bob", "wrong"), Login("bob", "pw")};
+  std::vector<Packet> packets = {LoginRequest("bob", "wrong"), LoginRequest("bob", "pw")};
   packets.resize(packets.size() + 60, Packet(cmd::kKeepAlive));
   for (const Packet& p : packets) burst.insert(burst.end(), p.bytes().begin(), p.bytes().end());
   client->SendBytes(burst);
@@ -277,7 +168,7 @@ TEST(ServerLogin, PasswordsNeverReachTheLog) {
   TestServer server;
   { auto ok = LoggedIn(server, "alice", "secret"); }
   Client refused(server.port());
-  ASSERT_TRUE(refused.Send(Login("bob", "hunter2")));
+  ASSERT_TRUE(refused.Send(LoginRequest("bob", "hunter2")));
   ASSERT_TRUE(refused.Receive().has_value());
   ASSERT_TRUE(server.WaitForLine("server: login bob refused 3"));
   for (const auto& line : server.Lines()) {
@@ -296,7 +187,7 @@ TEST(ServerLogin, PacketsBeforeLoginAreIgnored) {
   EXPECT_TRUE(server.Sent(1).empty());
   EXPECT_EQ(server.Run([&] { return server.server().table().occupied(); }), 0);
 
-  ASSERT_TRUE(client.Send(Login("alice", "secret")));
+  ASSERT_TRUE(client.Send(LoginRequest("alice", "secret")));
   const auto reply = client.Receive();
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->command(), cmd::kLogin);
@@ -307,7 +198,7 @@ TEST(ServerLogin, KeepAliveAndUnknownCommandsAfterLoginAreIgnored) {
   TestServer server;
   auto client = LoggedIn(server, "alice", "secret");
   const std::vector<std::uint8_t> commands = {cmd::kKeepAlive, cmd::kKeepAlive, 0, 99, 255, cmd::kLogin};
-  for (const auto c : commands) client->Send(c == cmd::kLogin ? Login("alice", "secret") : Packet(c));
+  for (const auto c : commands) client->Send(c == cmd::kLogin ? LoginRequest("alice", "secret") : Packet(c));
   ASSERT_TRUE(server.WaitForIncoming(1, 1 + commands.size()));
   std::vector<std::uint8_t> sent;
   for (const auto& p : server.Sent(1)) sent.push_back(p.command());
@@ -332,7 +223,7 @@ TEST(ServerLogin, ReconnectOutsideAGameIsRefusedAndClosed) {
     SCOPED_TRACE(c.name);
     TestServer server;
     Client client(server.port());
-    ASSERT_TRUE(client.Send(Login("alice", c.password, cmd::kReconnect)));
+    ASSERT_TRUE(client.Send(LoginRequest("alice", c.password, cmd::kReconnect)));
     const auto reply = client.Receive();
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->command(), cmd::kReconnectReply);
@@ -422,7 +313,7 @@ TEST(ServerLogin, ClosingTextIsCutAtACharacterBoundary) {
 TEST(ServerLogin, StreamSplitInOddChunksIsCutEvery272Bytes) {
   TestServer server;
   Client client(server.port());
-  std::vector<Packet> packets = {Login("alice", "secret")};
+  std::vector<Packet> packets = {LoginRequest("alice", "secret")};
   for (std::uint8_t i = 1; i <= 5; ++i) {
     Packet keepAlive(cmd::kKeepAlive);
     keepAlive.Put(off::kSeat, i);
@@ -465,7 +356,7 @@ TEST(ServerLogin, GarbageNeverStopsTheServer) {
     ASSERT_TRUE(client.SendBytes(noise));
     ASSERT_TRUE(server.WaitForIncoming(1, 20));
     EXPECT_TRUE(server.Sent(1).empty());
-    ASSERT_TRUE(client.Send(Login("alice", "secret")));
+    ASSERT_TRUE(client.Send(LoginRequest("alice", "secret")));
     const auto reply = client.Receive();
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->Get(off::kResult), wire::login_reply::kAccepted);
@@ -503,7 +394,7 @@ TEST(ServerLogin, StampCountsUpPerConnection) {
   EXPECT_EQ(commands.back(), cmd::kServerClose);
 
   Client bob(server.port());
-  ASSERT_TRUE(bob.Send(Login("bob", "pw")));
+  ASSERT_TRUE(bob.Send(LoginRequest("bob", "pw")));
   const auto reply = bob.Receive();
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->GetU16Be(off::kStamp), 1) << "each connection counts on its own";
@@ -526,7 +417,7 @@ TEST(ServerLogin, TranscriptHasEveryPacketWithThePasswordMasked) {
   {
     TestServer server(options);
     auto client = LoggedIn(server, "alice", "secret");
-    client->Send(Login("alice", "secret", cmd::kReconnect));
+    client->Send(LoginRequest("alice", "secret", cmd::kReconnect));
     client->Send(Packet(cmd::kKeepAlive));
     ASSERT_TRUE(server.WaitForIncoming(1, 3));
   }
@@ -607,7 +498,7 @@ TEST(ServerLogin, ShutdownSendsTheClosingTextAndEnds) {
   EXPECT_EQ(codepage::ToUtf8(CloseText(*packet)), "服务器已关闭");
   EXPECT_TRUE(alice->ClosedByServer());
   alice.reset();
-  EXPECT_EQ(done.get_future().wait_for(std::chrono::milliseconds(kWaitMs)), std::future_status::ready);
+  EXPECT_EQ(done.get_future().wait_for(std::chrono::milliseconds(jj::test::kServerWaitMs)), std::future_status::ready);
 }
 
 TEST(ServerLogin, CloseAfterStartsAtTheFirstLogin) {

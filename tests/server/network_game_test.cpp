@@ -25,69 +25,17 @@
 #include "server.h"
 #include "session/packet.h"
 #include "raw_client.h"
+#include "running_server.h"
 #include "session/wire.h"
 #include "table.h"
 
 namespace jj::server {
 namespace {
 
-constexpr int kWaitMs = 5000;
-
-// A server on its own io_context thread on a free loopback port, with its log lines kept.
-class RunningServer {
- public:
-  explicit RunningServer(ServerOptions options) {
-    AccountBook accounts;
-    for (const auto& [name, password] : options.accounts) accounts.Add(name, password);
-    server_ = std::make_unique<Server>(io_, std::move(options), std::move(accounts), [this](const std::string& line) {
-      std::lock_guard lock(mutex_);
-      lines_.push_back(line);
-      changed_.notify_all();
-    });
-    std::string error;
-    EXPECT_TRUE(server_->Start(&error)) << error;
-    thread_ = std::thread([this] { io_.run(); });
-  }
-  ~RunningServer() {
-    asio::post(io_, [this] { server_->Stop(); });
-    thread_.join();
-  }
-
-  std::uint16_t port() const { return server_->port(); }
-
-  bool WaitForLine(const std::string& prefix, int waitMs = kWaitMs) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(waitMs), [&] {
-      return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& l) { return l.starts_with(prefix); });
-    });
-  }
-  bool WaitFor(const std::function<bool(const std::vector<std::string>&)>& done) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(kWaitMs), [&] { return done(lines_); });
-  }
-  std::vector<std::string> Lines() {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
-
- private:
-  asio::io_context io_;
-  std::unique_ptr<Server> server_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<std::string> lines_;
-};
-
+using jj::test::RunningServer;
 using Socket = jj::test::RawClient;
 
-Packet LoginPacket(std::uint8_t command, const std::string& account, const std::string& password) {
-  Packet p(command);
-  p.Put(wire::login::kOne, 1);
-  p.PutBytes(wire::login::kAccount, wire::login::kAccountWidth, account);
-  p.PutBytes(wire::login::kPassword, wire::login::kPasswordWidth, password);
-  return p;
-}
+using jj::test::LoginRequest;
 
 // The little a client must keep to play: its seat, hand, the play to beat, the stamp and the
 // game number. Its own plays leave the hand when the server reports them.
@@ -99,14 +47,14 @@ class Player {
   void Login() {
     socket_ = std::make_unique<Socket>(port_);
     ASSERT_TRUE(socket_->connected());
-    ASSERT_TRUE(socket_->Send(LoginPacket(cmd::kLogin, account_, password_)));
+    ASSERT_TRUE(socket_->Send(LoginRequest(account_, password_)));
   }
 
   // Sends a reconnect request on a fresh socket; returns byte 15 of the reply.
   std::optional<std::uint8_t> Reconnect(std::uint16_t stamp, std::uint32_t game, const std::string& password) {
     auto fresh = std::make_unique<Socket>(port_);
     if (!fresh->connected()) return std::nullopt;
-    Packet request = LoginPacket(cmd::kReconnect, account_, password);
+    Packet request = LoginRequest(account_, password, cmd::kReconnect);
     request.PutU16Be(off::kStamp, stamp);
     request.PutU32Le(off::kGameNumber, game);
     fresh->Send(request);
@@ -288,7 +236,7 @@ TEST(ServerNetworkGame, AClientPlaysAWholeGameWithThreeBots) {
   EXPECT_EQ(alice.game, 1u);
   EXPECT_GT(alice.ownPlays, 0);
   ExpectConsistentRecords(alice);
-  EXPECT_TRUE(server.WaitForLine("server: game 1 over:"));
+  EXPECT_TRUE(server.WaitForLineStarting("server: game 1 over:"));
   for (const auto& line : server.Lines()) {
     EXPECT_EQ(line.find("refused"), std::string::npos) << line;
     EXPECT_EQ(line.find("timed out"), std::string::npos) << line;
@@ -311,7 +259,7 @@ TEST(ServerNetworkGame, AClientReconnectsInTheMiddleAndFinishes) {
   const std::uint16_t stamp = alice.stamp;
   const std::uint32_t game = alice.game;
   alice.Drop();
-  ASSERT_TRUE(server.WaitForLine("server: alice lost the connection"));
+  ASSERT_TRUE(server.WaitForLineStarting("server: alice lost the connection"));
 
   struct Attempt {
     const char* name;
@@ -330,7 +278,7 @@ TEST(ServerNetworkGame, AClientReconnectsInTheMiddleAndFinishes) {
     EXPECT_EQ(alice.Reconnect(a.stamp, a.game, a.password), std::optional<std::uint8_t>(a.expected));
   }
   ASSERT_EQ(alice.Reconnect(stamp, game, "secret"), std::optional<std::uint8_t>(layout::reconnect::kAccepted));
-  EXPECT_TRUE(server.WaitForLine("server: reconnect alice accepted"));
+  EXPECT_TRUE(server.WaitForLineStarting("server: reconnect alice accepted"));
   // Still her turn: she acts now and plays on to the end.
   alice.holdActions = false;
   alice.Act();
@@ -363,13 +311,13 @@ TEST(ServerNetworkGame, WhatWentOutAfterTheStampIsSentAgain) {
            std::any_of(lines.rbegin(), mine, [](const std::string& l) { return l.starts_with("server: bot-"); });
   }));
   ASSERT_EQ(alice.Reconnect(stamp, game, "secret"), std::optional<std::uint8_t>(layout::reconnect::kAccepted));
-  ASSERT_TRUE(server.WaitForLine("server: reconnect alice accepted"));
+  ASSERT_TRUE(server.WaitForLineStarting("server: reconnect alice accepted"));
   std::size_t resent = 0;
   for (const auto& line : server.Lines()) {
     if (line.starts_with("server: reconnect alice accepted (")) resent = std::stoul(line.substr(34));
   }
   EXPECT_GT(resent, 0u);
-  EXPECT_TRUE(server.WaitForLine("server: alice is back in game 1 (0 packets missed)"));
+  EXPECT_TRUE(server.WaitForLineStarting("server: alice is back in game 1 (0 packets missed)"));
   while (alice.records.size() < 4) ASSERT_TRUE(alice.Step());
   ExpectConsistentRecords(alice);
   for (const auto& line : server.Lines()) EXPECT_EQ(line.find("alice play refused"), std::string::npos) << line;
@@ -383,9 +331,9 @@ TEST(ServerNetworkGame, ASilentPlayerInAGameIsNotClosedForSilence) {
   options.turnSeconds = 2;
   RunningServer server(options);
   Socket alice(server.port());
-  ASSERT_TRUE(alice.Send(LoginPacket(cmd::kLogin, "alice", "secret")));
-  ASSERT_TRUE(server.WaitForLine("server: game 1 dealt"));
-  ASSERT_TRUE(server.WaitForLine("server: alice timed out", 4 * kWaitMs)) << "her clock ran out, not her connection";
+  ASSERT_TRUE(alice.Send(LoginRequest("alice", "secret")));
+  ASSERT_TRUE(server.WaitForLineStarting("server: game 1 dealt"));
+  ASSERT_TRUE(server.WaitForLineStarting("server: alice timed out", 4 * jj::test::kServerWaitMs)) << "her clock ran out, not her connection";
   for (const auto& line : server.Lines()) {
     EXPECT_EQ(line.find("silent"), std::string::npos) << line;
     EXPECT_EQ(line.find("closed"), std::string::npos) << line;

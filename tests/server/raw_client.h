@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "session/packet.h"
+#include "session/wire.h"
 
 namespace jj::test {
 
@@ -79,5 +81,16 @@ class RawClient {
   int fd_ = -1;
   bool connected_ = false;
 };
+
+// A login (or, with cmd::kReconnect, a reconnect) request as the table client sends it.
+inline Packet LoginRequest(const std::string& account, const std::string& password,
+                           std::uint8_t command = cmd::kLogin) {
+  Packet p(command);
+  p.Put(wire::login::kZeroByte, 0);
+  p.Put(wire::login::kOne, 1);
+  p.PutBytes(wire::login::kAccount, wire::login::kAccountWidth, account);
+  p.PutBytes(wire::login::kPassword, wire::login::kPasswordWidth, password);
+  return p;
+}
 
 }  // namespace jj::test
