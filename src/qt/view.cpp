@@ -190,6 +190,24 @@ std::size_t CodePoints(const QString& text) {
   return n;
 }
 
+// The lines two versions of a list share at their start and at their end; what lies between
+// changed.
+struct CommonEnds {
+  std::size_t prefix = 0;
+  std::size_t suffix = 0;
+};
+
+CommonEnds FindCommonEnds(const std::vector<std::string>& was, const std::vector<std::string>& now) {
+  CommonEnds ends;
+  auto& [prefix, suffix] = ends;
+  while (prefix < was.size() && prefix < now.size() && was[prefix] == now[prefix]) ++prefix;
+  while (suffix < was.size() - prefix && suffix < now.size() - prefix &&
+         was[was.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  return ends;
+}
+
 // Echoed lines stay one line each.
 std::string OneLine(std::string_view text) {
   std::string out;
@@ -550,13 +568,7 @@ void View::SyncListItems(ControlEntry& ce) {
   auto& was = ce.items;
   if (now != was) {
     // Only the changed middle is replaced, so appends and inserts stay cheap.
-    std::size_t prefix = 0;
-    while (prefix < was.size() && prefix < now.size() && was[prefix] == now[prefix]) ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < was.size() - prefix && suffix < now.size() - prefix &&
-           was[was.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
-      ++suffix;
-    }
+    const auto [prefix, suffix] = FindCommonEnds(was, now);
     list->setUpdatesEnabled(false);
     for (std::size_t i = was.size() - suffix; i > prefix; --i) delete list->takeItem(static_cast<int>(i - 1));
     const Qt::Alignment alignment = HorizontalAlignment(c.alignment()) | Qt::AlignVCenter;
@@ -944,13 +956,7 @@ void View::EchoUnshownLists(FormEntry& fe) {
 
 void View::EchoAddedItems(const Control& c, const std::vector<std::string>& was,
                           const std::vector<std::string>& now) const {
-  std::size_t prefix = 0;
-  while (prefix < was.size() && prefix < now.size() && was[prefix] == now[prefix]) ++prefix;
-  std::size_t suffix = 0;
-  while (suffix < was.size() - prefix && suffix < now.size() - prefix &&
-         was[was.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
-    ++suffix;
-  }
+  const auto [prefix, suffix] = FindCommonEnds(was, now);
   const std::size_t wasEnd = was.size() - suffix;
   const std::size_t nowEnd = now.size() - suffix;
   std::vector<std::size_t> added;

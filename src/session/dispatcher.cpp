@@ -157,11 +157,15 @@ void OnLoginReply(Client& client, const Packet& p) {
 }
 
 void ShowNotice(Client& client, std::string_view text) {
-  auto& dialog = client.frmOtherExit;
-  dialog.Label1->SetCaption(text);
-  dialog.form.CenterOver(client.MainForm.form);
-  dialog.form.SetTopmost(true);
-  dialog.form.Show();
+  client.frmOtherExit.Label1->SetCaption(text);
+  ShowNoticeOverTable(client);
+}
+
+void ShowNoticeOverTable(Client& client) {
+  Form& dialog = client.frmOtherExit.form;
+  dialog.CenterOver(client.MainForm.form);
+  dialog.SetTopmost(true);
+  dialog.Show();
 }
 
 void OnServerClose(Client& client, const Packet& p) {

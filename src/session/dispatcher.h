@@ -16,6 +16,8 @@ void OnServerClose(Client& client, const Packet& packet);        // command 22
 
 // Shows the notice dialog with a text, centred over the table and topmost.
 void ShowNotice(Client& client, std::string_view text);
+// The same with the text the dialog already holds.
+void ShowNoticeOverTable(Client& client);
 
 // The platform's site, shown after the welcome line.
 inline constexpr const char* kSiteAddress = "www.mowa.example";

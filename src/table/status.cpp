@@ -28,13 +28,6 @@ void EmptyOtherSeats(Client& client) {
   }
 }
 
-void ShowNoticeOverTable(Client& client) {
-  Form& dialog = client.frmOtherExit.form;
-  dialog.CenterOver(client.MainForm.form);
-  dialog.SetTopmost(true);
-  dialog.Show();
-}
-
 void TableStart(Client& client, const Packet& p) {
   auto& t = client.table;
   auto& m = client.MainForm;
