@@ -29,8 +29,7 @@ void BackToLobby(Client& client) {
   EndProgram();
 }
 
-void ClearPlayers(Client& client, int historyEntries) {
-  (void)historyEntries;  // the play history comes with the plays of the others
+void ClearPlayers(Client& client) {
   client.seating.InfoMessageCount = 0;
   for (auto& p : client.table.Players) {
     for (auto& slot : p.hand) slot.imageIndex = -1;
@@ -53,6 +52,21 @@ void LeaveTable(Client& client) {
   client.platform.Wait(s.Reconnected ? 800 : 300);
   s.ReconnectAllowed = false;
   StopSeatShuffle(client);
+}
+
+void LeaveTableIfConnected(Client& client) {
+  auto& s = client.session;
+  if (s.Winsock1 && s.Winsock1->State() == kSocketConnected) {
+    s.slots[slot::kConnectionWatch].Disarm();
+    LeaveTable(client);
+  }
+}
+
+void CloseTableSession(Client& client) {
+  client.table.NextGamePrepared = false;
+  EndSession(client);
+  ClearMatchState(client);
+  ResetTable(client);
 }
 
 void EndSession(Client& client) {
@@ -116,10 +130,10 @@ void EndSession(Client& client) {
   client.MainForm.Chat->SetTextValue("");
 }
 
-void ClearRoundState(Client& client) { ClearPlayers(client, 6); }
+void ClearRoundState(Client& client) { ClearPlayers(client); }
 
 void ClearMatchState(Client& client) {
-  ClearPlayers(client, 20);
+  ClearPlayers(client);
   client.table.GameCounter = 0;
 }
 
@@ -166,10 +180,7 @@ void ResetTable(Client& client) {
 
 void frmOtherExit_imgOK_Click(Client& client) {
   client.plugin.ShutDown();
-  client.table.NextGamePrepared = false;
-  EndSession(client);
-  ClearMatchState(client);
-  ResetTable(client);
+  CloseTableSession(client);
   client.frmOtherExit.form.Unload();
   BackToLobby(client);
 }
@@ -195,20 +206,13 @@ void ExitButton_Click(Client& client) {
 void frmExit_pbCancel_Click(Client& client) { client.frmExit.form.Unload(); }
 
 void frmExit_pbCloseMe_Click(Client& client) {
-  auto& s = client.session;
   if (client.plugin.Loaded()) {
     client.plugin.UpdataMyProp(false);
     client.platform.Wait(250);
   }
   client.table.GameRunning = false;
-  if (s.Winsock1 && s.Winsock1->State() == kSocketConnected) {
-    s.slots[slot::kConnectionWatch].Disarm();
-    LeaveTable(client);
-  }
-  client.table.NextGamePrepared = false;
-  EndSession(client);
-  ClearMatchState(client);
-  ResetTable(client);
+  LeaveTableIfConnected(client);
+  CloseTableSession(client);
   BackToLobby(client);
   client.frmExit.form.Unload();
 }

@@ -10,6 +10,10 @@ void EndSession(Client& client);       // back to an idle, disconnected table
 void ClearRoundState(Client& client);  // the hands and per-round values
 void ClearMatchState(Client& client);  // as above, plus running totals and the game counter
 void ResetTable(Client& client);       // every per-game control back to its idle look
+// Tells the server the client leaves, when the connection is up.
+void LeaveTableIfConnected(Client& client);
+// The end of every way out: the next game unprepared, then EndSession, ClearMatchState and ResetTable.
+void CloseTableSession(Client& client);
 
 // The notice dialog's buttons.
 void frmOtherExit_imgOK_Click(Client& client);

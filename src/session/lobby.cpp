@@ -30,11 +30,7 @@ void SysCommand(Client& client, std::int64_t command) {
 
 // The lobby's "leave" request: tell the server when connected, then end the session.
 void LeaveForLobby(Client& client) {
-  auto& s = client.session;
-  if (s.Winsock1 && s.Winsock1->State() == kSocketConnected) {
-    s.slots[slot::kConnectionWatch].Disarm();
-    LeaveTable(client);
-  }
+  LeaveTableIfConnected(client);
   EndSession(client);
 }
 

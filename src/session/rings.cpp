@@ -156,10 +156,7 @@ void ReceiveTask(Client& client) {
     client.MainForm.Sysmsg[0]->AddItem("已经与服务器断开连接，请重新入座！");
     client.MainForm.form.SetWindowState(WindowState::kMinimized);
     RestoreLobby(client);
-    t.NextGamePrepared = false;
-    EndSession(client);
-    ClearMatchState(client);
-    ResetTable(client);
+    CloseTableSession(client);
   }
   Packet p;
   if (s.ReceiveRing.PeekPacket(p)) {

@@ -133,10 +133,7 @@ void ContinuePressed(Client& client) {
     t.StayAfterClose = false;
     client.TimerBong.Stop();
     if (client.frmOtherExit.form.visible()) client.frmOtherExit.form.Unload();
-    t.NextGamePrepared = false;
-    EndSession(client);
-    ClearMatchState(client);
-    ResetTable(client);
+    CloseTableSession(client);
   }
   GetReady(client);
 }
