@@ -86,12 +86,6 @@ void OnPlayerReady(Client& client, const Packet& p) {
   }
 }
 
-void OnOwnCoins(Client& client, const Packet& p) {
-  double amount = static_cast<double>(p.GetU64Le(wire::coins::kAmount));
-  if (p.Get(wire::coins::kSign) != 0) amount = -amount;
-  double& coins = client.table.PlayerInfos[0].coins;
-  coins = std::max(0.0, coins + amount);
-  client.MainForm.Cash[0]->SetCaption(CoinCaption(coins));
-}
+void OnOwnCoins(Client& client, const Packet& p) { AddCoinChange(client, 0, p); }
 
 }  // namespace jj

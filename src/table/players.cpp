@@ -11,6 +11,7 @@
 #include "session/handlers.h"
 #include "session/leave.h"
 #include "session/lobby.h"
+#include "session/wire.h"
 #include "table/seats.h"
 #include "ui/pictures.h"
 
@@ -41,13 +42,6 @@ constexpr std::size_t kSeat = 226;
 constexpr std::size_t kWealth = 234;
 constexpr std::size_t kNoPlugin = 255;
 }  // namespace info
-
-// Command 92: one player's coin change.
-namespace coins {
-constexpr std::size_t kNegative = 16;
-constexpr std::size_t kAmount = 17;
-constexpr std::size_t kAccount = 25, kAccountWidth = 16;
-}  // namespace coins
 
 constexpr int kContinueButton = 2;
 constexpr const char* kTableFullLine = "游戏将在15秒内开始";
@@ -314,16 +308,20 @@ void OnPlayerInfo(Client& client, const Packet& p) {
   }
 }
 
+void AddCoinChange(Client& client, int r, const Packet& p) {
+  double change = Amount64(p, wire::coins::kAmount);
+  if (p.Get(wire::coins::kSign) != 0) change = -change;
+  double& coins = client.table.PlayerInfos[r].coins;
+  coins = std::max(coins + change, 0.0);
+  client.MainForm.Cash[r]->SetCaption(CoinCaption(coins));
+}
+
 void OnCoinChange(Client& client, const Packet& p) {
-  double change = Amount64(p, coins::kAmount);
-  if (p.Get(coins::kNegative) != 0) change = -change;
   // Accounts compare as the bytes they were sent as, whichever way each message decodes them.
-  const std::string account = p.GetZeroTerminated(coins::kAccount, coins::kAccountWidth);
+  const std::string account = p.GetZeroTerminated(wire::coins::kAccount, wire::coins::kAccountWidth);
   for (int k = 1; k <= 3; ++k) {
-    PlayerInfo& info = client.table.PlayerInfos[k];
-    if (codepage::FromUtf8(info.account) != account) continue;
-    info.coins = std::max(info.coins + change, 0.0);
-    client.MainForm.Cash[k]->SetCaption(CoinCaption(info.coins));
+    if (codepage::FromUtf8(client.table.PlayerInfos[k].account) != account) continue;
+    AddCoinChange(client, k, p);
     return;
   }
 }

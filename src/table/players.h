@@ -10,6 +10,7 @@
 namespace jj {
 
 class Client;
+class Packet;
 
 // The pointer rests on portrait r: shows the information card for the person there.
 void Tou_MouseMove(Client& client, int r);
@@ -28,6 +29,8 @@ void SetWealthLabelVisible(Client& client, bool visible);
 // Gives every seat a voice: a distinct random slot per sex for sex 0 and 1.
 void AssignVoices(Client& client);
 
+// Applies a coin change (commands 91 and 92) to seat r's coins, never below 0, and its Cash label.
+void AddCoinChange(Client& client, int r, const Packet& p);
 // A coin amount as the Cash labels show it: plain decimal digits and "金币".
 std::string CoinCaption(double coins);
 // Plain decimal digits; whole values carry no decimals and no exponent.
