@@ -29,6 +29,11 @@ bool IsValidCardPicture(int pictureIndex) {
   return !(lowFace && (row == 0 || row == 2 || row == 3));
 }
 
+Control* CardControl(const Client& client, int seat, int imageIndex) {
+  if (!IsSeat(seat) || imageIndex < 0 || imageIndex > 9) return nullptr;
+  return client.MainForm.cardImage[seat][imageIndex];
+}
+
 void ShowCardPicture(Client& client, int seat, int imageIndex, int pictureIndex) {
   if (!IsValidCardPicture(pictureIndex)) {
     // Corrupt game data: give the player back to the lobby; nothing goes to the server.
@@ -36,9 +41,9 @@ void ShowCardPicture(Client& client, int seat, int imageIndex, int pictureIndex)
     RestoreLobby(client);
     EndProgram();
   }
-  if (!IsSeat(seat) || imageIndex < 0 || imageIndex > 9) return;
-  LoadResourcePicture(client, client.ui.pictures.CardPictures[pictureIndex],
-                      *client.MainForm.cardImage[seat][imageIndex]);
+  if (Control* card = CardControl(client, seat, imageIndex)) {
+    LoadResourcePicture(client, client.ui.pictures.CardPictures[pictureIndex], *card);
+  }
 }
 
 bool IsOwnCardImage(const Client& client, int imageIndex) {
@@ -52,12 +57,8 @@ bool IsOwnCardImage(const Client& client, int imageIndex) {
 void SortHand(Client& client, int seat, int count) {
   if (!IsSeat(seat)) return;
   PlayerRecord& record = client.table.Players[seat];
-  auto& controls = client.MainForm.cardImage[seat];
   if (count > 10) count = 10;
-  auto control = [&](int k) -> Control* {
-    int i = record.hand[k].imageIndex;
-    return i >= 0 && i < 10 ? controls[i] : nullptr;
-  };
+  auto control = [&](int k) { return CardControl(client, seat, record.hand[k].imageIndex); };
   if (seat == 0) {
     for (int k = 0; k < count; ++k) {
       if (Control* c = control(k)) c->SetVisible(false);
@@ -83,7 +84,8 @@ void SortHand(Client& client, int seat, int count) {
     ShowCardPicture(client, seat, hand[k].imageIndex, CardPictureIndex(hand[k].code));
     if (seat != 0) {
       c->SetVisible(false);
-      double left = record.playAnchorX - (count * 0.11 + 0.39) * 90 * client.ui.ScaleX + k * 0.22 * controls[0]->width();
+      double left = record.playAnchorX - (count * 0.11 + 0.39) * 90 * client.ui.ScaleX +
+                    k * 0.22 * client.MainForm.cardImage[seat][0]->width();
       if (seat >= 2) left += 100 * client.ui.ScaleX;
       c->Move(left, record.playAnchorY);
     }

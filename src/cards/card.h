@@ -6,6 +6,7 @@
 namespace jj {
 
 class Client;
+class Control;
 
 using CardCode = std::uint32_t;
 
@@ -37,6 +38,9 @@ inline constexpr int kCardBackPicture = 18;
 
 // Whether the picture index names a card the table can show.
 bool IsValidCardPicture(int pictureIndex);
+
+// A seat's card control by its number (0..9); none for a seat or number out of range.
+Control* CardControl(const Client& client, int seat, int imageIndex);
 
 // Shows a card on a seat's card control. A corrupt picture index ends the table session.
 void ShowCardPicture(Client& client, int seat, int imageIndex, int pictureIndex);

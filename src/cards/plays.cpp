@@ -26,14 +26,9 @@ constexpr int kPassBubbleRight = 238;
 bool ClearsTable(int state) { return state == 1 || state == 9 || state == 10; }
 bool FreeLeadState(int state) { return state == 1 || state == 9; }
 
-Control* SeatCard(Client& client, int seat, int image) {
-  if (!IsSeat(seat) || image < 0 || image > 9) return nullptr;
-  return client.MainForm.cardImage[seat][image];
-}
-
 void ShowCards(Client& client, int seat, const SeatCards& cards, bool show) {
   for (int i = 0; i < cards.count && i < kTableCardsMax; ++i) {
-    if (Control* c = SeatCard(client, seat, cards.images[i])) {
+    if (Control* c = CardControl(client, seat, cards.images[i])) {
       c->SetVisible(show);
       if (show) client.MainForm.form.BringToFront(*c);
     }
@@ -72,7 +67,7 @@ void ShowPlay(Client& client, const Packet& p, int s) {
     const int value = p.Get(turn::kCards + 4 * static_cast<std::size_t>(i) + 1);
     c.TablePlay[i] = value * 256 + suitMask;
     const int image = record.hand[k].imageIndex;
-    Control* card = SeatCard(client, s, image);
+    Control* card = CardControl(client, s, image);
     if (!card) break;
     ShowCardPicture(client, s, image, CardPictureIndex(MakeCard(value, suitMask)));
     const double width0 = m.cardImage[s][0]->width();

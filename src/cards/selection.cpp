@@ -30,8 +30,7 @@ void PlayByGesture(Client& client) {
 Control* OwnCardControl(const Client& client, int slot) {
   const PlayerRecord& own = client.table.Players[0];
   if (slot < 0 || slot >= own.handCount || slot >= 10) return nullptr;
-  const int index = own.hand[slot].imageIndex;
-  return index >= 0 && index < 10 ? client.MainForm.cardImage[0][index] : nullptr;
+  return CardControl(client, 0, own.hand[slot].imageIndex);
 }
 
 bool IsRaised(const Client& client, int slot) {

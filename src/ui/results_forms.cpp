@@ -89,7 +89,9 @@ void DragOnPress(Form& form) {
 }
 
 // The history's lists, which scroll and choose together.
-std::array<Control*, 5> HistoryColumns(const HeroForm& h) { return {h.Num, h.Grade[0], h.Grade[1], h.Grade[2], h.Grade[3]}; }
+std::array<Control*, 5> HistoryColumns(const HeroForm& h) {
+  return {h.Num, h.Grade[0], h.Grade[1], h.Grade[2], h.Grade[3]};
+}
 
 // Gives every other history list the line and the scroll position of the one the user clicked.
 void KeepColumnsTogether(Client& client, const Control& clicked) {

@@ -333,7 +333,8 @@ TEST(ServerNetworkGame, ASilentPlayerInAGameIsNotClosedForSilence) {
   Socket alice(server.port());
   ASSERT_TRUE(alice.Send(LoginRequest("alice", "secret")));
   ASSERT_TRUE(server.WaitForLineStarting("server: game 1 dealt"));
-  ASSERT_TRUE(server.WaitForLineStarting("server: alice timed out", 4 * jj::test::kServerWaitMs)) << "her clock ran out, not her connection";
+  ASSERT_TRUE(server.WaitForLineStarting("server: alice timed out", 4 * jj::test::kServerWaitMs))
+      << "her clock ran out, not her connection";
   for (const auto& line : server.Lines()) {
     EXPECT_EQ(line.find("silent"), std::string::npos) << line;
     EXPECT_EQ(line.find("closed"), std::string::npos) << line;
