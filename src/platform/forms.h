@@ -122,6 +122,8 @@ class Control {
   void RemoveLastItem();
   int topIndex() const { return topIndex_; }
   void SetTopIndex(int i) { Set(topIndex_, i); }
+  // Scrolls so that the last line is the top one.
+  void ScrollToEnd() { SetTopIndex(items_.empty() ? 0 : static_cast<int>(items_.size()) - 1); }
   // The selected line, -1 for none; the view reports the user's choice before the click events.
   int listIndex() const { return listIndex_; }
   void SetListIndex(int i) { Set(listIndex_, i < 0 || static_cast<std::size_t>(i) >= items_.size() ? -1 : i); }

@@ -61,11 +61,6 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
   }
 }
 
-void ScrollToEnd(Control& list) {
-  const auto n = list.items().size();
-  list.SetTopIndex(n == 0 ? 0 : static_cast<int>(n - 1));
-}
-
 const std::string& OwnName(const Client& client) { return client.table.PlayerInfos[0].nickname; }
 
 // Steps 3 to 6 of a send: the packet, the addressee and the text as the server relays it.
@@ -144,7 +139,7 @@ void PutIntoStrip(Client& client, std::string_view line) {
 void AddToHistory(Client& client, std::string_view line) {
   Control& history = *client.Talk.Text1;
   AddWrappedLines(history, line, kHistoryColumns);
-  ScrollToEnd(history);
+  history.ScrollToEnd();
 }
 
 void SetHistoryButton(Client& client, bool highlighted) {
@@ -307,7 +302,7 @@ void SendTypedLine(Client& client) {
       Control& history = *client.Talk.Text1;
       history.AddItem(kTooFast);
       box.SetTextValue("");
-      ScrollToEnd(history);
+      history.ScrollToEnd();
     }
     return;
   }

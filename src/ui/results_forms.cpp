@@ -169,7 +169,7 @@ void ShowTableHistory(Client& client) {
   form.SetWindowState(WindowState::kNormal);
   if (!form.loaded()) form.CenterOver(client.MainForm.form);
   for (Control* grade : client.Hero.Grade) {
-    if (!grade->items().empty()) grade->SetTopIndex(static_cast<int>(grade->items().size()) - 1);
+    if (!grade->items().empty()) grade->ScrollToEnd();
   }
   form.Show();
 }
