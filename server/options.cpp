@@ -40,11 +40,11 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       continue;
     }
     if (name == "--split-deal") {
-      o.splitDeal = true;
+      o.game.splitDeal = true;
       continue;
     }
     if (name == "--gold-bars") {
-      o.goldBars = true;
+      o.game.goldBars = true;
       continue;
     }
     static const std::set<std::string> kValued = {
@@ -112,50 +112,50 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       o.seed = static_cast<std::uint64_t>(number);
     } else if (name == "--bots") {
       if (!integer(0, 4)) return result;
-      o.bots = static_cast<int>(number);
+      o.game.bots = static_cast<int>(number);
     } else if (name == "--bot-wait") {
       if (!integer(0, 86400)) return result;
-      o.botWaitSeconds = static_cast<int>(number);
+      o.game.botWaitSeconds = static_cast<int>(number);
     } else if (name == "--bot-chat") {
       if (!integer(0, 100)) return result;
-      o.botChatPercent = static_cast<int>(number);
+      o.game.botChatPercent = static_cast<int>(number);
     } else if (name == "--bot-delay") {
       if (!integer(0, 60000)) return result;
-      o.botDelayMs = static_cast<int>(number);
+      o.game.botDelayMs = static_cast<int>(number);
     } else if (name == "--turn-seconds") {
       // The client shows 20 for a value below 2.
       if (!integer(2, 255)) return result;
-      o.turnSeconds = static_cast<int>(number);
+      o.game.turnSeconds = static_cast<int>(number);
     } else if (name == "--bid-seconds") {
       if (!integer(1, 255)) return result;
-      o.bidSeconds = static_cast<int>(number);
+      o.game.bidSeconds = static_cast<int>(number);
     } else if (name == "--stake") {
       if (!integer(1, 1000000)) return result;
-      o.stake = static_cast<std::uint32_t>(number);
+      o.game.score.stake = static_cast<std::uint32_t>(number);
     } else if (name == "--fee") {
       if (!integer(0, 100)) return result;
-      o.feePercent = static_cast<int>(number);
+      o.game.score.feePercent = static_cast<int>(number);
     } else if (name == "--cap") {
       if (!integer(0, 1000000000000ll)) return result;
-      o.cap = static_cast<std::uint64_t>(number);
+      o.game.score.cap = static_cast<std::uint64_t>(number);
     } else if (name == "--wealth") {
       if (!integer(0, 100)) return result;
-      o.wealth = static_cast<int>(number);
+      o.game.score.wealth = static_cast<int>(number);
     } else if (name == "--table-charge") {
       if (!integer(0, 1000000)) return result;
-      o.tableCharge = number;
+      o.game.tableCharge = number;
     } else if (name == "--min-coins") {
       if (!integer(0, 1000000000000ll)) return result;
-      o.minCoins = number;
+      o.game.minCoins = number;
     } else if (name == "--start-coins") {
       if (!integer(0, 1000000000000ll)) return result;
-      o.startCoins = number;
+      o.game.startCoins = number;
     } else if (name == "--seat-shuffle") {
       if (!integer(0, 1000000)) return result;
-      o.seatShuffleEvery = static_cast<int>(number);
+      o.game.seatShuffleEvery = static_cast<int>(number);
     } else if (name == "--ready-seconds") {
       if (!integer(1, 86400)) return result;
-      o.readySeconds = static_cast<int>(number);
+      o.game.readySeconds = static_cast<int>(number);
     }
     i += needed;
   }

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "room.h"
+
 namespace jj::server {
 
 struct CloseAfter {
@@ -30,25 +32,9 @@ struct ServerOptions {
   std::string transcript;
   bool help = false;
 
-  // The game.
+  // The game; its seed is the one below.
   std::optional<std::uint64_t> seed;  // random when not given
-  int bots = 0;
-  int botWaitSeconds = -1;  // -1: never fill with bots
-  int botDelayMs = 1000;
-  int botChatPercent = 2;
-  int turnSeconds = 20;
-  int bidSeconds = 8;
-  bool splitDeal = false;
-  std::uint32_t stake = 100;
-  int feePercent = 0;
-  std::uint64_t cap = 0;
-  int wealth = 0;
-  bool goldBars = false;
-  std::int64_t tableCharge = 10;
-  std::int64_t minCoins = 0;
-  std::int64_t startCoins = 10000;
-  int seatShuffleEvery = 0;
-  int readySeconds = 30;
+  RoomSettings game;
 };
 
 struct ParsedOptions {

@@ -16,25 +16,8 @@ std::uint64_t PickSeed(const ServerOptions& o) {
 }
 
 RoomSettings SettingsFrom(const ServerOptions& o, std::uint64_t seed) {
-  RoomSettings r;
+  RoomSettings r = o.game;
   r.seed = seed;
-  r.turnSeconds = o.turnSeconds;
-  r.bidSeconds = o.bidSeconds;
-  r.botDelayMs = o.botDelayMs;
-  r.botChatPercent = o.botChatPercent;
-  r.splitDeal = o.splitDeal;
-  r.score.stake = o.stake;
-  r.score.feePercent = o.feePercent;
-  r.score.cap = o.cap;
-  r.score.wealth = o.wealth;
-  r.goldBars = o.goldBars;
-  r.tableCharge = o.tableCharge;
-  r.minCoins = o.minCoins;
-  r.startCoins = o.startCoins;
-  r.seatShuffleEvery = o.seatShuffleEvery;
-  r.readySeconds = o.readySeconds;
-  r.botWaitSeconds = o.botWaitSeconds;
-  r.bots = o.bots;
   return r;
 }
 
@@ -104,8 +87,8 @@ bool Server::Start(std::string* error) {
   Say("server: seed " + std::to_string(seed_));
   // The bots sit down once the server runs, after it has said where it listens.
   asio::post(io_, [this] {
-    if (stopped_ || options_.bots <= 0) return;
-    room_.AddBots(options_.bots, Now());
+    if (stopped_ || options_.game.bots <= 0) return;
+    room_.AddBots(options_.game.bots, Now());
     ArmGameTimer();
   });
   Accept();

@@ -594,29 +594,29 @@ TEST(ServerOptionsTest, ParsesTheGameOptions) {
   ASSERT_EQ(parsed.error, "");
   const auto& o = parsed.options;
   EXPECT_EQ(o.seed, std::optional<std::uint64_t>(42));
-  EXPECT_EQ(o.bots, 3);
-  EXPECT_EQ(o.botWaitSeconds, 30);
-  EXPECT_EQ(o.botDelayMs, 250);
-  EXPECT_EQ(o.turnSeconds, 15);
-  EXPECT_EQ(o.bidSeconds, 6);
-  EXPECT_TRUE(o.splitDeal);
-  EXPECT_EQ(o.stake, 300u);
-  EXPECT_EQ(o.feePercent, 5);
-  EXPECT_EQ(o.cap, 9000u);
-  EXPECT_EQ(o.wealth, 2);
-  EXPECT_TRUE(o.goldBars);
-  EXPECT_EQ(o.tableCharge, 0);
-  EXPECT_EQ(o.minCoins, 500);
-  EXPECT_EQ(o.startCoins, 20000);
-  EXPECT_EQ(o.seatShuffleEvery, 3);
-  EXPECT_EQ(o.readySeconds, 12);
+  EXPECT_EQ(o.game.bots, 3);
+  EXPECT_EQ(o.game.botWaitSeconds, 30);
+  EXPECT_EQ(o.game.botDelayMs, 250);
+  EXPECT_EQ(o.game.turnSeconds, 15);
+  EXPECT_EQ(o.game.bidSeconds, 6);
+  EXPECT_TRUE(o.game.splitDeal);
+  EXPECT_EQ(o.game.score.stake, 300u);
+  EXPECT_EQ(o.game.score.feePercent, 5);
+  EXPECT_EQ(o.game.score.cap, 9000u);
+  EXPECT_EQ(o.game.score.wealth, 2);
+  EXPECT_TRUE(o.game.goldBars);
+  EXPECT_EQ(o.game.tableCharge, 0);
+  EXPECT_EQ(o.game.minCoins, 500);
+  EXPECT_EQ(o.game.startCoins, 20000);
+  EXPECT_EQ(o.game.seatShuffleEvery, 3);
+  EXPECT_EQ(o.game.readySeconds, 12);
 
   const ServerOptions defaults = ParseServerOptions({}).options;
   EXPECT_FALSE(defaults.seed.has_value());
-  EXPECT_EQ(defaults.bots, 0);
-  EXPECT_EQ(defaults.botWaitSeconds, -1);
-  EXPECT_FALSE(defaults.splitDeal);
-  EXPECT_EQ(defaults.turnSeconds, 20);
+  EXPECT_EQ(defaults.game.bots, 0);
+  EXPECT_EQ(defaults.game.botWaitSeconds, -1);
+  EXPECT_FALSE(defaults.game.splitDeal);
+  EXPECT_EQ(defaults.game.turnSeconds, 20);
 }
 
 TEST(ServerOptionsTest, RefusesBadInput) {

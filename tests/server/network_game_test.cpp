@@ -196,8 +196,8 @@ class Player {
 ServerOptions WithBots() {
   ServerOptions o;
   o.accounts = {{"alice", "secret"}};
-  o.bots = 3;
-  o.botDelayMs = 0;
+  o.game.bots = 3;
+  o.game.botDelayMs = 0;
   o.seed = 31337;
   return o;
 }
@@ -327,8 +327,8 @@ TEST(ServerNetworkGame, ASilentPlayerInAGameIsNotClosedForSilence) {
   // The client stops its keep-alives at the deal, so silence during a game is normal.
   ServerOptions options = WithBots();
   options.idleTimeoutSeconds = 1;
-  options.bidSeconds = 1;
-  options.turnSeconds = 2;
+  options.game.bidSeconds = 1;
+  options.game.turnSeconds = 2;
   RunningServer server(options);
   Socket alice(server.port());
   ASSERT_TRUE(alice.Send(LoginRequest("alice", "secret")));
