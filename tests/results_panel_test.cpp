@@ -331,6 +331,18 @@ TEST_F(ResultsTest, ContinueHidesTheBoardAndTheButtonsToggleBothWindows) {
   EXPECT_FALSE(client.Hero.form.visible());
 }
 
+TEST_F(ResultsTest, TheHistoryOpensAtTheLastRoundInEveryColumn) {
+  for (int game = 0; game < 3; ++game) {
+    if (game > 0) NewGame();
+    EndRound(PlainRound());
+  }
+  sim.Invoke([&] { client.MainForm.AnNiu[6]->onClick(); });
+  const auto& h = client.Hero;
+  for (const Control* column : {h.Num, h.Grade[0], h.Grade[1], h.Grade[2], h.Grade[3]}) {
+    EXPECT_EQ(column->topIndex(), 2) << column->name() << " " << column->index() << ": the rows stay side by side";
+  }
+}
+
 TEST_F(ResultsTest, LeavingTheTableForgetsItsHistory) {
   EndRound(PlainRound());
   sim.Invoke([&] { EndSession(client); });

@@ -168,8 +168,9 @@ void ShowTableHistory(Client& client) {
   Form& form = client.Hero.form;
   form.SetWindowState(WindowState::kNormal);
   if (!form.loaded()) form.CenterOver(client.MainForm.form);
-  for (Control* grade : client.Hero.Grade) {
-    if (!grade->items().empty()) grade->ScrollToEnd();
+  // Num scrolls with the columns, or its round numbers would stand beside other rounds' scores.
+  for (Control* column : HistoryColumns(client.Hero)) {
+    if (!column->items().empty()) column->ScrollToEnd();
   }
   form.Show();
 }
