@@ -38,14 +38,10 @@ void OnPlayerLeft(Client& client, const Packet& p) {
     if (t.Players[r].name.empty() || t.Players[r].name != name) continue;
     t.NextGamePrepared = false;
     --t.PlayerCount;
-    m.OK[r]->SetVisible(false);
-    m.Tou[r]->SetPicture(kNoPicture);
     for (Control* c : {m.Nid[r], m.Cash[r], m.Level[r]}) c->SetCaption("");
     m.Sysmsg[0]->AddItem(t.PlayerInfos[r].nickname + "退出了游戏 " + TimeOfDayText(client.platform.Now()));
     m.Sysmsg[1]->ClearItems();
-    t.PreviousNames[r - 1].clear();
-    t.Players[r].name.clear();
-    ClearPlayerInfo(t.PlayerInfos[r]);
+    VacateSeat(client, r);
     client.plugin.ClearUser(r);
     if (t.WealthMultiplier != 0) {
       t.SeatWealthMultipliers[r] = 0;

@@ -326,6 +326,16 @@ void OnCoinChange(Client& client, const Packet& p) {
   }
 }
 
+void VacateSeat(Client& client, int r) {
+  if (r < 1 || r > 3) return;
+  auto& t = client.table;
+  client.MainForm.OK[r]->SetVisible(false);
+  client.MainForm.Tou[r]->SetPicture(kNoPicture);
+  t.Players[r].name.clear();
+  t.PreviousNames[r - 1].clear();
+  ClearPlayerInfo(t.PlayerInfos[r]);
+}
+
 void Tou_MouseMove(Client& client, int r) {
   if (!IsSeat(r)) return;
   InformationForm& card = client.Information;

@@ -16,6 +16,8 @@ class Packet;
 void Tou_MouseMove(Client& client, int r);
 // Portrait r clicked: addresses the chat line to that player.
 void Tou_Click(Client& client, int r);
+// Another player's seat (1..3) empty: no ready mark, portrait, name or information.
+void VacateSeat(Client& client, int r);
 // Hides the information card and the details window (the pointer is back on the table).
 void HideInformationCard(Client& client);
 

@@ -16,15 +16,9 @@ namespace {
 
 // Empties the other seats after the local player was removed.
 void EmptyOtherSeats(Client& client) {
-  auto& t = client.table;
-  auto& m = client.MainForm;
   for (int i = 1; i <= 3; ++i) {
-    m.OK[i]->SetVisible(false);
-    m.Tou[i]->SetPicture(kNoPicture);
-    m.Sysmsg[0]->ClearItems();
-    t.Players[i].name.clear();
-    t.PreviousNames[i - 1].clear();
-    ClearPlayerInfo(t.PlayerInfos[i]);
+    client.MainForm.Sysmsg[0]->ClearItems();
+    VacateSeat(client, i);
   }
 }
 
@@ -89,13 +83,9 @@ void RemoveOwnSeat(Client& client, const Packet& p) {
     if (t.Players[i].name.empty()) continue;
     t.PlayerInfos[i].voiceNo.clear();
     t.NextGamePrepared = false;
-    m.OK[i]->SetVisible(false);
-    m.Tou[i]->SetPicture(kNoPicture);
     for (Control* c : {m.Nid[i], m.Cash[i], m.Level[i]}) c->SetCaption("");
     m.Sysmsg[0]->ClearItems();
-    t.Players[i].name.clear();
-    t.PreviousNames[i - 1].clear();
-    ClearPlayerInfo(t.PlayerInfos[i]);
+    VacateSeat(client, i);
     client.plugin.ClearUser(i);
   }
   if (client.TimerKeepAlive.enabled()) client.TimerKeepAlive.Stop();
