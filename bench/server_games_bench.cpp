@@ -12,7 +12,7 @@
 
 #include "packets.h"
 #include "room.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "table.h"
 
 namespace {

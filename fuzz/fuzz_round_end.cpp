@@ -6,7 +6,7 @@
 
 #include "client.h"
 #include "session/startup.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "sim/sim_platform.h"
 #include "table/info_file.h"
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "session/wire.h"
+#include "protocol/wire.h"
 
 namespace jj::server {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "session/packet.h"
+#include "protocol/packet.h"
 
 namespace jj::server {
 

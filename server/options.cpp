@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "session/wire.h"
+#include "protocol/wire.h"
 
 namespace jj::server {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/codepage.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "table.h"
 #include "text.h"
 

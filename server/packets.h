@@ -13,7 +13,7 @@
 #include "declarations.h"
 #include "game.h"
 #include "profile.h"
-#include "session/packet.h"
+#include "protocol/packet.h"
 
 namespace jj::server {
 

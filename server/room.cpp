@@ -5,7 +5,7 @@
 #include "bot.h"
 #include "packets.h"
 #include "platform/codepage.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "table.h"
 #include "text.h"
 

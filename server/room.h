@@ -17,7 +17,7 @@
 #include "packets.h"
 #include "profile.h"
 #include "scoring.h"
-#include "session/packet.h"
+#include "protocol/packet.h"
 
 namespace jj::server {
 

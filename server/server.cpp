@@ -3,7 +3,7 @@
 #include <random>
 
 #include "packets.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "text.h"
 
 namespace jj::server {

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "session/wire.h"
+#include "protocol/wire.h"
 
 namespace jj::server {
 

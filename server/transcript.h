@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "session/packet.h"
+#include "protocol/packet.h"
 
 namespace jj::server {
 

@@ -8,7 +8,7 @@
 
 #include "client.h"
 #include "session/startup.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "sim/sim_platform.h"
 
 namespace jj::test {

@@ -4,7 +4,7 @@
 #include "client.h"
 #include "session/handlers.h"
 #include "session/leave.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "table/players.h"
 #include "table/seats.h"
 #include "ui/picture_store.h"

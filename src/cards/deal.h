@@ -1,7 +1,7 @@
 // The deal: cards out of command 1 into the hand, sliding into the row, the others' fans.
 #pragma once
 
-#include "session/packet.h"
+#include "protocol/packet.h"
 
 namespace jj {
 

@@ -4,7 +4,7 @@
 #include "client.h"
 #include "session/handlers.h"
 #include "session/rings.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "ui/pictures.h"
 
 namespace jj {

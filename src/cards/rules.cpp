@@ -7,7 +7,7 @@
 #include "cards/selection.h"
 #include "client.h"
 #include "session/rings.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
 

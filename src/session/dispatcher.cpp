@@ -8,7 +8,7 @@
 #include "session/handlers.h"
 #include "session/lobby.h"
 #include "session/rings.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "ui/layout.h"
 
 namespace jj {

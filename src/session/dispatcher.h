@@ -1,7 +1,7 @@
 // The one way in for packets: the session stamp, the routing by command, the error trap.
 #pragma once
 
-#include "session/packet.h"
+#include "protocol/packet.h"
 
 namespace jj {
 

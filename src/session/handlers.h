@@ -1,7 +1,7 @@
 // Entry points of the handlers the dispatcher routes to, by command.
 #pragma once
 
-#include "session/packet.h"
+#include "protocol/packet.h"
 
 namespace jj {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/codepage.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 
 namespace jj {
 

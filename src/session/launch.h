@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "session/packet.h"
+#include "protocol/packet.h"
 #include "session/session_state.h"
 
 namespace jj {

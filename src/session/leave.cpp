@@ -10,7 +10,7 @@
 #include "session/lobby.h"
 #include "session/pump.h"
 #include "session/rings.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "table/players.h"
 #include "table/round_end.h"
 #include "table/seats.h"

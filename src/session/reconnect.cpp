@@ -3,7 +3,7 @@
 #include "client.h"
 #include "session/handlers.h"
 #include "session/rings.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 
 namespace jj {
 

@@ -8,7 +8,7 @@
 #include "session/leave.h"
 #include "session/lobby.h"
 #include "session/proxy.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 
 namespace jj {
 

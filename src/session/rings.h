@@ -1,7 +1,7 @@
 // The receive ring, the send queue and the outgoing holds: the only way bytes cross the socket.
 #pragma once
 
-#include "session/packet.h"
+#include "protocol/packet.h"
 
 namespace jj {
 

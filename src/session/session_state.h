@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "session/packet.h"
+#include "protocol/packet.h"
 
 namespace jj {
 

@@ -11,7 +11,7 @@
 #include "session/handlers.h"
 #include "session/leave.h"
 #include "session/lobby.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "table/seats.h"
 #include "ui/pictures.h"
 

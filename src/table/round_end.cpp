@@ -8,7 +8,7 @@
 #include "session/handlers.h"
 #include "session/leave.h"
 #include "session/rings.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "ui/pictures.h"
 #include "ui/results_panel.h"
 

@@ -5,7 +5,7 @@
 #include "session/dispatcher.h"
 #include "session/handlers.h"
 #include "session/leave.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "table/players.h"
 #include "table/round_end.h"
 #include "table/seats.h"

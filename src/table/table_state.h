@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "session/packet.h"
+#include "protocol/packet.h"
 
 namespace jj {
 

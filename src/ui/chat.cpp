@@ -12,7 +12,7 @@
 #include "session/handlers.h"
 #include "session/ini_file.h"
 #include "session/rings.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "table/seats.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "session/packet.h"
+#include "protocol/packet.h"
 #include "ui/plugin_api.h"
 
 namespace jj {

@@ -9,7 +9,7 @@
 #include "cards/card.h"
 #include "client.h"
 #include "platform/codepage.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "table/info_file.h"
 #include "table/players.h"
 #include "table/round_end.h"

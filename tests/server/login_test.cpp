@@ -25,10 +25,10 @@
 #include "options.h"
 #include "platform/codepage.h"
 #include "server.h"
-#include "session/packet.h"
+#include "protocol/packet.h"
 #include "raw_client.h"
 #include "running_server.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "text.h"
 
 namespace jj::server {

@@ -23,10 +23,10 @@
 #include "packets.h"
 #include "rules.h"
 #include "server.h"
-#include "session/packet.h"
+#include "protocol/packet.h"
 #include "raw_client.h"
 #include "running_server.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "table.h"
 
 namespace jj::server {

@@ -15,8 +15,8 @@
 #include <span>
 #include <string>
 
-#include "session/packet.h"
-#include "session/wire.h"
+#include "protocol/packet.h"
+#include "protocol/wire.h"
 
 namespace jj::test {
 

@@ -10,7 +10,7 @@
 
 #include "packets.h"
 #include "platform/codepage.h"
-#include "session/wire.h"
+#include "protocol/wire.h"
 #include "table.h"
 
 namespace jj::server {

@@ -20,7 +20,7 @@
 #include "accounts.h"
 #include "options.h"
 #include "server.h"
-#include "session/packet.h"
+#include "protocol/packet.h"
 
 namespace jj::test {
 

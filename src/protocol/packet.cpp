@@ -1,4 +1,4 @@
-#include "session/packet.h"
+#include "protocol/packet.h"
 
 #include <algorithm>
 
