@@ -4,7 +4,7 @@
 
 #include "client.h"
 #include "session/startup.h"
-#include "protocol/wire.h"
+#include "protocol/messages.h"
 #include "sim/sim_platform.h"
 #include "table/info_file.h"
 #include "ui/results_panel.h"
@@ -18,20 +18,20 @@ struct LoggedInTable {
     sim.windowLink.windows.insert(kDefaultLobbyTitle);
     sim.Invoke([&] { MainForm_Load(client, "alice$pw$127.0.0.1$9000$Room$0$$0$$$0$$$0$0$"); });
     sim.RunFor(300);
-    Packet reply(cmd::kLogin);
-    reply.Put(off::kResult, wire::login_reply::kAccepted);
-    sim.peer.Send(reply);
+    msg::LoginReply reply;
+    reply.result = wire::login_reply::kAccepted;
+    sim.peer.Send(reply.Encode());
     sim.RunFor(100);
     client.table.Players[0].seatMask = 1;
     for (int s = 0; s < 4; ++s) {
-      Packet& r = client.table.RoundEndRecords[s];
-      r = Packet(cmd::kRoundEnd);
-      r.Put(off::kSeat, static_cast<std::uint8_t>(1 << s));
-      r.PutU32Be(8, 300);
-      r.Put(62, s == 0 ? 1 : 2);
-      r.PutU64Le(63, 600);
-      r.PutU64Le(71, 570);
-      r.Put(83, 1);
+      msg::RoundEnd& r = client.table.RoundEndRecords[s];
+      r = {};
+      r.seat = static_cast<std::uint8_t>(1 << s);
+      r.baseStake = 300;
+      r.sign = s == 0 ? wire::round_end::kWon : wire::round_end::kLost;
+      r.total = 600;
+      r.result = 570;
+      r.flags[3] = 1;
       client.table.PlayerInfos[s].nickname = "玩家" + std::to_string(s);
       client.seating.SeatPortraits[s] = {client.table.PlayerInfos[s].nickname, "3"};
     }

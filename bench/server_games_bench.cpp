@@ -58,7 +58,7 @@ class Checker : public Room::Output {
         if (seat == 0) OnRecord(p);
         break;
       case cmd::kPlayerCoins:
-        if (seat == 0) kept += static_cast<std::int64_t>(p.GetU64Le(layout::coins::kAmount));
+        if (seat == 0) kept += static_cast<std::int64_t>(msg::CoinChange::Decode(p).amount);
         break;
       default:
         break;
@@ -89,10 +89,11 @@ class Checker : public Room::Output {
     }
     auto& hand = hands_[static_cast<std::size_t>(seat)];
     hand.clear();
-    const std::size_t n = p.Get(layout::deal::kCount);
+    const msg::Deal deal = msg::Deal::Decode(p);
+    const std::size_t n = deal.count;
     if (n != 10) Fail("a deal of " + std::to_string(n) + " cards");
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::uint32_t code = p.GetU32Le(layout::deal::kCards + 4 * i);
+    for (std::size_t i = 0; i < n && i < deal.cards.size(); ++i) {
+      const std::uint32_t code = deal.cards[i];
       const Card c{static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code & 15),
                    static_cast<std::uint8_t>(code >> 24)};
       hand.push_back(c);
@@ -102,10 +103,11 @@ class Checker : public Room::Output {
     if (seat == 3 && (faces_.size() != 40 || ids_.size() != 40)) Fail("the deal is not 40 distinct cards");
   }
 
-  void OnTurn(const Packet& p) {
-    const int seat = SeatOfMask(p.Get(off::kSeat));
-    const std::size_t n = p.Get(layout::turn::kCount);
-    const std::uint8_t state = p.Get(layout::turn::kState);
+  void OnTurn(const Packet& packet) {
+    const msg::Turn turn = msg::Turn::Decode(packet);
+    const int seat = SeatOfMask(turn.seat);
+    const std::size_t n = turn.count;
+    const std::uint8_t state = turn.state;
     if (n == 0) {
       if (!first_) {
         ++passes;
@@ -115,9 +117,8 @@ class Checker : public Room::Output {
       ++plays;
       auto& hand = hands_[static_cast<std::size_t>(seat)];
       std::vector<Card> cards;
-      for (std::size_t i = 0; i < n; ++i) {
-        const Card face{p.Get(layout::turn::kCards + 4 * i + 1),
-                        static_cast<std::uint8_t>(p.Get(layout::turn::kCards + 4 * i) & 15), 0};
+      for (std::size_t i = 0; i < n && i < turn.cards.size(); ++i) {
+        const Card face{turn.cards[i].value, static_cast<std::uint8_t>(turn.cards[i].suit & 15), 0};
         const auto held = std::find_if(hand.begin(), hand.end(), [&](const Card& c) { return c.SameFace(face); });
         if (held == hand.end()) {
           Fail("a card not held: " + CardName(face));
@@ -127,7 +128,7 @@ class Checker : public Room::Output {
         hand.erase(held);
       }
       if (!Legal(cards, leads_ ? std::vector<Card>{} : table_, first_)) Fail("an illegal play: " + CardNames(cards));
-      if (p.Get(layout::turn::kType) != cards.size()) Fail("a wrong play type");
+      if (turn.type != cards.size()) Fail("a wrong play type");
       table_ = cards;
       first_ = false;
     }
@@ -135,11 +136,12 @@ class Checker : public Room::Output {
     if (leads_ || state == round_state::kOver) table_.clear();
   }
 
-  void OnRecord(const Packet& p) {
-    if (SeatOfMask(p.Get(off::kSeat)) != records_) Fail("records out of seat order");
-    const std::uint64_t total = p.GetU64Le(layout::round_end::kTotal);
-    const std::uint64_t after = p.GetU64Le(layout::round_end::kAfter);
-    const std::uint8_t sign = p.Get(layout::round_end::kSign);
+  void OnRecord(const Packet& packet) {
+    const msg::RoundEnd record = msg::RoundEnd::Decode(packet);
+    if (SeatOfMask(record.seat) != records_) Fail("records out of seat order");
+    const std::uint64_t total = record.total;
+    const std::uint64_t after = record.result;
+    const std::uint8_t sign = record.sign;
     if (records_ == 0) {
       gains_ = losses_ = 0;
     }

@@ -6,7 +6,7 @@
 
 #include "client.h"
 #include "session/startup.h"
-#include "protocol/wire.h"
+#include "protocol/messages.h"
 #include "sim/sim_platform.h"
 #include "table/info_file.h"
 
@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   jj::Client client(sim);
   sim.Invoke([&] { jj::MainForm_Load(client, "alice$pw$127.0.0.1$9000$Room$0$$0$$$0$$$0$0$"); });
   sim.RunFor(300);
-  jj::Packet reply(jj::cmd::kLogin);
-  reply.Put(jj::off::kResult, jj::wire::login_reply::kAccepted);
-  sim.peer.Send(reply);
+  jj::msg::LoginReply reply;
+  reply.result = jj::wire::login_reply::kAccepted;
+  sim.peer.Send(reply.Encode());
   sim.peer.Send(jj::Packet(jj::cmd::kDeal));
   sim.RunFor(200);
 

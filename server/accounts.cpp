@@ -23,7 +23,7 @@ bool ConstantTimeEqual(std::string_view a, std::string_view b) {
 }
 
 bool AccountBook::Add(std::string name, std::string password) {
-  if (name.empty() || name.size() > wire::login::kAccountWidth || password.size() > wire::login::kPasswordWidth ||
+  if (name.empty() || name.size() > wire::login::kAccount.field.width || password.size() > wire::login::kPassword.field.width ||
       name.find('\0') != std::string::npos || password.find('\0') != std::string::npos) {
     return false;
   }
@@ -54,7 +54,7 @@ bool AccountBook::LoadFile(const std::string& path, std::string* error) {
       return false;
     }
     if (!Add(line.substr(0, colon), line.substr(colon + 1))) {
-      *error = where + ": the name must have 1 to 16 bytes and the password at most 240";
+      *error = where + ": the name must have 1 to 16 bytes and the password at most 228";
       return false;
     }
   }
@@ -64,7 +64,7 @@ bool AccountBook::LoadFile(const std::string& path, std::string* error) {
 bool AccountBook::Check(std::string_view name, std::string_view password) const {
   const auto it = passwords_.find(name);
   // An unknown name still costs one comparison, so timing does not reveal which names exist.
-  static const std::string kNobody(wire::login::kPasswordWidth, '\x01');
+  static const std::string kNobody(wire::login::kPassword.field.width, '\x01');
   const bool match = ConstantTimeEqual(it != passwords_.end() ? std::string_view(it->second) : kNobody, password);
   return it != passwords_.end() && match;
 }

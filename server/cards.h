@@ -1,4 +1,4 @@
-// The 40-card deck and the card code the client reads.
+// The 40-card deck.
 #pragma once
 
 #include <array>
@@ -7,35 +7,31 @@
 #include <string>
 #include <vector>
 
+#include "protocol/card_code.h"
+
 namespace jj::server {
 
 inline constexpr int kDeckSize = 40;
 inline constexpr int kHandSize = 10;
 
-inline constexpr std::uint8_t kDiamonds = 1;
-inline constexpr std::uint8_t kClubs = 2;
-inline constexpr std::uint8_t kHearts = 4;
-inline constexpr std::uint8_t kSpades = 8;
+inline constexpr std::uint8_t kDiamonds = suit::kDiamonds;
+inline constexpr std::uint8_t kClubs = suit::kClubs;
+inline constexpr std::uint8_t kHearts = suit::kHearts;
+inline constexpr std::uint8_t kSpades = suit::kSpades;
 
-// Order values. Threes and fives always travel with their raised values: threes rank above the
-// twos and the two key fives above the threes.
-inline constexpr std::uint8_t kEight = 8;
-inline constexpr std::uint8_t kTwo = 15;
-inline constexpr std::uint8_t kThree = 16;
-inline constexpr std::uint8_t kFive = 17;
-inline constexpr std::uint8_t kSmallJoker = 18;
-inline constexpr std::uint8_t kBigJoker = 19;
+inline constexpr std::uint8_t kEight = order::kEight;
+inline constexpr std::uint8_t kTwo = order::kTwo;
+inline constexpr std::uint8_t kThree = order::kRaisedThree;
+inline constexpr std::uint8_t kFive = order::kKeyFive;
+inline constexpr std::uint8_t kSmallJoker = order::kSmallJoker;
+inline constexpr std::uint8_t kBigJoker = order::kBigJoker;
 
 struct Card {
   std::uint8_t value = 0;  // order value 8..19
   std::uint8_t suit = 0;   // one suit bit; both jokers carry 1
   std::uint8_t id = 0;     // identifier the client sends back, 1..40, unique within a game
 
-  // Bits 0-3 suit, 8-15 value, 24-31 identifier.
-  std::uint32_t Code() const {
-    return static_cast<std::uint32_t>(suit) | static_cast<std::uint32_t>(value) << 8 |
-           static_cast<std::uint32_t>(id) << 24;
-  }
+  CardCode Code() const { return MakeCard(value, suit, id); }
   bool SameFace(const Card& o) const { return value == o.value && suit == o.suit; }
   bool operator==(const Card&) const = default;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "protocol/wire.h"
+
 namespace jj::server {
 
 Connection::Connection(asio::ip::tcp::socket socket, std::uint64_t id, ConnectionHandler& handler,
@@ -80,7 +82,7 @@ void Connection::Send(Packet packet) {
     Close();
     return;
   }
-  packet.PutU16Be(off::kStamp, stamp_);
+  wire::kStamp.Put(packet, stamp_);
   stamp_ = static_cast<std::uint16_t>(stamp_ == 0xFFFF ? 1 : stamp_ + 1);
   handler_.OnTraffic(*this, false, packet);
   queue_.push_back(packet);

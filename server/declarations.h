@@ -8,25 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "protocol/wire.h"
+
 namespace jj::server {
 
-// Choice bits of commands 2 and 3; the broadcast uses the same values as codes.
-namespace decl {
-inline constexpr std::uint16_t kPass = 0x001;
-inline constexpr std::uint16_t kCounterKick = 0x002;     // 反踹
-inline constexpr std::uint16_t kKick = 0x004;            // 踹
-inline constexpr std::uint16_t kSurrender = 0x008;       // 投降
-inline constexpr std::uint16_t kDeclare = 0x010;         // 宣
-inline constexpr std::uint16_t kSeize = 0x020;           // 揪
-inline constexpr std::uint16_t kOpeningKick = 0x040;     // 天踹
-inline constexpr std::uint16_t kOpeningDeclare = 0x080;  // 天宣
-inline constexpr std::uint16_t kAlone = 0x100;           // 独
-inline constexpr std::uint16_t kOpeningSeize = 0x200;    // 天揪
-inline constexpr std::uint16_t kSummary = 0;             // broadcast only: both holders named
-}  // namespace decl
-
-// Columns of the per-seat flag table of command 3 and of bytes 80-87 of the round-end record.
-inline constexpr int kDeclarationColumns = 8;
+// Columns of the per-seat flag table of command 3 and of the round-end record's flags.
+inline constexpr int kDeclarationColumns = decl::kColumns;
 // Column of a declaration bit, or -1 (pass, surrender).
 int DeclarationColumn(std::uint16_t bit);
 // Stake multiplier of a declaration bit (1 for pass and surrender).

@@ -15,14 +15,6 @@
 
 namespace jj::server {
 
-// Byte 15 of command 6.
-namespace round_state {
-inline constexpr std::uint8_t kFollow = 0;      // the next player beats the play on the table or passes
-inline constexpr std::uint8_t kWonLead = 1;     // all others passed: the player who made the play leads
-inline constexpr std::uint8_t kHandedLead = 9;  // a lead nobody won: the first lead, or the winner went out
-inline constexpr std::uint8_t kOver = 10;       // the game is over: the table is cleared, nobody acts
-}  // namespace round_state
-
 struct PromptEvent {
   DeclarationPrompt prompt;
 };

@@ -75,10 +75,10 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       const auto colon = value.find(':');
       if (colon == std::string::npos) return fail("--account needs NAME:PASSWORD");
       std::string account = value.substr(0, colon);
-      if (account.empty() || account.size() > wire::login::kAccountWidth) {
+      if (account.empty() || account.size() > wire::login::kAccount.field.width) {
         return fail("--account: the name must have 1 to 16 bytes");
       }
-      if (value.size() - colon - 1 > wire::login::kPasswordWidth) return fail("--account: the password is too long");
+      if (value.size() - colon - 1 > wire::login::kPassword.field.width) return fail("--account: the password is too long");
       o.accounts.emplace_back(std::move(account), value.substr(colon + 1));
     } else if (name == "--accounts") {
       o.accountFiles.push_back(value);
@@ -95,7 +95,7 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       if (!integer(0, 255)) return result;
       o.countdown = static_cast<std::uint8_t>(number);
     } else if (name == "--ad") {
-      if (value.size() > wire::login_reply::kAdAddressWidth || !IsPrintableAscii(value)) {
+      if (value.size() > wire::login_reply::kAdAddress.field.width || !IsPrintableAscii(value)) {
         return fail("--ad takes printable ASCII of at most 100 bytes");
       }
       o.ad = value;

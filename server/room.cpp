@@ -283,8 +283,9 @@ void Room::OnPacket(int seat, const Packet& packet, Millis now) {
 
 void Room::OnDeclare(int seat, const Packet& packet, Millis now) {
   if (game_ == nullptr || game_->phase() != Phase::kDeclaring || game_->actor() != seat) return;
-  if (SeatOfMask(packet.Get(off::kSeat)) != seat) return;
-  const std::uint16_t bit = packet.GetU16Be(layout::prompt::kMask);
+  const msg::DeclareChoice choice = msg::DeclareChoice::Decode(packet);
+  if (SeatOfMask(choice.seat) != seat) return;
+  const std::uint16_t bit = choice.choice;
   std::vector<GameEvent> events;
   if (!game_->Declare(seat, bit, &events)) {
     out_.Report("server: " + Name(seat) + " declaration refused");
@@ -296,7 +297,7 @@ void Room::OnDeclare(int seat, const Packet& packet, Millis now) {
 
 void Room::OnPlay(int seat, const Packet& packet, Millis now) {
   if (game_ == nullptr || game_->phase() != Phase::kPlaying || game_->actor() != seat) return;
-  if (SeatOfMask(packet.Get(off::kSeat)) != seat) return;
+  if (SeatOfMask(msg::Play::Decode(packet).seat) != seat) return;
   const auto action = ReadPlayAction(packet);
   if (!action) return;
   std::vector<GameEvent> events;
@@ -313,7 +314,7 @@ void Room::OnPlay(int seat, const Packet& packet, Millis now) {
 }
 
 void Room::OnSeatAction(int seat, const Packet& packet, Millis now) {
-  const std::uint8_t action = packet.Get(off::kResult);
+  const std::uint8_t action = msg::SeatAction::Decode(packet).action;
   if (action == wire::seat_action::kReady) {
     if (game_ == nullptr) MakeReady(seat, now);
   } else if (action == wire::seat_action::kLeave) {
@@ -360,7 +361,7 @@ void Room::OnChat(int seat, const Packet& packet, Millis now) {
   Occupant& o = At(seat);
   const std::string text = ReadChatText(packet);
   if (text.empty() || now < o.chatAllowedAt) return;
-  const std::uint8_t target = packet.Get(layout::chat::kTarget);
+  const std::uint8_t target = msg::ChatLine::Decode(packet).target;
   const int to = target == 0 ? -1 : SeatOfMask(target);
   if (target != 0 && (target > 0x0F || to < 0 || !seats_[Index(to)].present)) return;
   o.chatAllowedAt = now + kChatInterval;
@@ -413,7 +414,7 @@ void Room::StartGame(Millis now) {
   botWaitDeadline_.reset();
   const bool shuffleNext = every > 0 && number % static_cast<std::uint32_t>(every) == 0;
   for (int s = 0; s < 4; ++s) {
-    SendTo(s, StatusPacket(layout::status::kCloseAd));
+    SendTo(s, StatusPacket(wire::status::kCloseAd));
     const std::span<const Card> dealt(deck.begin() + static_cast<std::ptrdiff_t>(Index(s) * kHandSize), kHandSize);
     if (settings_.splitDeal) {
       SendTo(s, DealPacket(s, dealt.first(kHandSize / 2), number));

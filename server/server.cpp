@@ -142,9 +142,9 @@ void Server::ReplaceOlder(Connection& connection) {
 }
 
 void Server::HandleLogin(Connection& connection, const Packet& packet) {
-  const std::string account = packet.GetZeroTerminated(wire::login::kAccount, wire::login::kAccountWidth);
-  const std::string password = packet.GetZeroTerminated(wire::login::kPassword, wire::login::kPasswordWidth);
-  const bool matches = accounts_.Check(account, password);
+  const msg::Login login = msg::Login::Decode(packet);
+  const std::string& account = login.account;
+  const bool matches = accounts_.Check(account, login.password);
 
   std::uint8_t code = options_.refuseCode;
   if (options_.cannotStart.contains(account)) {
@@ -153,23 +153,23 @@ void Server::HandleLogin(Connection& connection, const Packet& packet) {
     code = wire::login_reply::kAccepted;
   }
 
-  Packet reply(cmd::kLogin);
-  reply.Put(off::kResult, code);
+  msg::LoginReply reply;
+  reply.result = code;
   const std::string shown = Printable(account);
   if (code != wire::login_reply::kAccepted) {
-    connection.Send(reply);
+    connection.Send(reply.Encode());
     Say("server: login " + shown + " refused " + std::to_string(code));
     connection.CloseAfterSending();
     return;
   }
-  reply.Put(wire::login_reply::kAutoHideAfter, options_.autoHide);
-  reply.Put(wire::login_reply::kCountdownSeconds, options_.countdown);
-  reply.PutBytes(wire::login_reply::kAdAddress, wire::login_reply::kAdAddressWidth, options_.ad);
+  reply.autoHideAfter = options_.autoHide;
+  reply.countdown = options_.countdown;
+  reply.adAddress = options_.ad;
   // A fresh login starts a fresh record of the stamps this account was sent.
   stampsSent_[account] = std::make_unique<std::bitset<65536>>();
   sentLog_[account].clear();
   connection.SetLoggedIn(account);
-  connection.Send(reply);
+  connection.Send(reply.Encode());
   Say("server: login " + shown + " accepted");
 
   // A second login of the same account takes over the seat; the older connection goes.
@@ -185,22 +185,23 @@ void Server::HandleLogin(Connection& connection, const Packet& packet) {
 }
 
 void Server::HandleReconnect(Connection& connection, const Packet& packet) {
-  const std::string account = packet.GetZeroTerminated(wire::login::kAccount, wire::login::kAccountWidth);
-  const std::string password = packet.GetZeroTerminated(wire::login::kPassword, wire::login::kPasswordWidth);
-  const std::uint16_t stamp = packet.GetU16Be(off::kStamp);
-  const std::uint32_t gameNumber = packet.GetU32Le(off::kGameNumber);
+  const msg::Login request = msg::Login::Decode(packet);
+  const std::string& account = request.account;
+  const std::string& password = request.password;
+  const std::uint16_t stamp = wire::kStamp.Get(packet);
+  const std::uint32_t gameNumber = request.gameNumber;
 
-  std::uint8_t code = layout::reconnect::kAccepted;
+  std::uint8_t code = wire::reconnect_reply::kAccepted;
   const auto sent = stampsSent_.find(account);
   if (!accounts_.Check(account, password) || options_.cannotStart.contains(account)) {
-    code = layout::reconnect::kBadCredentials;
+    code = wire::reconnect_reply::kBadCredentials;
   } else if (!room_.CanReconnect(account, gameNumber)) {
-    code = layout::reconnect::kNoSuchGame;
+    code = wire::reconnect_reply::kNoSuchGame;
   } else if (sent == stampsSent_.end() || !sent->second->test(stamp)) {
-    code = layout::reconnect::kUnknownStamp;
+    code = wire::reconnect_reply::kUnknownStamp;
   }
   const std::string shown = Printable(account);
-  if (code != layout::reconnect::kAccepted) {
+  if (code != wire::reconnect_reply::kAccepted) {
     connection.Send(ReconnectReplyPacket(code));
     Say("server: reconnect " + shown + " refused " + std::to_string(code));
     connection.CloseAfterSending();
@@ -266,7 +267,7 @@ bool Server::OnIdle(Connection& connection) {
 
 void Server::OnTraffic(Connection& connection, bool incoming, const Packet& packet) {
   if (!incoming && connection.loggedIn()) {
-    const std::uint16_t stamp = packet.GetU16Be(off::kStamp);
+    const std::uint16_t stamp = wire::kStamp.Get(packet);
     if (const auto it = stampsSent_.find(connection.account()); it != stampsSent_.end()) it->second->set(stamp);
     auto& log = sentLog_[connection.account()];
     log.push_back({connection.id(), stamp, packet});
@@ -291,9 +292,7 @@ void Server::Dismiss(int seat) {
 }
 
 std::size_t Server::BroadcastClose(std::string_view utf8Text) {
-  Packet packet(cmd::kServerClose);
-  packet.PutBytes(wire::server_close::kText, wire::server_close::kTextWidth,
-                  GbkWithin(utf8Text, wire::server_close::kTextWidth));
+  const Packet packet = msg::ServerClose{std::string(utf8Text)}.Encode();
   std::size_t sent = 0;
   for (auto& [id, connection] : connections_) {
     if (!connection->loggedIn() || connection->closing()) continue;

@@ -1,17 +1,6 @@
 #include "text.h"
 
-#include "platform/codepage.h"
-
 namespace jj::server {
-
-std::string GbkWithin(std::string_view utf8, std::size_t maxBytes) {
-  std::string out;
-  for (const auto& c : codepage::Chars(utf8)) {
-    if (out.size() + c.gbk.size() > maxBytes) break;
-    out += c.gbk;
-  }
-  return out;
-}
 
 std::string Printable(std::string_view raw) {
   static constexpr char kDigits[] = "0123456789abcdef";

@@ -26,7 +26,7 @@ bool Transcript::Open(const std::string& path, std::string* error) {
 std::string Transcript::Describe(std::uint64_t connection, bool incoming, const Packet& packet) {
   Packet shown = packet;
   if (incoming && (packet.command() == cmd::kLogin || packet.command() == cmd::kReconnect)) {
-    shown.Zero(wire::login::kPassword, wire::login::kPasswordWidth);
+    wire::login::kPassword.PutRaw(shown, "");
   }
   return std::to_string(connection) + (incoming ? " in " : " out ") + std::to_string(packet.command()) + " " +
          shown.Hex();

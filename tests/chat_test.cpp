@@ -1,4 +1,5 @@
 #include "ui/chat.h"
+#include "golden_layout.h"
 
 #include <fstream>
 #include <string>
@@ -27,14 +28,14 @@ std::string Repeat(std::string_view unit, int times) {
 // A relayed chat line as the server sends it.
 Packet ChatLine(std::uint8_t seatMask, std::string_view utf8, std::uint8_t target = 0, std::uint32_t length = 0) {
   Packet p(cmd::kChat);
-  p.Put(off::kSeat, seatMask);
-  p.Put(wire::chat::kTarget, target);
-  p.PutBytes(wire::chat::kText, 200, codepage::FromUtf8(utf8));
-  p.PutU32Be(off::kPayloadLength, length);
+  p.Put(golden::kSeat, seatMask);
+  p.Put(golden::chat::kTarget, target);
+  p.PutBytes(golden::chat::kText, 200, codepage::FromUtf8(utf8));
+  p.PutU32Be(golden::kPayloadLength, length);
   return p;
 }
 
-std::string SentText(const Packet& p) { return codepage::ToUtf8(p.GetZeroTerminated(wire::chat::kText, 200)); }
+std::string SentText(const Packet& p) { return codepage::ToUtf8(p.GetZeroTerminated(golden::chat::kText, 200)); }
 
 class ChatTest : public ClientTest {
  protected:
@@ -158,8 +159,8 @@ TEST_F(ChatTest, AddressedLineCarriesTheSeatAndTheBareText) {
   PressEnter();
   auto sent = SentChat();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].Get(off::kSeat), kOwnMask);
-  EXPECT_EQ(sent[0].Get(wire::chat::kTarget), kOppositeMask);
+  EXPECT_EQ(sent[0].Get(golden::kSeat), kOwnMask);
+  EXPECT_EQ(sent[0].Get(golden::chat::kTarget), kOppositeMask);
   EXPECT_EQ(SentText(sent[0]), "你好");
   EXPECT_TRUE(client.seating.ChatPrefix.empty());
   EXPECT_EQ(client.seating.ChatTarget, 0);
@@ -172,7 +173,7 @@ TEST_F(ChatTest, LongLineIsSentAsItsFirst100Characters) {
   ASSERT_EQ(sent.size(), 1u);
   const std::string expected = codepage::Left("阿丽说道： " + Repeat("好", 120), 100);
   EXPECT_EQ(SentText(sent[0]), expected);
-  EXPECT_EQ(sent[0].Get(wire::chat::kText + 200), 0);
+  EXPECT_EQ(sent[0].Get(golden::chat::kText + 200), 0);
 }
 
 TEST_F(ChatTest, SpectatorCannotSend) {
@@ -422,7 +423,7 @@ TEST_F(ChatTest, KeyPressClearsAHistoryOfMoreThan100Lines) {
 
 TEST_F(ChatTest, TruncatedTextAtTheFieldEndIsSafe) {
   Packet p = ChatLine(0, "");
-  for (std::size_t i = wire::chat::kText; i < 216; ++i) p.Put(i, 0xB0);
+  for (std::size_t i = golden::chat::kText; i < 216; ++i) p.Put(i, 0xB0);
   p.Put(215, 0xC4);  // a lead byte whose trail lies past the field
   Receive(p);
   EXPECT_FALSE(History().empty());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client.h"
+#include "golden_layout.h"
 #include "session/startup.h"
 #include "protocol/wire.h"
 #include "sim/sim_platform.h"
@@ -18,13 +19,13 @@ inline constexpr const char* kLine = "alice$secret$127.0.0.1$9000$锦九一号�
 
 inline Packet ServerPacket(std::uint8_t command, std::uint8_t result = 0) {
   Packet p(command);
-  p.Put(off::kResult, result);
+  p.Put(golden::kResult, result);
   return p;
 }
 
 inline Packet LoginReply(std::uint8_t result, std::uint8_t countdown = 15) {
   Packet p = ServerPacket(cmd::kLogin, result);
-  p.Put(wire::login_reply::kCountdownSeconds, countdown);
+  p.Put(golden::login_reply::kCountdownSeconds, countdown);
   return p;
 }
 
@@ -42,7 +43,7 @@ struct Table {
   void LogIn(bool answer = true) {
     sim.RunFor(300);
     if (!answer) return;
-    sim.peer.Send(LoginReply(wire::login_reply::kAccepted));
+    sim.peer.Send(LoginReply(golden::login_reply::kAccepted));
     sim.RunFor(100);
   }
 
@@ -64,7 +65,7 @@ class ClientTest : public ::testing::Test {
     Launch();
     sim.RunFor(300);
     sent = sim.peer.TakePackets();
-    sim.peer.Send(LoginReply(wire::login_reply::kAccepted));
+    sim.peer.Send(LoginReply(golden::login_reply::kAccepted));
     sim.RunFor(100);
     sim.windowLink.Clear();
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cards/card.h"
+#include "golden_layout.h"
 #include "client_fixture.h"
 
 namespace jj::test {
@@ -9,9 +10,9 @@ namespace {
 
 Packet DealPacket(const std::vector<CardCode>& codes, std::uint32_t gameNumber = 7) {
   Packet p(cmd::kDeal);
-  p.Put(wire::deal::kCount, static_cast<std::uint8_t>(codes.size()));
-  for (std::size_t k = 0; k < codes.size(); ++k) p.PutU32Le(wire::deal::kCards + 4 * k, codes[k]);
-  p.PutU32Le(off::kGameNumber, gameNumber);
+  p.Put(golden::deal::kCount, static_cast<std::uint8_t>(codes.size()));
+  for (std::size_t k = 0; k < codes.size(); ++k) p.PutU32Le(golden::deal::kCards + 4 * k, codes[k]);
+  p.PutU32Le(golden::kGameNumber, gameNumber);
   return p;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "client_fixture.h"
+#include "golden_layout.h"
 #include "session/leave.h"
 
 namespace jj::test {
@@ -16,8 +17,8 @@ class DeclarationsTest : public ClientTest {
   void Declare(std::uint8_t seat, std::uint16_t code, std::uint8_t b12 = 0, std::uint8_t b13 = 0,
                std::uint8_t b14 = 0, std::uint8_t b15 = 0, std::vector<std::pair<int, int>> flags = {}) {
     Packet p(cmd::kDeclare);
-    p.Put(off::kSeat, seat);
-    p.PutU16Be(off::kValue, code);
+    p.Put(golden::kSeat, seat);
+    p.PutU16Be(golden::kValue, code);
     p.Put(12, b12), p.Put(13, b13), p.Put(14, b14), p.Put(15, b15);
     for (auto [serverSeat, column] : flags) p.Put(36 + 8 * serverSeat + column, 1);
     sim.peer.Send(p);

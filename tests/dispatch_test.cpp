@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client_fixture.h"
+#include "golden_layout.h"
 #include "platform/codepage.h"
 #include "session/dispatcher.h"
 #include "session/leave.h"
@@ -23,8 +24,8 @@ TEST_F(DispatchTest, EveryCommandButTheReconnectReplyTakesTheStamp) {
   for (int command = 0; command < 256; ++command) {
     if (command == cmd::kLogin || command == cmd::kServerClose || command == cmd::kDeal) continue;
     Packet p(static_cast<std::uint8_t>(command));
-    p.Put(off::kStamp, static_cast<std::uint8_t>(command));
-    p.Put(off::kStamp + 1, 0xEE);
+    p.Put(golden::kStamp, static_cast<std::uint8_t>(command));
+    p.Put(golden::kStamp + 1, 0xEE);
     client.session.SessionStamp = {1, 2};
     Dispatch(p);
     std::array<std::uint8_t, 2> want = {static_cast<std::uint8_t>(command), 0xEE};
@@ -38,8 +39,8 @@ TEST_F(DispatchTest, LoginAcceptedOpensTheSession) {
   Launch();
   sim.RunFor(300);
   sim.windowLink.Clear();
-  Packet reply = LoginReply(wire::login_reply::kAccepted, 15);
-  reply.Put(wire::login_reply::kAutoHideAfter, 3);
+  Packet reply = LoginReply(golden::login_reply::kAccepted, 15);
+  reply.Put(golden::login_reply::kAutoHideAfter, 3);
   Dispatch(reply);
   EXPECT_TRUE(client.session.SessionActive);
   EXPECT_TRUE(client.session.ReconnectAllowed);
@@ -58,14 +59,14 @@ TEST_F(DispatchTest, LoginAcceptedOpensTheSession) {
 
 TEST_F(DispatchTest, HiddenModeCountsDownFromTwo) {
   Launch("a$b$h$1$r$0$$0$$$1$墨瓦棋苑$T$0$0$");
-  Dispatch(LoginReply(wire::login_reply::kAccepted, 15));
+  Dispatch(LoginReply(golden::login_reply::kAccepted, 15));
   EXPECT_EQ(client.table.CountdownReload, 2);
 }
 
 TEST_F(DispatchTest, AdvertisementAddressOpensThePanel) {
   LaunchAndLogIn();
-  Packet reply = LoginReply(wire::login_reply::kAccepted);
-  reply.PutBytes(wire::login_reply::kAdAddress, 100, "http://ads.example/x");
+  Packet reply = LoginReply(golden::login_reply::kAccepted);
+  reply.PutBytes(golden::login_reply::kAdAddress, 100, "http://ads.example/x");
   Dispatch(reply);
   EXPECT_TRUE(client.table.firstPanelVisible);
   EXPECT_EQ(client.table.firstPanelAddress, "http://ads.example/x");
@@ -97,7 +98,7 @@ TEST_F(DispatchTest, ServerCloseShowsItsMixedTextInTheNotice) {
   client.table.GameRunning = true;
   const std::string text = "Server 锦九 closes at 22:00，再见!";
   Packet p(cmd::kServerClose);
-  p.PutBytes(wire::server_close::kText, wire::server_close::kTextWidth, codepage::FromUtf8(text));
+  p.PutBytes(golden::server_close::kText, golden::server_close::kTextWidth, codepage::FromUtf8(text));
   sim.peer.Send(p);
   std::int64_t start = sim.now();
   sim.RunFor(100);
@@ -129,9 +130,9 @@ TEST_F(DispatchTest, CancellingTheNoticeKeepsTheTableAndOkGoesBackToTheLobby) {
 TEST_F(DispatchTest, AMalformedPacketCostsOnlyThatPacket) {
   LaunchAndLogIn();
   Packet bad(cmd::kDeal);
-  bad.Put(off::kGameNumber + 3, 0x80);  // a game number the session cannot keep
+  bad.Put(golden::kGameNumber + 3, 0x80);  // a game number the session cannot keep
   Packet good(cmd::kDeal);
-  good.PutU32Le(off::kGameNumber, 0x01020304);
+  good.PutU32Le(golden::kGameNumber, 0x01020304);
   sim.peer.Send(bad);
   std::int64_t start = sim.now();
   sim.RunFor(100);
@@ -204,7 +205,7 @@ TEST_F(LobbyMessageTest, IdleQueryLeavesTheTableAndAnswersIdle) {
   auto out = Sent();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].command(), cmd::kTableStatus);
-  EXPECT_EQ(out[0].Get(off::kResult), 0);
+  EXPECT_EQ(out[0].Get(golden::kResult), 0);
   EXPECT_EQ(sim.windowLink.Posted(), std::vector<std::uint32_t>{1024});
   EXPECT_EQ(client.session.Winsock1->State(), kSocketClosed);
   EXPECT_FALSE(client.TimerBong.enabled());

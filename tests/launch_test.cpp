@@ -83,16 +83,19 @@ TEST(LoginPacket, GoldenBytes) {
 }
 
 TEST(LoginPacket, FieldsFillTheirWholeWidth) {
-  Packet p = BuildLoginPacket(std::string(16, 'n'), std::string(240, 'p'));
+  Packet p = BuildLoginPacket(std::string(16, 'n'), std::string(228, 'p'));
   EXPECT_EQ(p.Get(31), 'n');
   EXPECT_EQ(p.Get(32), 'p');
-  EXPECT_EQ(p.Get(271), 'p');
+  EXPECT_EQ(p.Get(259), 'p');
+  // The reconnect request sends this packet again with the stamp and the game number behind it.
+  EXPECT_EQ(p.Get(260), 0);
 }
 
 TEST(LoginPacket, RefusesWhatTheWireCannotCarry) {
   EXPECT_THROW(BuildLoginPacket("锦九", "pw"), LaunchError);
   EXPECT_THROW(BuildLoginPacket("bob", "密码"), LaunchError);
-  EXPECT_THROW(BuildLoginPacket("bob", std::string(241, 'p')), LaunchError);
+  // Longer would run into the stamp and the game number of the reconnect request.
+  EXPECT_THROW(BuildLoginPacket("bob", std::string(229, 'p')), LaunchError);
   // A seventeenth character would spill into the password's first byte.
   EXPECT_THROW(BuildLoginPacket(std::string(17, 'n'), "pw"), LaunchError);
 }

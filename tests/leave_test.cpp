@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "client_fixture.h"
+#include "golden_layout.h"
 #include "session/dispatcher.h"
 #include "session/leave.h"
 
@@ -56,7 +57,7 @@ TEST_F(LeaveTest, LeavingTellsTheServerAndGoesBackToTheLobby) {
   auto out = Sent();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].command(), cmd::kTableStatus);
-  EXPECT_EQ(out[0].Get(off::kResult), 0);
+  EXPECT_EQ(out[0].Get(golden::kResult), 0);
   EXPECT_TRUE(sim.ended());
   EXPECT_EQ(sim.windowLink.Restores(), 1);
   EXPECT_FALSE(std::filesystem::exists(InfoFile())) << "the info file goes with the session";
@@ -112,7 +113,7 @@ TEST_F(LeaveTest, ContinueTwiceSendsOneReadyAction) {
   sim.RunFor(200);
   auto out = Sent();
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].Get(off::kResult), 1);
+  EXPECT_EQ(out[0].Get(golden::kResult), 1);
   EXPECT_TRUE(client.MainForm.OK[0]->visible());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cards/card.h"
+#include "golden_layout.h"
 #include "cards/declare.h"
 #include "cards/hint.h"
 #include "cards/plays.h"
@@ -50,9 +51,9 @@ TEST(Rules, ClassifyAndBeat) {
 Packet Turn(std::uint8_t seat, std::uint8_t next, std::uint8_t state, std::vector<CardCode> cards = {},
             std::uint8_t seconds = 20) {
   Packet p(cmd::kTurn);
-  p.Put(off::kSeat, seat);
+  p.Put(golden::kSeat, seat);
   p.Put(11, next);
-  p.Put(off::kResult, state);
+  p.Put(golden::kResult, state);
   p.Put(17, static_cast<std::uint8_t>(cards.size()));
   p.Put(18, static_cast<std::uint8_t>(ClassifyPlay(cards)));
   for (std::size_t i = 0; i < cards.size(); ++i) {
@@ -71,8 +72,8 @@ class PlayTest : public ClientTest {
     Sent();
     client.table.Players[0].seatMask = 1;
     Packet deal(cmd::kDeal);
-    deal.Put(wire::deal::kCount, static_cast<std::uint8_t>(hand.size()));
-    for (std::size_t k = 0; k < hand.size(); ++k) deal.PutU32Le(wire::deal::kCards + 4 * k, hand[k]);
+    deal.Put(golden::deal::kCount, static_cast<std::uint8_t>(hand.size()));
+    for (std::size_t k = 0; k < hand.size(); ++k) deal.PutU32Le(golden::deal::kCards + 4 * k, hand[k]);
     Receive(deal);
   }
   void Receive(const Packet& p) {
@@ -130,8 +131,8 @@ TEST_F(PlayTest, TheOpeningLeadMustHoldTheEightOfHearts) {
   want.Put(18, 2);   // a pair
   want.Put(20, 12);  // card identifiers, highest first: 8♥ then 8♦
   want.Put(21, 16);
-  want.Put(off::kStamp, out[0].Get(off::kStamp));
-  want.Put(off::kStamp + 1, out[0].Get(off::kStamp + 1));
+  want.Put(golden::kStamp, out[0].Get(golden::kStamp));
+  want.Put(golden::kStamp + 1, out[0].Get(golden::kStamp + 1));
   EXPECT_EQ(out[0], want) << out[0].Hex();
   EXPECT_FALSE(client.ChuPai.form.visible());
   EXPECT_EQ(HandValues(), (std::vector<int>{19, 14, 9, 9, 5}));
@@ -435,15 +436,15 @@ class DeclareTest : public PlayTest {
  protected:
   void Prompt(std::uint16_t mask, std::uint8_t seat = 1) {
     Packet p(cmd::kDeclarePrompt);
-    p.Put(off::kSeat, seat);
-    p.PutU16Be(off::kValue, mask);
+    p.Put(golden::kSeat, seat);
+    p.PutU16Be(golden::kValue, mask);
     Receive(p);
   }
   std::vector<std::uint16_t> Declarations() {
     sim.RunFor(100);
     std::vector<std::uint16_t> out;
     for (const Packet& p : Sent()) {
-      if (p.command() == cmd::kDeclare) out.push_back(p.GetU16Be(off::kValue));
+      if (p.command() == cmd::kDeclare) out.push_back(p.GetU16Be(golden::kValue));
     }
     return out;
   }
@@ -467,8 +468,8 @@ TEST_F(DeclareTest, APromptShowsItsButtonsAndSendsTheChosenBit) {
     cl.table.Players[0].seatMask = 1;
     s.peer.TakePackets();
     Packet p(cmd::kDeclarePrompt);
-    p.Put(off::kSeat, 1);
-    p.PutU16Be(off::kValue, c.mask);
+    p.Put(golden::kSeat, 1);
+    p.PutU16Be(golden::kValue, c.mask);
     s.peer.Send(p);
     s.RunFor(100);
     EXPECT_TRUE(cl.MainForm.Time_Img->visible()) << "the bidding clock runs";
@@ -478,7 +479,7 @@ TEST_F(DeclareTest, APromptShowsItsButtonsAndSendsTheChosenBit) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].command(), cmd::kDeclare);
     EXPECT_EQ(out[0].Get(6), 1);
-    EXPECT_EQ(out[0].GetU16Be(off::kValue), c.sent);
+    EXPECT_EQ(out[0].GetU16Be(golden::kValue), c.sent);
     EXPECT_FALSE(cl.MainForm.btnJiaofen[0]->visible());
     EXPECT_FALSE(cl.MainForm.Time_Img->visible());
   }

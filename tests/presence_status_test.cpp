@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "client_fixture.h"
+#include "golden_layout.h"
 #include "platform/codepage.h"
 
 namespace jj::test {
@@ -25,8 +26,8 @@ class PresenceTest : public ClientTest {
   }
   static Packet Named(std::uint8_t command, std::string_view name, std::uint8_t result = 0) {
     Packet p(command);
-    p.PutBytes(wire::name::kText, wire::name::kWidth, name);
-    p.Put(off::kResult, result);
+    p.PutBytes(golden::name::kText, golden::name::kWidth, name);
+    p.Put(golden::kResult, result);
     return p;
   }
   void Receive(const Packet& p) {
@@ -51,7 +52,7 @@ TEST_F(PresenceTest, APlayerLeavingEmptiesTheSeatAndSaysWhen) {
 TEST_F(PresenceTest, TheShiftedFirstByteIsTakenBackByOne) {
   SeatTable();
   Packet p = Named(cmd::kPlayerLeft, "cob");  // 'c' is one above 'b'
-  p.Put(wire::name::kShiftedFlag, 1);
+  p.Put(golden::name::kShiftedFlag, 1);
   Receive(p);
   EXPECT_TRUE(client.table.Players[1].name.empty());
 }
@@ -74,7 +75,7 @@ TEST_F(PresenceTest, AfterADealTheFirstLeaveStartsTheReadyCountdownOnce) {
   EXPECT_FALSE(client.table.GameRunning);
   client.session.slots[slot::kReadyCountdown].Disarm();
   Packet again = Named(cmd::kPlayerLeft, "nobody");
-  again.Put(wire::name::kCountdownFlag, 1);
+  again.Put(golden::name::kCountdownFlag, 1);
   Receive(again);
   EXPECT_FALSE(client.session.slots[slot::kReadyCountdown].armed) << "only the first leave after a deal";
   EXPECT_TRUE(client.TimerKeepAlive.enabled());
@@ -84,7 +85,7 @@ TEST_F(PresenceTest, TheReadyCountdownSendsTheReadyActionAfterItsLastSecond) {
   SeatTable();
   Receive(ServerPacket(cmd::kDeal));
   Packet leave = Named(cmd::kPlayerLeft, "nobody");
-  leave.Put(wire::name::kCountdownFlag, 1);
+  leave.Put(golden::name::kCountdownFlag, 1);
   Receive(leave);
   EXPECT_EQ(client.MainForm.Number->caption(), "10");
   auto seatActions = [&] {
@@ -99,14 +100,14 @@ TEST_F(PresenceTest, TheReadyCountdownSendsTheReadyActionAfterItsLastSecond) {
   auto out = seatActions();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].command(), cmd::kTableStatus);
-  EXPECT_EQ(out[0].Get(off::kResult), 1);
+  EXPECT_EQ(out[0].Get(golden::kResult), 1);
   EXPECT_TRUE(client.table.NextGamePrepared);
 }
 
 TEST_F(PresenceTest, ASpectatorStopsWatchingWhenAnyoneLeaves) {
   Launch("carl$pw$h$1$r$0$$0$$$0$$$0$0$7");
   sim.RunFor(300);
-  sim.peer.Send(LoginReply(wire::login_reply::kAccepted));
+  sim.peer.Send(LoginReply(golden::login_reply::kAccepted));
   sim.RunFor(100);
   Receive(Named(cmd::kPlayerLeft, "somebody"));
   EXPECT_TRUE(sim.ended());
@@ -142,8 +143,8 @@ TEST_F(PresenceTest, OwnCoinChanges) {
   for (const Case& c : cases) {
     client.table.PlayerInfos[0].coins = c.before;
     Packet p(cmd::kOwnCoins);
-    p.Put(wire::coins::kSign, c.sign);
-    p.PutU64Le(wire::coins::kAmount, c.amount);
+    p.Put(golden::coins::kSign, c.sign);
+    p.PutU64Le(golden::coins::kAmount, c.amount);
     Receive(p);
     EXPECT_EQ(client.table.PlayerInfos[0].coins, c.after);
     EXPECT_EQ(client.MainForm.Cash[0]->caption(), c.caption);
@@ -154,9 +155,9 @@ class StatusTest : public PresenceTest {
  protected:
   static Packet Status(std::uint8_t kind, std::uint8_t seats = 0, std::uint8_t byte11 = 0) {
     Packet p(cmd::kTableStatus);
-    p.Put(off::kResult, kind);
-    p.Put(off::kSeat, seats);
-    p.Put(wire::status::kShuffleNext, byte11);
+    p.Put(golden::kResult, kind);
+    p.Put(golden::kSeat, seats);
+    p.Put(golden::status::kShuffleNext, byte11);
     return p;
   }
 };
@@ -164,7 +165,7 @@ class StatusTest : public PresenceTest {
 TEST_F(StatusTest, ACoinCheckOfAnotherSeatOnlyPostsTheNotice) {
   SeatTable();
   client.table.GameRunning = client.table.NextGamePrepared = true;
-  Receive(Status(wire::status::kCoinCheck, 0x04));
+  Receive(Status(golden::status::kCoinCheck, 0x04));
   EXPECT_EQ(Lines(0), std::vector<std::string>{"玩家卡萝金币不够，退出游戏！"});
   EXPECT_FALSE(client.table.NextGamePrepared);
   EXPECT_FALSE(client.table.GameRunning);
@@ -185,7 +186,7 @@ TEST_F(StatusTest, ACoinCheckOfTheOwnSeatDropsTheTable) {
     cl.table.Players[0].seatMask = 1;
     cl.table.Players[1].name = "bob";
     s.peer.TakePackets();
-    s.peer.Send(Status(wire::status::kCoinCheck, 0x01, c.byte11));
+    s.peer.Send(Status(golden::status::kCoinCheck, 0x01, c.byte11));
     s.RunFor(3000);
     EXPECT_EQ(cl.frmOtherExit.Label1->caption(), c.notice);
     EXPECT_TRUE(cl.frmOtherExit.form.visible());
@@ -202,9 +203,9 @@ TEST_F(StatusTest, AStartMessageWithoutADealOrLoginOnlyUpdatesTheWealth) {
   SeatTable();
   client.session.g_bTimeLimit = false;
   client.table.WealthMultiplier = 5;
-  Packet p = Status(wire::status::kStart, 0, 1);
-  p.Put(wire::status::kShuffleNow, 1);
-  p.PutU32Le(wire::status::kWealth, 30);
+  Packet p = Status(golden::status::kStart, 0, 1);
+  p.Put(golden::status::kShuffleNow, 1);
+  p.PutU32Le(golden::status::kWealth, 30);
   Receive(p);
   EXPECT_FALSE(client.table.SeatShuffleShown);
   EXPECT_FALSE(client.table.SeatShuffleNext);
@@ -216,9 +217,9 @@ TEST_F(StatusTest, AStartMessageWithoutADealOrLoginOnlyUpdatesTheWealth) {
 TEST_F(StatusTest, AStartMessageLaysOutAndRunsTheShuffleDisplay) {
   SeatTable();
   client.session.g_bTimeLimit = true;
-  Packet p = Status(wire::status::kStart, 0, 1);
-  p.Put(wire::status::kShuffleNow, 1);
-  p.PutU32Le(wire::status::kWealth, 30);
+  Packet p = Status(golden::status::kStart, 0, 1);
+  p.Put(golden::status::kShuffleNow, 1);
+  p.PutU32Le(golden::status::kWealth, 30);
   Receive(p);
   EXPECT_TRUE(client.table.SeatShuffleNext);
   EXPECT_TRUE(client.MainForm.LblShuffle->visible());

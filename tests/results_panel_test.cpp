@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "cards/card.h"
+#include "golden_layout.h"
 #include "client_fixture.h"
 #include "session/leave.h"
 #include "session/ini_file.h"
@@ -43,7 +44,7 @@ struct Record {
 
 Packet RecordPacket(const Record& r, std::uint32_t stake) {
   Packet p(cmd::kRoundEnd);
-  p.Put(off::kSeat, static_cast<std::uint8_t>(1 << r.seat));
+  p.Put(golden::kSeat, static_cast<std::uint8_t>(1 << r.seat));
   p.PutU32Be(rec::kStake, stake);
   p.Put(rec::kPurse, static_cast<std::uint8_t>(r.purse));
   p.Put(rec::kCardsLeft, static_cast<std::uint8_t>(r.left.size()));

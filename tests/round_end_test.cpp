@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "client_fixture.h"
+#include "golden_layout.h"
 
 namespace jj::test {
 namespace {
@@ -18,7 +19,7 @@ class RoundEndTest : public ClientTest {
   void Records(int n) {
     for (int s = 0; s < n; ++s) {
       Packet p(cmd::kRoundEnd);
-      p.Put(off::kSeat, static_cast<std::uint8_t>(1 << s));
+      p.Put(golden::kSeat, static_cast<std::uint8_t>(1 << s));
       p.Put(62, s == 0 ? 1 : 2);
       sim.peer.Send(p);
     }
@@ -54,7 +55,7 @@ TEST_F(RoundEndTest, TheFourthRecordStartsTheCountdownThatSendsTheReadyAction) {
   sim.RunFor(1100);
   auto out = SeatActions();
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].Get(off::kResult), 1);
+  EXPECT_EQ(out[0].Get(golden::kResult), 1);
   EXPECT_FALSE(client.MainForm.Number->visible());
   EXPECT_EQ(client.cards.DealtSoFar, 0);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "client_fixture.h"
+#include "golden_layout.h"
 #include "platform/codepage.h"
 #include "session/launch.h"
 #include "session/rings.h"
@@ -14,7 +15,7 @@ class TransportTest : public ClientTest {
  protected:
   static Packet Stamped(std::uint8_t command, std::uint8_t stamp) {
     Packet p(command);
-    p.Put(off::kStamp, stamp);
+    p.Put(golden::kStamp, stamp);
     return p;
   }
   std::uint8_t Stamp() const { return client.session.SessionStamp[0]; }
@@ -81,7 +82,7 @@ class ChatEncodingTest : public TransportTest {
   Packet SendChat(std::string_view text) {
     client.session.pendingChatText = std::string(text);
     Packet p(cmd::kChat);
-    p.PutU32Be(off::kPayloadLength, 120);  // anything but 272 or 260
+    p.PutU32Be(golden::kPayloadLength, 120);  // anything but 272 or 260
     SendPacket(client, p);
     sim.RunFor(100);
     auto out = Sent();
@@ -109,7 +110,7 @@ TEST_F(ChatEncodingTest, DoubleByteCharactersTakeTwoBytesEach) {
   EXPECT_EQ(p.Get(215), static_cast<std::uint8_t>(gbk[1]));
   EXPECT_EQ(p.Get(216), 0);
   // Everything after the text is zero, the length field included; the stamp is written after.
-  EXPECT_EQ(p.GetU32Be(off::kPayloadLength), 0u);
+  EXPECT_EQ(p.GetU32Be(golden::kPayloadLength), 0u);
 }
 
 TEST_F(ChatEncodingTest, NothingPendingSendsNothing) {
@@ -123,14 +124,14 @@ TEST_F(ChatEncodingTest, PluginMessagesKeepTheirPayload) {
   LaunchAndLogIn();
   for (std::uint32_t length : {272u, 260u}) {
     Packet p(cmd::kChat);
-    p.PutU32Be(off::kPayloadLength, length);
+    p.PutU32Be(golden::kPayloadLength, length);
     p.Put(20, 0xAB);
     SendPacket(client, p);
     sim.RunFor(100);
     auto out = Sent();
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].Get(20), 0xAB);
-    EXPECT_EQ(out[0].GetU32Be(off::kPayloadLength), length);
+    EXPECT_EQ(out[0].GetU32Be(golden::kPayloadLength), length);
   }
 }
 
@@ -142,14 +143,14 @@ TEST_F(TransportTest, EveryQueuedPacketCarriesTheLastStamp) {
   sim.RunFor(100);
   auto out = Sent();
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].Get(off::kStamp), 0x42);
+  EXPECT_EQ(out[0].Get(golden::kStamp), 0x42);
 }
 
 class HoldTest : public TransportTest {
  protected:
   static Packet Plugin45(std::uint16_t value) {
     Packet p(cmd::kPluginB);
-    p.PutU16Be(off::kValue, value);
+    p.PutU16Be(golden::kValue, value);
     return p;
   }
   void RoundEnd() {
@@ -175,7 +176,7 @@ TEST_F(HoldTest, AfterTheRoundEndTheFirstHeldPacketWaitsForTheDeal) {
   Deal();
   auto out = Sent();
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].GetU16Be(off::kValue), 0x0408);
+  EXPECT_EQ(out[0].GetU16Be(golden::kValue), 0x0408);
   Deal();
   EXPECT_TRUE(Sent().empty()) << "a released hold is sent once";
 }
@@ -201,7 +202,7 @@ TEST_F(HoldTest, ANewRoundEndDropsAHeldPacketAndTheLoginReplyDisarms) {
   Deal();
   EXPECT_TRUE(Sent().empty());
   RoundEnd();
-  sim.peer.Send(LoginReply(wire::login_reply::kAccepted));
+  sim.peer.Send(LoginReply(golden::login_reply::kAccepted));
   sim.RunFor(100);
   SendPacket(client, Plugin45(0x0408));
   sim.RunFor(100);

@@ -1,36 +1,14 @@
-// The card code: suit mask in bits 0-3, order value in bits 8-15, identifier in bits 24-31.
+// Cards on the table: their pictures, the card controls, the sorted hand.
 #pragma once
 
 #include <cstdint>
+
+#include "protocol/card_code.h"
 
 namespace jj {
 
 class Client;
 class Control;
-
-using CardCode = std::uint32_t;
-
-namespace suit {
-inline constexpr int kDiamonds = 1;
-inline constexpr int kClubs = 2;
-inline constexpr int kHearts = 4;
-inline constexpr int kSpades = 8;
-}  // namespace suit
-
-// Order values that differ from the face.
-namespace order {
-inline constexpr int kRaisedThree = 16;
-inline constexpr int kKeyFive = 17;
-inline constexpr int kSmallJoker = 18;
-inline constexpr int kBigJoker = 19;
-}  // namespace order
-
-inline int CardValue(CardCode code) { return static_cast<int>((code >> 8) & 0xFF); }
-inline int CardSuitMask(CardCode code) { return static_cast<int>(code & 0x0F); }
-inline std::uint8_t CardId(CardCode code) { return static_cast<std::uint8_t>(code >> 24); }
-inline CardCode MakeCard(int value, int suitMask, int id = 0) {
-  return static_cast<CardCode>(id) << 24 | static_cast<CardCode>(value) << 8 | static_cast<CardCode>(suitMask);
-}
 
 // 16 × suit row + face; the jokers are 16 and 17, the card back 18.
 int CardPictureIndex(CardCode code);

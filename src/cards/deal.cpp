@@ -2,7 +2,6 @@
 
 #include "cards/card.h"
 #include "client.h"
-#include "session/handlers.h"
 #include "session/leave.h"
 #include "protocol/wire.h"
 #include "table/players.h"
@@ -44,18 +43,18 @@ void SlideCard(Client& client, int seat, int imageIndex, double fromX, double fr
   }
 }
 
-void DealCards(Client& client, const Packet& p) {
+void DealCards(Client& client, const msg::Deal& deal) {
   auto& t = client.table;
   auto& m = client.MainForm;
   auto& cards = client.cards;
-  const int n = p.Get(wire::deal::kCount);
+  const int n = deal.count;
   // A deal past the tenth card is malformed; refuse it before touching the hand.
   if (cards.DealtSoFar + n > 10) throw PacketRangeError("deal beyond the tenth card");
   PlayerRecord& own = t.Players[0];
   const auto& pictures = client.ui.pictures;
   for (int k = 0; k < n; ++k) {
     const int s = cards.DealtSoFar + k;
-    own.hand[s].code = p.GetU32Le(wire::deal::kCards + 4 * static_cast<std::size_t>(k));
+    own.hand[s].code = deal.cards[static_cast<std::size_t>(k)];
     own.hand[s].imageIndex = static_cast<std::int16_t>(s);
     Control& card = *m.cardImage[0][s];
     card.SetStretch(true);
@@ -76,7 +75,7 @@ void DealCards(Client& client, const Packet& p) {
   cards.DealtSoFar += n;
 }
 
-void OnDeal(Client& client, const Packet& p) {
+void OnDeal(Client& client, const msg::Deal& deal) {
   auto& t = client.table;
   auto& m = client.MainForm;
   auto& cards = client.cards;
@@ -89,7 +88,7 @@ void OnDeal(Client& client, const Packet& p) {
   cards.SortToggle = true;
   t.LoneDeclared = false;
   t.KeyFiveHolders = {4, 4};
-  DealCards(client, p);
+  DealCards(client, deal);
   t.GameRunning = true;
   cards.LastRoundAllowed = true;
   cards.FreeLead = false;

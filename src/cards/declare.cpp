@@ -2,7 +2,6 @@
 
 #include "cards/clocks.h"
 #include "client.h"
-#include "session/handlers.h"
 #include "session/rings.h"
 #include "protocol/wire.h"
 #include "ui/pictures.h"
@@ -42,13 +41,13 @@ void HideBidButtons(Client& client) {
   }
 }
 
-void OnDeclarePrompt(Client& client, const Packet& p) {
+void OnDeclarePrompt(Client& client, const msg::DeclarePrompt& p) {
   auto& c = client.cards;
   auto& buttons = client.MainForm.btnJiaofen;
-  if ((p.Get(off::kSeat) & 0x0F) != client.table.Players[0].seatMask) return;
+  if ((p.seat & kSeatMaskBits) != client.table.Players[0].seatMask) return;
   StartBidClock(client);
   // The details window's names come with the results panel.
-  const std::uint16_t mask = p.GetU16Be(off::kValue);
+  const std::uint16_t mask = p.mask;
   int shown = 0;
   for (const Prompt& prompt : kPrompts) {
     if (prompt.mask != mask) continue;
@@ -73,10 +72,8 @@ void PressBidButton(Client& client, int index) {
   const int code = c.ButtonCodes[index];
   if (code >= 0 && code <= 9) {
     HideBidButtons(client);
-    Packet choice(cmd::kDeclare);
-    choice.Put(off::kSeat, client.table.Players[0].seatMask);
-    choice.PutU16Be(off::kValue, static_cast<std::uint16_t>(1u << code));
-    SendPacket(client, choice);
+    const msg::DeclareChoice choice{client.table.Players[0].seatMask, static_cast<std::uint16_t>(1u << code)};
+    SendPacket(client, choice.Encode());
   }
   StopBidClock(client);
 }

@@ -3,7 +3,6 @@
 #include "cards/card.h"
 #include "cards/clocks.h"
 #include "client.h"
-#include "session/handlers.h"
 #include "table/seats.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
@@ -12,19 +11,10 @@ namespace jj {
 
 namespace {
 
-namespace turn {
-constexpr std::size_t kNext = 11;
-constexpr std::size_t kCount = 17;
-constexpr std::size_t kType = 18;
-constexpr std::size_t kPause = 19;
-constexpr std::size_t kCards = 20;  // 4 bytes per card: suit mask, order value, two unread
-constexpr std::size_t kSeconds = 255;
 constexpr int kPassBubble = 235;
 constexpr int kPassBubbleRight = 238;
-}  // namespace turn
 
-bool ClearsTable(int state) { return state == 1 || state == 9 || state == 10; }
-bool FreeLeadState(int state) { return state == 1 || state == 9; }
+using round_state::ClearsTable;
 
 void ShowCards(Client& client, int seat, const SeatCards& cards, bool show) {
   for (int i = 0; i < cards.count && i < kTableCardsMax; ++i) {
@@ -43,17 +33,17 @@ void Archive(Client& client, int seat) {
   ShowCards(client, seat, c.LastRoundCards[seat], false);
 }
 
-void ShowPlay(Client& client, const Packet& p, int s) {
+void ShowPlay(Client& client, const msg::Turn& p, int s) {
   auto& c = client.cards;
   auto& m = client.MainForm;
-  const int state = p.Get(off::kResult);
+  const int state = p.state;
   if (ClearsTable(state)) c.TablePlayType = 0;
   PlaySoundEffect(client, "pk/sys070.wav");
   if (s == 0) return;
   Archive(client, s);
-  const int n = p.Get(turn::kCount);
+  const int n = p.count;
   c.TablePlayCount = n;
-  c.TablePlayType = p.Get(turn::kType);
+  c.TablePlayType = p.type;
   if (client.ui.lastSpeakingSeat >= 0 && client.ui.lastSpeakingSeat != s && client.ui.lastSpeakingSeat < 4) {
     m.Speak[client.ui.lastSpeakingSeat]->SetVisible(false);
   }
@@ -63,8 +53,8 @@ void ShowPlay(Client& client, const Packet& p, int s) {
   for (int i = 0; i < n && i < kTableCardsMax; ++i) {
     const int k = c.UsedImages[s] + i;
     if (k >= 10) break;  // a seat has ten card pictures and no more
-    const int suitMask = p.Get(turn::kCards + 4 * static_cast<std::size_t>(i)) & 0x0F;
-    const int value = p.Get(turn::kCards + 4 * static_cast<std::size_t>(i) + 1);
+    const int suitMask = p.cards[static_cast<std::size_t>(i)].suit & 0x0F;
+    const int value = p.cards[static_cast<std::size_t>(i)].value;
     c.TablePlay[i] = value * 256 + suitMask;
     const int image = record.hand[k].imageIndex;
     Control* card = CardControl(client, s, image);
@@ -91,7 +81,7 @@ void ShowPlay(Client& client, const Packet& p, int s) {
       }
       fan.SetVisible(true);
     }
-    if (p.Get(turn::kPause) == 1) client.platform.Wait(500);
+    if (p.pause == 1) client.platform.Wait(500);
   } else {
     if (c.FinishedCount < 3) {
       LoadResourcePicture(client, client.ui.pictures.FirstMarkPictures[c.FinishedCount], *m.first[s]);
@@ -105,12 +95,12 @@ void ShowPlay(Client& client, const Packet& p, int s) {
 
 }  // namespace
 
-void OnTurn(Client& client, const Packet& p) {
+void OnTurn(Client& client, const msg::Turn& p) {
   auto& c = client.cards;
   auto& m = client.MainForm;
-  const int a = RelativeSeat(client, p.Get(off::kSeat));
-  const int b = RelativeSeat(client, p.Get(turn::kNext));
-  const int state = p.Get(off::kResult);
+  const int a = RelativeSeat(client, p.seat);
+  const int b = RelativeSeat(client, p.next);
+  const int state = p.state;
   for (auto* bubble : m.Speak) bubble->SetVisible(false);
   c.MustPlayHeartEight = false;
   c.MyTurn = false;
@@ -122,11 +112,11 @@ void OnTurn(Client& client, const Packet& p) {
       ShowCards(client, seat, first10, false);
     }
   }
-  if (p.Get(turn::kCount) == 0) {
+  if (p.count == 0) {
     if (c.GameMessageCount == 1 && a == 0) c.MustPlayHeartEight = true;
     if (c.TableCards[a].count >= 1 && c.TableCards[a].count <= 9) ShowCards(client, a, c.TableCards[a], false);
     if (c.GameMessageCount != 1) {
-      LoadResourcePicture(client, a == 3 ? turn::kPassBubbleRight : turn::kPassBubble, *m.Speak[a]);
+      LoadResourcePicture(client, a == 3 ? kPassBubbleRight : kPassBubble, *m.Speak[a]);
       if (a != 0) {
         m.Speak[a]->SetVisible(true);
         m.form.BringToFront(*m.Speak[a]);
@@ -134,16 +124,16 @@ void OnTurn(Client& client, const Packet& p) {
     }
   }
   c.FreeLead = false;
-  if ((p.Get(turn::kNext) & 0x0F) == client.table.Players[0].seatMask) {
+  if ((p.next & kSeatMaskBits) == client.table.Players[0].seatMask) {
     Archive(client, 0);
     if (ClearsTable(state)) c.TablePlayType = 0;
-    if (state < 10) {
+    if (state < round_state::kOver) {
       for (int i = 0; i <= 2; ++i) {
         m.Operation[i]->SetEnabled(true);
         m.Operation[i]->SetVisible(true);
         m.form.BringToFront(*m.Operation[i]);
       }
-      if (FreeLeadState(state)) {
+      if (round_state::FreeLead(state)) {
         c.FreeLead = true;
         m.Operation[2]->SetEnabled(false);
         m.Operation[2]->SetVisible(false);
@@ -154,8 +144,8 @@ void OnTurn(Client& client, const Packet& p) {
   c.TimeoutActs = false;
   if (b != 0 && c.LastRoundCards[b].count > 0) ShowCards(client, b, c.LastRoundCards[b], false);
   PlacePlayClock(client, b);
-  if (p.Get(turn::kCount) != 0) ShowPlay(client, p, a);
-  RunPlayClock(client, p.Get(turn::kSeconds));
+  if (p.count != 0) ShowPlay(client, p, a);
+  RunPlayClock(client, p.seconds);
   if (ClearsTable(state)) c.TablePlayType = 0;
 }
 

@@ -7,7 +7,7 @@
 #include "cards/selection.h"
 #include "client.h"
 #include "session/rings.h"
-#include "protocol/wire.h"
+#include "protocol/messages.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
 
@@ -15,11 +15,11 @@ namespace jj {
 
 namespace {
 
-Packet PlayAction(const Client& client, std::uint8_t kind) {
-  Packet p(cmd::kPlay);
-  p.Put(off::kSeat, client.table.Players[0].seatMask);
-  p.Put(off::kResult, kind);
-  return p;
+msg::Play PlayAction(const Client& client, std::uint8_t kind) {
+  msg::Play play;
+  play.seat = client.table.Players[0].seatMask;
+  play.action = kind;
+  return play;
 }
 
 void HidePlayButtons(Client& client) {
@@ -67,7 +67,7 @@ void PlaySelected(Client& client) {
   if (type == 0) return ShowRuleNotice(client);
   if (c.MustPlayHeartEight) {
     bool heartEight = false;
-    for (CardCode code : codes) heartEight |= CardValue(code) == 8 && CardSuitMask(code) == suit::kHearts;
+    for (CardCode code : codes) heartEight |= CardValue(code) == order::kEight && CardSuitMask(code) == suit::kHearts;
     if (!heartEight) return ShowRuleNotice(client);
   }
   if (c.TablePlayType != 0 && !PlayBeats(type, CardValue(codes[0]), c.TablePlayType, c.TablePlay[0] >> 8)) {
@@ -81,13 +81,13 @@ void PlaySelected(Client& client) {
     m.Operation[i]->SetEnabled(false);
   }
   const int n = static_cast<int>(codes.size());
-  Packet play = PlayAction(client, 2);
-  play.Put(17, static_cast<std::uint8_t>(n));
-  play.Put(18, static_cast<std::uint8_t>(type));
-  for (int i = 0; i < n; ++i) play.Put(20 + static_cast<std::size_t>(i), CardId(codes[i]));
+  msg::Play play = PlayAction(client, wire::play::kPlayCards);
+  play.count = static_cast<std::uint8_t>(n);
+  play.type = static_cast<std::uint8_t>(type);
+  for (int i = 0; i < n && i < 10; ++i) play.ids[static_cast<std::size_t>(i)] = CardId(codes[i]);
   if (!c.MayAct) return;
   c.MayAct = false;
-  SendPacket(client, play);
+  SendPacket(client, play.Encode());
 
   c.TablePlayType = type;
   c.TablePlayCount = n;
@@ -128,7 +128,7 @@ void PlaySelected(Client& client) {
   client.ChuPai.form.Hide();
 }
 
-void SendPassPacket(Client& client) { SendPacket(client, PlayAction(client, 1)); }
+void SendPassPacket(Client& client) { SendPacket(client, PlayAction(client, wire::play::kPass).Encode()); }
 
 void SendPass(Client& client) {
   auto& c = client.cards;

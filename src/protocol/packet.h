@@ -19,28 +19,15 @@ class PacketRangeError : public std::out_of_range {
   using std::out_of_range::out_of_range;
 };
 
-// Fixed positions shared by several commands. Payload layouts live in wire.h.
-namespace off {
-inline constexpr std::size_t kCommand = 3;
-inline constexpr std::size_t kSeat = 6;
-inline constexpr std::size_t kValue = 8;  // 16-bit big-endian, command-specific
-inline constexpr std::size_t kFlag14 = 14;
-inline constexpr std::size_t kResult = 15;
-inline constexpr std::size_t kPayload = 16;
-inline constexpr std::size_t kPayloadLength = 236;  // command 19 only, 32-bit big-endian
-inline constexpr std::size_t kStamp = 260;          // two opaque bytes
-inline constexpr std::size_t kGameNumber = 268;     // 32-bit little-endian
-}  // namespace off
-
 class Packet {
  public:
   Packet() = default;
-  explicit Packet(std::uint8_t command) { bytes_[off::kCommand] = command; }
+  explicit Packet(std::uint8_t command) { bytes_[kCommandOffset] = command; }
   // Exactly kPacketSize bytes, or PacketRangeError.
   static Packet FromBytes(std::span<const std::uint8_t> bytes);
 
-  std::uint8_t command() const { return bytes_[off::kCommand]; }
-  void set_command(std::uint8_t c) { bytes_[off::kCommand] = c; }
+  std::uint8_t command() const { return bytes_[kCommandOffset]; }
+  void set_command(std::uint8_t c) { bytes_[kCommandOffset] = c; }
 
   std::uint8_t Get(std::size_t offset) const;
   void Put(std::size_t offset, std::uint8_t value);
@@ -72,6 +59,8 @@ class Packet {
   std::string Hex() const;
 
  private:
+  // The receive side routes on this byte alone; every other layout is in wire.h.
+  static constexpr std::size_t kCommandOffset = 3;
   static void Check(std::size_t offset, std::size_t width);
   std::array<std::uint8_t, kPacketSize> bytes_{};
 };

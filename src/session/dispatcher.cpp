@@ -4,81 +4,21 @@
 
 #include "cards/clocks.h"
 #include "client.h"
-#include "platform/codepage.h"
-#include "session/handlers.h"
 #include "session/lobby.h"
 #include "session/rings.h"
 #include "protocol/wire.h"
+#include "routes.h"
 #include "ui/layout.h"
 
 namespace jj {
 
-namespace {
-
-using Handler = void (*)(Client&, const Packet&);
-
-void PluginMessage(Client& client, const Packet& p) { client.plugin.RecMsg(p); }
-
-void PluginScoreMessage(Client& client, const Packet& p) {
-  if (!client.plugin.Loaded()) return;
-  client.plugin.RecMsg(p);
-  client.table.ScoreInfoAnnounced = true;
-}
-
-void ChatOrPluginMessage(Client& client, const Packet& p) {
-  auto length = p.GetU32Be(off::kPayloadLength);
-  if (length == wire::chat::kPluginLength || length == wire::chat::kPluginLengthShort) {
-    PluginMessage(client, p);
-  } else {
-    OnChatLine(client, p);
-  }
-}
-
-void Deal(Client& client, const Packet& p) {
-  OnDealSessionDuties(client, p);
-  OnDeal(client, p);
-}
-
-void RoundEnd(Client& client, const Packet& p) {
-  ArmRoundEndHolds(client);
-  OnRoundEnd(client, p);
-}
-
-// Command byte to handler; a command without an entry belongs to the plug-in.
-constexpr std::array<Handler, 256> MakeRoutes() {
-  std::array<Handler, 256> r{};
-  r[cmd::kDeal] = Deal;
-  r[cmd::kDeclarePrompt] = OnDeclarePrompt;
-  r[cmd::kDeclare] = OnDeclaration;
-  r[cmd::kTurn] = OnTurn;
-  r[cmd::kRoundEnd] = RoundEnd;
-  r[cmd::kTableStatus] = OnTableStatus;
-  r[cmd::kLogin] = OnLoginReply;
-  r[cmd::kChat] = ChatOrPluginMessage;
-  r[cmd::kPlayerInfo] = OnPlayerInfo;
-  r[cmd::kPlayerLeft] = OnPlayerLeft;
-  r[cmd::kServerClose] = OnServerClose;
-  r[cmd::kPlayerReady] = OnPlayerReady;
-  r[cmd::kReconnectReply] = OnReconnectReply;
-  r[cmd::kPluginA] = PluginMessage;
-  r[cmd::kPluginB] = PluginMessage;
-  r[cmd::kPluginScore] = PluginScoreMessage;
-  r[cmd::kOwnCoins] = OnOwnCoins;
-  r[cmd::kPlayerCoins] = OnCoinChange;
-  return r;
-}
-
-constexpr std::array<Handler, 256> kRoutes = MakeRoutes();
-
-}  // namespace
-
 void DispatchPacket(Client& client, const Packet& packet) {
   if (packet.command() != cmd::kReconnectReply) {
-    client.session.SessionStamp = {packet.Get(off::kStamp), packet.Get(off::kStamp + 1)};
+    const std::uint16_t stamp = wire::kStamp.Get(packet);
+    client.session.SessionStamp = {static_cast<std::uint8_t>(stamp >> 8), static_cast<std::uint8_t>(stamp)};
   }
-  Handler handler = kRoutes[packet.command()];
   try {
-    (handler ? handler : OnOtherCommand)(client, packet);
+    RoutePacket(client, packet);
   } catch (const ProgramEnd&) {
     throw;
   } catch (...) {
@@ -88,7 +28,7 @@ void DispatchPacket(Client& client, const Packet& packet) {
   }
 }
 
-void OnDealSessionDuties(Client& client, const Packet& p) {
+void OnDealSessionDuties(Client& client, const msg::Deal& p) {
   auto& s = client.session;
   auto& t = client.table;
   ReleaseHolds(client);
@@ -101,8 +41,8 @@ void OnDealSessionDuties(Client& client, const Packet& p) {
   }
   for (int i = 0; i < 3; ++i) t.PreviousNames[i] = t.Players[i + 1].name;
   // A game number with its top bit set does not fit the signed value the reconnect carries.
-  if (p.Get(off::kGameNumber + 3) >= 0x80) throw PacketRangeError("game number out of range");
-  s.GameNumber = p.GetU32Le(off::kGameNumber);
+  if (p.gameNumber >= 0x80000000u) throw PacketRangeError("game number out of range");
+  s.GameNumber = p.gameNumber;
   s.g_bTimeLimit = true;
   NotifyLobby(client, lobby_msg::kDealt);
   client.TimerKeepAlive.Stop();
@@ -111,7 +51,7 @@ void OnDealSessionDuties(Client& client, const Packet& p) {
   s.slots[slot::kPlayCountdown].Disarm();
 }
 
-void OnLoginReply(Client& client, const Packet& p) {
+void OnLoginReply(Client& client, const msg::LoginReply& p) {
   auto& s = client.session;
   auto& t = client.table;
   client.TimerKeepAlive.SetInterval(5000);
@@ -121,20 +61,19 @@ void OnLoginReply(Client& client, const Packet& p) {
   s.DealtSinceLogin = false;
   s.g_bTimeLimit = true;
   auto& sysmsg = client.MainForm.Sysmsg;
-  switch (p.Get(off::kResult)) {
+  switch (p.result) {
     case wire::login_reply::kAccepted: {
       s.SessionActive = true;
       s.ReconnectAllowed = true;
       NotifyLobby(client, lobby_msg::kLoggedIn);
-      t.AutoHideAfter = p.Get(wire::login_reply::kAutoHideAfter);
+      t.AutoHideAfter = p.autoHideAfter;
       sysmsg[0]->ClearItems();
       sysmsg[1]->ClearItems();
       sysmsg[0]->AddItem("连接服务器成功！");
       sysmsg[1]->AddItem(std::string("欢迎进入") + kSiteAddress);
       ClearRankingScores(client);
-      t.CountdownReload = t.TableHidden ? 2 : p.Get(wire::login_reply::kCountdownSeconds);
-      std::string address = codepage::SingleByteToUtf8(
-          p.GetZeroTerminated(wire::login_reply::kAdAddress, wire::login_reply::kAdAddressWidth));
+      t.CountdownReload = t.TableHidden ? 2 : p.countdown;
+      const std::string& address = p.adAddress;
       if (!address.empty()) {
         t.adAddress = address + ".gamead";
         ShowAdvertisement(client, address);
@@ -168,14 +107,13 @@ void ShowNoticeOverTable(Client& client) {
   dialog.Show();
 }
 
-void OnServerClose(Client& client, const Packet& p) {
+void OnServerClose(Client& client, const msg::ServerClose& p) {
   auto& s = client.session;
   client.table.GameRunning = false;
   s.slots[slot::kConnectionWatch].Disarm();
   s.slots[slot::kReadyCountdown].Disarm();
   client.platform.Wait(2000);
-  std::string text =
-      codepage::ToUtf8(p.GetZeroTerminated(wire::server_close::kText, wire::server_close::kTextWidth));
+  const std::string& text = p.text;
   if (client.table.ResultsPending && client.plugin.Loaded()) {
     client.plugin.shutDownAfterResults = true;
   } else {

@@ -1,7 +1,7 @@
 // The one way in for packets: the session stamp, the routing by command, the error trap.
 #pragma once
 
-#include "protocol/packet.h"
+#include "protocol/messages.h"
 
 namespace jj {
 
@@ -10,9 +10,9 @@ class Client;
 void DispatchPacket(Client& client, const Packet& packet);
 
 // Handlers of this file's own commands.
-void OnDealSessionDuties(Client& client, const Packet& packet);  // command 1, before the deal itself
-void OnLoginReply(Client& client, const Packet& packet);         // command 18
-void OnServerClose(Client& client, const Packet& packet);        // command 22
+void OnDealSessionDuties(Client& client, const msg::Deal& deal);      // command 1, before the deal itself
+void OnLoginReply(Client& client, const msg::LoginReply& reply);      // command 18
+void OnServerClose(Client& client, const msg::ServerClose& close);    // command 22
 
 // Shows the notice dialog with a text, centred over the table and topmost.
 void ShowNotice(Client& client, std::string_view text);

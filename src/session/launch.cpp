@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/codepage.h"
-#include "protocol/wire.h"
+#include "protocol/messages.h"
 
 namespace jj {
 
@@ -118,15 +118,15 @@ Packet BuildLoginPacket(std::string_view account, std::string_view password) {
   std::string name = SingleByteCodes(account, "account name");
   std::string secret = SingleByteCodes(password, "password");
   // A longer name would run into the password's bytes and log in as somebody else.
-  if (name.size() > wire::login::kAccountWidth) throw LaunchError("account name longer than 16 characters");
-  if (secret.size() > wire::login::kPasswordWidth) throw LaunchError("password longer than 240 characters");
-  Packet p(cmd::kLogin);
-  p.Put(wire::login::kZeroByte, 0);
-  p.Put(wire::login::kOne, 1);
-  p.PutBytes(wire::login::kAccount, wire::login::kAccountWidth, name);
-  p.PutBytes(wire::login::kPassword, wire::login::kPasswordWidth, secret);
+  if (name.size() > wire::login::kAccount.field.width) throw LaunchError("account name longer than 16 characters");
+  // The reconnect request carries the stamp and the game number behind the password.
+  if (secret.size() > wire::login::kPassword.field.width) throw LaunchError("password longer than 228 characters");
+  msg::Login login;
+  login.account = std::move(name);
+  login.password = std::move(secret);
+  Packet p = login.Encode();
   // Wipe the local copy; the packet is the only place the password lives from now on.
-  for (auto& ch : secret) const_cast<volatile char&>(ch) = 0;
+  for (auto& ch : login.password) const_cast<volatile char&>(ch) = 0;
   return p;
 }
 

@@ -10,7 +10,7 @@
 #include "session/lobby.h"
 #include "session/pump.h"
 #include "session/rings.h"
-#include "protocol/wire.h"
+#include "protocol/messages.h"
 #include "table/players.h"
 #include "table/round_end.h"
 #include "table/seats.h"
@@ -42,9 +42,7 @@ void ClearPlayers(Client& client) {
 
 void LeaveTable(Client& client) {
   auto& s = client.session;
-  Packet leave(cmd::kTableStatus);
-  leave.Put(off::kSeat, client.table.Players[0].seatMask);
-  leave.Put(off::kResult, wire::seat_action::kLeave);
+  const Packet leave = msg::SeatAction{client.table.Players[0].seatMask, wire::seat_action::kLeave}.Encode();
   DisarmAllSlots(client);
   client.TimerBong.Stop();
   client.TimerKeepAlive.Stop();

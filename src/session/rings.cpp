@@ -8,7 +8,7 @@
 #include "session/leave.h"
 #include "session/lobby.h"
 #include "session/proxy.h"
-#include "protocol/wire.h"
+#include "protocol/messages.h"
 
 namespace jj {
 
@@ -22,32 +22,25 @@ constexpr std::size_t kMaxOverflow = 4096;
 bool EncodeChatLine(Client& client, Packet& p) {
   std::string& pending = client.session.pendingChatText;
   if (pending.empty()) return false;
-  std::size_t at = wire::chat::kText;
-  for (const auto& c : codepage::Chars(codepage::Left(pending, wire::chat::kMaxChars))) {
-    for (char b : c.gbk) p.Put(at++, static_cast<std::uint8_t>(b));
-  }
-  p.Zero(at, kPacketSize - at);
+  msg::ChatLine line = msg::ChatLine::Decode(p);
+  line.text = codepage::FromUtf8(codepage::Left(pending, wire::chat::kMaxChars));
+  p = line.Encode();
   pending.clear();
   return true;
-}
-
-bool IsPluginMessage(const Packet& p) {
-  auto length = p.GetU32Be(off::kPayloadLength);
-  return length == wire::chat::kPluginLength || length == wire::chat::kPluginLengthShort;
 }
 
 // The command-45 hold test; true when the packet was taken into a hold.
 bool TakenByHold(Client& client, const Packet& p) {
   if (p.command() != cmd::kPluginB) return false;
   // Bytes 8-9 as the 15-bit value the test was made for; the top bit is not part of it.
-  std::uint16_t q = static_cast<std::uint16_t>((p.GetU16Be(off::kValue) & 0x7FFF) / 8);
+  std::uint16_t q = static_cast<std::uint16_t>((wire::plugin::kValue.Get(p) & 0x7FFF) / 8);
   auto& s = client.session;
-  if (s.HoldA.armed && q == wire::hold::kQuotientA) {
+  if (s.HoldA.armed && q == wire::plugin::kHoldQuotientA) {
     s.HoldA.packet = p;
     s.HoldA.armed = false;
     return true;
   }
-  if (s.HoldB.armed && q == wire::hold::kQuotientB) {
+  if (s.HoldB.armed && q == wire::plugin::kHoldQuotientB) {
     s.HoldB.packet = p;
     s.HoldB.armed = false;
     return true;
@@ -80,11 +73,10 @@ bool ByteRing::PushPacket(const Packet& p) {
 void SendPacket(Client& client, const Packet& packet) {
   auto& s = client.session;
   Packet p = packet;
-  if (p.command() == cmd::kChat && !IsPluginMessage(p)) {
+  if (p.command() == cmd::kChat && !wire::chat::IsPluginMessage(p)) {
     if (!EncodeChatLine(client, p)) return;
   }
-  p.Put(off::kStamp, s.SessionStamp[0]);
-  p.Put(off::kStamp + 1, s.SessionStamp[1]);
+  wire::kStamp.Put(p, static_cast<std::uint16_t>(s.SessionStamp[0] << 8 | s.SessionStamp[1]));
   if (!s.sendOverflow.empty() || !s.SendRing.PushPacket(p)) {
     if (s.sendOverflow.size() < kMaxOverflow) s.sendOverflow.push_back(p);
   }
@@ -139,7 +131,7 @@ void SendTask(Client& client) {
   }
   if (TakenByHold(client, p)) return;
   WriteToSocket(client, p);
-  if (p.command() == cmd::kTableStatus && p.Get(off::kResult) == wire::seat_action::kLeave) {
+  if (p.command() == cmd::kTableStatus && wire::seat_action::kAction.Get(p) == wire::seat_action::kLeave) {
     if (!LobbyWindowExists(client)) EndProgram();
     client.MainForm.form.SetWindowState(WindowState::kMinimized);
     RestoreLobby(client);

@@ -1,5 +1,5 @@
+#include "table/declarations.h"
 #include "client.h"
-#include "session/handlers.h"
 #include "table/seats.h"
 #include "ui/pictures.h"
 
@@ -7,39 +7,18 @@ namespace jj {
 
 namespace {
 
-namespace declaration {
-constexpr std::size_t kFirstHolder = 12;
-constexpr std::size_t kFirstSuit = 13;
-constexpr std::size_t kSecondHolder = 14;
-constexpr std::size_t kSecondSuit = 15;  // or the revealed suit, or a picture number + 2
-constexpr std::size_t kFlags = 36;       // eight bytes per server seat
-}  // namespace declaration
-
-enum Code : int {
-  kHolders = 0,
-  kCounterKick = 2,
-  kKick = 4,
-  kSurrender = 8,
-  kDeclare = 16,
-  kSeize = 32,
-  kOpeningKick = 64,
-  kOpeningDeclare = 128,
-  kAlone = 256,
-  kOpeningSeize = 512,
-};
-
 // The bubble of each declaration, in the order of the speech pictures.
 int BubbleNumber(int code) {
   switch (code) {
-    case kCounterKick: return 0;
-    case kKick: return 1;
-    case kSurrender: return 2;
-    case kDeclare: return 3;
-    case kSeize: return 4;
-    case kOpeningKick: return 5;
-    case kOpeningDeclare: return 6;
-    case kAlone: return 7;
-    case kOpeningSeize: return 8;
+    case decl::kCounterKick: return 0;
+    case decl::kKick: return 1;
+    case decl::kSurrender: return 2;
+    case decl::kDeclare: return 3;
+    case decl::kSeize: return 4;
+    case decl::kOpeningKick: return 5;
+    case decl::kOpeningDeclare: return 6;
+    case decl::kAlone: return 7;
+    case decl::kOpeningSeize: return 8;
     default: return -1;
   }
 }
@@ -92,13 +71,13 @@ void ShowHolders(Client& client, int r1, int suitA, int r2, int suitB) {
   if (r2 >= 0) ShowKeyFive(client, r2, 0, suitB);
 }
 
-void FillDetails(Client& client, const Packet& p) {
+void FillDetails(Client& client, const msg::Declaration& p) {
   auto& d = client.MingXi;
   for (int r = 0; r < 4; ++r) d.word[r]->SetCaption(client.table.Players[r].name);
   d.HideRows();
   for (int s = 0; s < 4; ++s) {
-    for (int k = 0; k < 8; ++k) {
-      if (p.Get(declaration::kFlags + 8 * static_cast<std::size_t>(s) + static_cast<std::size_t>(k)) != 0) {
+    for (int k = 0; k < decl::kColumns; ++k) {
+      if (p.flags[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)] != 0) {
         d.rows[SeatOfIndex(client, s)][k]->SetVisible(true);
       }
     }
@@ -107,7 +86,7 @@ void FillDetails(Client& client, const Packet& p) {
 
 }  // namespace
 
-void OnDeclaration(Client& client, const Packet& p) {
+void OnDeclaration(Client& client, const msg::Declaration& p) {
   auto& t = client.table;
   auto& m = client.MainForm;
   if (!t.DeclaredFlag && !t.SeizedFlag) {
@@ -117,42 +96,41 @@ void OnDeclaration(Client& client, const Packet& p) {
     }
   }
   for (auto* bubble : m.Speak) bubble->SetVisible(false);
-  const int d = RelativeSeat(client, p.Get(off::kSeat));
-  const int code = p.GetU16Be(off::kValue);
-  const int byte15 = p.Get(declaration::kSecondSuit);
+  const int d = RelativeSeat(client, p.seat);
+  const int code = p.code;
+  const int byte15 = p.shown;
   FillDetails(client, p);
-  auto holder = [&](std::size_t at) { return RelativeSeat(client, p.Get(at)); };
+  auto holder = [&](std::uint8_t mask) { return RelativeSeat(client, mask); };
 
   switch (code) {
-    case kHolders:
-      t.KeyFiveHolders = {holder(declaration::kFirstHolder), holder(declaration::kSecondHolder)};
+    case decl::kSummary:
+      t.KeyFiveHolders = {holder(p.holderA), holder(p.holderB)};
       if (!t.DeclaredFlag && !t.OpeningDeclaredFlag && !t.OpeningSeizedFlag) return;
-      ShowHolders(client, t.KeyFiveHolders[0], p.Get(declaration::kFirstSuit), t.KeyFiveHolders[1], byte15);
+      ShowHolders(client, t.KeyFiveHolders[0], p.suitA, t.KeyFiveHolders[1], byte15);
       return;
-    case kDeclare:
-    case kOpeningDeclare:
-      ShowKeyFive(client, d, 0, byte15, code == kOpeningDeclare);
-      (code == kDeclare ? t.DeclaredFlag : t.OpeningDeclaredFlag) = true;
+    case decl::kDeclare:
+    case decl::kOpeningDeclare:
+      ShowKeyFive(client, d, 0, byte15, code == decl::kOpeningDeclare);
+      (code == decl::kDeclare ? t.DeclaredFlag : t.OpeningDeclaredFlag) = true;
       break;
-    case kSeize:
-      ShowHolders(client, holder(declaration::kFirstHolder), p.Get(declaration::kFirstSuit),
-                  holder(declaration::kSecondHolder), byte15);
+    case decl::kSeize:
+      ShowHolders(client, holder(p.holderA), p.suitA, holder(p.holderB), byte15);
       t.SeizedFlag = true;
       break;
-    case kOpeningKick:
+    case decl::kOpeningKick:
       if (Control* slot = RevealSlot(client, d, 0)) {
         if (d != 0) slot->Move(t.Players[d].playAnchorX, t.Players[d].playAnchorY);
         PutUp(client, *slot, byte15 - 2);
       }
       break;
-    case kAlone:
+    case decl::kAlone:
       m.Du[d]->SetVisible(true);
       t.LoneDeclared = true;
       break;
-    case kOpeningSeize: {
-      const int r1 = p.Get(declaration::kFirstHolder) != 0 ? holder(declaration::kFirstHolder) : -1;
-      const int r2 = p.Get(declaration::kSecondHolder) != 0 ? holder(declaration::kSecondHolder) : -1;
-      ShowHolders(client, r1, p.Get(declaration::kFirstSuit), r2, byte15);
+    case decl::kOpeningSeize: {
+      const int r1 = p.holderA != 0 ? holder(p.holderA) : -1;
+      const int r2 = p.holderB != 0 ? holder(p.holderB) : -1;
+      ShowHolders(client, r1, p.suitA, r2, byte15);
       t.OpeningSeizedFlag = true;
       break;
     }

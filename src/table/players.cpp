@@ -8,10 +8,8 @@
 
 #include "client.h"
 #include "platform/codepage.h"
-#include "session/handlers.h"
 #include "session/leave.h"
 #include "session/lobby.h"
-#include "protocol/wire.h"
 #include "table/seats.h"
 #include "ui/pictures.h"
 
@@ -19,55 +17,19 @@ namespace jj {
 
 namespace {
 
-// Command 20: one person at the table.
-namespace info {
-constexpr std::size_t kNickname = 16, kNicknameWidth = 32;
-constexpr std::size_t kPortrait = 48, kPortraitWidth = 16;
-constexpr std::size_t kSex = 64;
-constexpr std::size_t kLocation = 72, kLocationWidth = 8;
-constexpr std::size_t kPoints = 80;
-constexpr std::size_t kCredit = 88;
-constexpr std::size_t kCoins = 96;
-constexpr std::size_t kLevel = 112, kLevelWidth = 16;
-constexpr std::size_t kLogins = 152;
-constexpr std::size_t kDrops = 156;
-constexpr std::size_t kWins = 160;
-constexpr std::size_t kLosses = 164;
-constexpr std::size_t kAccount = 168, kAccountWidth = 16;
-constexpr std::size_t kTag = 184, kTagWidth = 24;
-constexpr std::size_t kReady = 208;
-constexpr std::size_t kVoiceSet = 210, kVoiceSetWidth = 8;
-constexpr std::size_t kVoiceNo = 218, kVoiceNoWidth = 8;
-constexpr std::size_t kSeat = 226;
-constexpr std::size_t kWealth = 234;
-constexpr std::size_t kNoPlugin = 255;
-}  // namespace info
-
 constexpr int kContinueButton = 2;
 constexpr const char* kTableFullLine = "游戏将在15秒内开始";
 constexpr const char* kVoiceSet = "27";
 constexpr const char* kVoiceNumbers[4] = {"10", "20", "30", "40"};
 
-std::string SingleText(const Packet& p, std::size_t offset, std::size_t width) {
-  return codepage::SingleByteToUtf8(p.GetZeroTerminated(offset, width));
-}
-
-std::string DoubleText(const Packet& p, std::size_t offset, std::size_t width) {
-  return codepage::DoubleByteToUtf8(p.GetZeroTerminated(offset, width));
-}
-
-std::string MixedText(const Packet& p, std::size_t offset, std::size_t width) {
-  return codepage::ToUtf8(p.GetZeroTerminated(offset, width));
-}
-
 // A 32-bit field with its top bit set overflows the signed arithmetic it feeds: the message is
 // abandoned at that field, as far as it got.
-std::int32_t Count32(const Packet& p, std::size_t offset) {
-  if (p.Get(offset + 3) >= 0x80) throw std::overflow_error("32-bit field out of range");
-  return p.GetI32Le(offset);
+std::int32_t Count32(std::uint32_t value) {
+  if (value >= 0x80000000u) throw std::overflow_error("32-bit field out of range");
+  return static_cast<std::int32_t>(value);
 }
 
-double Amount64(const Packet& p, std::size_t offset) { return static_cast<double>(p.GetU64Le(offset)); }
+double Amount64(std::uint64_t value) { return static_cast<double>(value); }
 
 int CoinClass(double coins) {
   if (coins >= 60000) return 2;
@@ -92,24 +54,24 @@ void ShowWealthMultiplier(Client& client, int r, std::int32_t w) {
   ShowWealthLabel(client, LowestWealthMultiplier(client));
 }
 
-void FillPlayerInfo(PlayerInfo& info, const Packet& p) {
-  info.nickname = MixedText(p, info::kNickname, info::kNicknameWidth);
-  info.portraitCode = SingleText(p, info::kPortrait, info::kPortraitWidth);
+void FillPlayerInfo(PlayerInfo& info, const msg::PlayerInfo& p) {
+  info.nickname = p.nickname;
+  info.portraitCode = p.portrait;
   if (info.portraitCode.empty()) info.portraitCode = "m1";
-  info.sex = p.Get(info::kSex);
-  info.location = DoubleText(p, info::kLocation, info::kLocationWidth);
-  info.points = Amount64(p, info::kPoints);
-  info.credit = Amount64(p, info::kCredit);
-  info.coins = Amount64(p, info::kCoins);
-  info.level = DoubleText(p, info::kLevel, info::kLevelWidth);
-  info.logins = Count32(p, info::kLogins);
-  info.drops = Count32(p, info::kDrops);
-  info.wins = Count32(p, info::kWins);
-  info.losses = Count32(p, info::kLosses);
-  info.account = SingleText(p, info::kAccount, info::kAccountWidth);
-  info.tag = DoubleText(p, info::kTag, info::kTagWidth);
-  info.voiceSet = SingleText(p, info::kVoiceSet, info::kVoiceSetWidth);
-  info.voiceNo = SingleText(p, info::kVoiceNo, info::kVoiceNoWidth);
+  info.sex = p.sex;
+  info.location = p.location;
+  info.points = Amount64(p.points);
+  info.credit = Amount64(p.credit);
+  info.coins = Amount64(p.coins);
+  info.level = p.level;
+  info.logins = Count32(p.logins);
+  info.drops = Count32(p.drops);
+  info.wins = Count32(p.wins);
+  info.losses = Count32(p.losses);
+  info.account = p.account;
+  info.tag = p.tag;
+  info.voiceSet = p.voiceSet;
+  info.voiceNo = p.voiceNo;
 }
 
 // The plug-in draws a seat it knows itself, so the table's own portrait gives way.
@@ -236,7 +198,7 @@ void AssignVoices(Client& client) {
   }
 }
 
-void OnPlayerInfo(Client& client, const Packet& p) {
+void OnPlayerInfo(Client& client, const msg::PlayerInfo& p) {
   auto& t = client.table;
   auto& m = client.MainForm;
   auto& seating = client.seating;
@@ -245,11 +207,11 @@ void OnPlayerInfo(Client& client, const Packet& p) {
   StopSeatShuffle(client);
   // The second web panel is hidden here once it exists.
 
-  const std::string account = SingleText(p, info::kAccount, info::kAccountWidth);
+  const std::string& account = p.account;
   ++seating.InfoMessageCount;
 
-  if (t.Players[0].seatMask == 0) t.Players[0].seatMask = p.Get(off::kSeat) & 0x0F;
-  const int r = RelativeSeat(client, p.Get(info::kSeat));
+  if (t.Players[0].seatMask == 0) t.Players[0].seatMask = p.ownSeat & kSeatMaskBits;
+  const int r = RelativeSeat(client, p.seat);
   if (r == 0) t.GameButtonPressed[kContinueButton] = false;
 
   // The fourth person before any deal: the table comes up and the lobby goes down.
@@ -264,16 +226,16 @@ void OnPlayerInfo(Client& client, const Packet& p) {
     if (!previous.empty() && previous != t.Players[r].name && seating.RoundCounter > 0) client.plugin.ClearUser(r);
   }
 
-  ShowWealthMultiplier(client, r, Count32(p, info::kWealth));
+  ShowWealthMultiplier(client, r, Count32(p.wealth));
 
   t.Players[r].name = account;
-  if (r > 0) t.Players[r].seatMask = p.Get(info::kSeat) & 0x0F;
+  if (r > 0) t.Players[r].seatMask = p.seat & kSeatMaskBits;
 
   PlayerInfo& info = t.PlayerInfos[r];
   FillPlayerInfo(info, p);
   const int coinClass = CoinClass(info.coins);
 
-  if (p.Get(info::kNoPlugin) != 0 || client.session.launch.pluginSwitch != 1) {
+  if (p.noPlugin != 0 || client.session.launch.pluginSwitch != 1) {
     client.plugin.notToBeUsed = true;
   }
   // Otherwise the plug-in is started here once props are supported.
@@ -281,7 +243,7 @@ void OnPlayerInfo(Client& client, const Packet& p) {
 
   Control& ready = *m.OK[r];
   LoadResourcePicture(client, client.ui.pictures.ReadyPictures[coinClass], ready);
-  if (p.Get(info::kReady) == 1) {
+  if (p.ready == 1) {
     ready.SetVisible(true);
     m.form.BringToFront(ready);
   }
@@ -308,17 +270,17 @@ void OnPlayerInfo(Client& client, const Packet& p) {
   }
 }
 
-void AddCoinChange(Client& client, int r, const Packet& p) {
-  double change = Amount64(p, wire::coins::kAmount);
-  if (p.Get(wire::coins::kSign) != 0) change = -change;
+void AddCoinChange(Client& client, int r, const msg::CoinChange& p) {
+  double change = Amount64(p.amount);
+  if (p.negative()) change = -change;
   double& coins = client.table.PlayerInfos[r].coins;
   coins = std::max(coins + change, 0.0);
   client.MainForm.Cash[r]->SetCaption(CoinCaption(coins));
 }
 
-void OnCoinChange(Client& client, const Packet& p) {
+void OnCoinChange(Client& client, const msg::CoinChange& p) {
   // Accounts compare as the bytes they were sent as, whichever way each message decodes them.
-  const std::string account = p.GetZeroTerminated(wire::coins::kAccount, wire::coins::kAccountWidth);
+  const std::string& account = p.account;
   for (int k = 1; k <= 3; ++k) {
     if (codepage::FromUtf8(client.table.PlayerInfos[k].account) != account) continue;
     AddCoinChange(client, k, p);
@@ -391,8 +353,5 @@ void Tou_Click(Client& client, int r) {
   chat.SetSelStart(codepage::Length(chat.text()));
   client.MainForm.form.SetFocus(&chat);
 }
-
-// A command the table has no handler for belongs to the plug-in, or to nobody.
-void OnOtherCommand(Client& client, const Packet& packet) { client.plugin.RecMsg(packet); }
 
 }  // namespace jj

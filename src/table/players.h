@@ -1,16 +1,21 @@
 // Seating the people at the table: their portraits, names, coins and ready marks, the information
-// card over a portrait and the chat line addressed by clicking one. The messages themselves enter
-// through OnPlayerInfo and OnCoinChange (session/handlers.h).
+// card over a portrait and the chat line addressed by clicking one.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "protocol/messages.h"
+
 namespace jj {
 
 class Client;
-class Packet;
+
+// Command 20: one person at the table.
+void OnPlayerInfo(Client& client, const msg::PlayerInfo& info);
+// Command 92: a player's coin change, found by account.
+void OnCoinChange(Client& client, const msg::CoinChange& change);
 
 // The pointer rests on portrait r: shows the information card for the person there.
 void Tou_MouseMove(Client& client, int r);
@@ -32,7 +37,7 @@ void SetWealthLabelVisible(Client& client, bool visible);
 void AssignVoices(Client& client);
 
 // Applies a coin change (commands 91 and 92) to seat r's coins, never below 0, and its Cash label.
-void AddCoinChange(Client& client, int r, const Packet& p);
+void AddCoinChange(Client& client, int r, const msg::CoinChange& change);
 // A coin amount as the Cash labels show it: plain decimal digits and "金币".
 std::string CoinCaption(double coins);
 // Plain decimal digits; whole values carry no decimals and no exponent.

@@ -4,26 +4,21 @@
 
 #include "cards/clocks.h"
 #include "client.h"
-#include "platform/codepage.h"
-#include "session/handlers.h"
 #include "session/leave.h"
 #include "session/rings.h"
-#include "protocol/wire.h"
 #include "ui/pictures.h"
 #include "ui/results_panel.h"
 
 namespace jj {
 
-void OnRoundEnd(Client& client, const Packet& p) {
+void OnRoundEnd(Client& client, const msg::RoundEnd& record) {
   auto& t = client.table;
   // The holds were armed by the dispatcher as the record arrived.
   HideClock(client);
   client.session.slots[slot::kPlayCountdown].counter = 0;
-  namespace record = wire::round_end;
-  t.RoundNoteText =
-      p.Get(record::kNote) != 0 ? codepage::ToUtf8(p.GetZeroTerminated(record::kNote, record::kNoteWidth)) : "";
+  t.RoundNoteText = record.note;
   for (Control* list : client.Score.State) list->ClearItems();
-  if (t.RoundEndCount < 4) t.RoundEndRecords[t.RoundEndCount++] = p;
+  if (t.RoundEndCount < 4) t.RoundEndRecords[t.RoundEndCount++] = record;
   if (t.RoundEndCount == 4) {
     t.ResultsPending = true;
     if (!client.plugin.Loaded()) {
@@ -112,10 +107,7 @@ void TimerShuffle_Timer(Client& client) {
 }
 
 void SendReady(Client& client) {
-  Packet ready(cmd::kTableStatus);
-  ready.Put(off::kSeat, client.table.Players[0].seatMask);
-  ready.Put(off::kResult, wire::seat_action::kReady);
-  SendPacket(client, ready);
+  SendPacket(client, msg::SeatAction{client.table.Players[0].seatMask, wire::seat_action::kReady}.Encode());
 }
 
 void ContinuePressed(Client& client) {

@@ -1,10 +1,14 @@
 // Round end and the next game: the ready countdown, the continue button, the seat shuffle.
 #pragma once
 
+#include "protocol/messages.h"
+
 namespace jj {
 
 class Client;
 
+// Command 9: one of the round's four records; the fourth brings the results.
+void OnRoundEnd(Client& client, const msg::RoundEnd& record);
 void ReadyCountdownStep(Client& client);  // once a second between games
 void ContinuePressed(Client& client);     // the continue button
 void SendReady(Client& client);           // the ready action for the next game

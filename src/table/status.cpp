@@ -1,11 +1,11 @@
+#include "table/status.h"
+
 #include <string>
 
 #include "client.h"
 #include "ui/results_forms.h"
 #include "session/dispatcher.h"
-#include "session/handlers.h"
 #include "session/leave.h"
-#include "protocol/wire.h"
 #include "table/players.h"
 #include "table/round_end.h"
 #include "table/seats.h"
@@ -22,27 +22,27 @@ void EmptyOtherSeats(Client& client) {
   }
 }
 
-void TableStart(Client& client, const Packet& p) {
+void TableStart(Client& client, const msg::TableStatus& p) {
   auto& t = client.table;
   auto& m = client.MainForm;
   if (client.session.g_bTimeLimit) {
     client.session.g_bTimeLimit = false;
     if (!t.SpectatorMode) {
-      if (p.Get(wire::status::kShuffleNext) == 1) t.SeatShuffleNext = true;
+      if (p.shuffleNext == 1) t.SeatShuffleNext = true;
       const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
       m.Time_Img->Move(m.Imgwealth->left() + m.Imgwealth->width() - 50 * sy, m.Imgwealth->top() - 120 * sy);
       m.Number->Move(m.Time_Img->left() + 48 * sx, m.Time_Img->top() + 5 * sy);
       m.ImgShuffle->Move(m.Time_Img->left() + m.Time_Img->width() + 6 * sy, m.Number->top() + 2 * sy);
       m.LblShuffle->Move(m.ImgShuffle->left(), m.ImgShuffle->top() + 6 * sy);
       t.SeatShuffleShown = true;
-      if (p.Get(wire::status::kShuffleNow) == 1) {
+      if (p.shuffleNow == 1) {
         StartSeatShuffle(client);
         t.SeatShuffleShown = true;  // laid out above; the display now runs as well
       }
     }
   }
   if (t.WealthMultiplier != 0) {
-    t.WealthMultiplier = p.GetI32Le(wire::status::kWealth);
+    t.WealthMultiplier = p.wealth;
     ShowWealthLabel(client, t.WealthMultiplier);
   } else {
     SetWealthLabelVisible(client, false);
@@ -69,11 +69,11 @@ void DropFromTable(Client& client) {
 
 namespace {
 
-void RemoveOwnSeat(Client& client, const Packet& p) {
+void RemoveOwnSeat(Client& client, const msg::TableStatus& p) {
   auto& s = client.session;
   auto& t = client.table;
   auto& m = client.MainForm;
-  const bool changeRoom = (p.Get(wire::status::kShuffleNext) & t.Players[0].seatMask) != 0;
+  const bool changeRoom = (p.roomHint & t.Players[0].seatMask) != 0;
   client.Score.form.CenterOver(m.form);
   ShowScoreBoard(client);
   client.frmOtherExit.Label1->SetCaption(changeRoom ? "您的金币不够，请更换房间或充值后继续游戏！"
@@ -102,11 +102,11 @@ void RemoveOwnSeat(Client& client, const Packet& p) {
   }
 }
 
-void CoinCheck(Client& client, const Packet& p) {
+void CoinCheck(Client& client, const msg::TableStatus& p) {
   auto& t = client.table;
   auto& m = client.MainForm;
   StopSeatShuffle(client);
-  const int seats = p.Get(off::kSeat) & 0x0F;
+  const int seats = p.seats & kSeatMaskBits;
   for (int bit : {1, 2, 4, 8}) {
     if ((seats & bit) == 0) continue;
     const int r = RelativeSeat(client, static_cast<std::uint8_t>(bit));
@@ -124,8 +124,8 @@ void CoinCheck(Client& client, const Packet& p) {
 
 }  // namespace
 
-void OnTableStatus(Client& client, const Packet& p) {
-  const int kind = p.Get(off::kResult);
+void OnTableStatus(Client& client, const msg::TableStatus& p) {
+  const int kind = p.kind;
   if (kind == wire::status::kStart) {
     TableStart(client, p);
   } else if (kind >= wire::status::kCoinCheck) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "protocol/packet.h"
+#include "protocol/messages.h"
 
 namespace jj {
 
@@ -90,7 +90,7 @@ struct TableState {
   int AutoHideAfter = 0;
   int PlayerCount = 0;
   int RoundEndCount = 0;
-  std::array<Packet, 4> RoundEndRecords{};
+  std::array<msg::RoundEnd, 4> RoundEndRecords{};
   std::string RoundNoteText;
   // The results: the room's base stake of the last round, every seat's sum of its results since
   // the table opened, and what the props plug-in adds to this round's results.

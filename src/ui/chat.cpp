@@ -9,7 +9,6 @@
 #include "cards/selection.h"
 #include "client.h"
 #include "platform/codepage.h"
-#include "session/handlers.h"
 #include "session/ini_file.h"
 #include "session/rings.h"
 #include "protocol/wire.h"
@@ -27,10 +26,6 @@ constexpr std::string_view kYou = "你";
 constexpr int kHistoryColumns = 44;
 constexpr std::size_t kStripChars = 45;
 constexpr std::size_t kHistoryLimit = 100;
-constexpr std::size_t kTextEnd = 216;  // the text field ends before this offset
-constexpr std::size_t kVoiceFlag = 9;
-constexpr std::size_t kVoiceLetter = 13;
-constexpr std::size_t kVoiceNumber = 15;
 constexpr int kBlinkSteps = 8;
 // A file of phrases is small; a larger count in it is not trusted.
 constexpr int kMaxPhrases = 500;
@@ -66,14 +61,14 @@ const std::string& OwnName(const Client& client) { return client.table.PlayerInf
 // Steps 3 to 6 of a send: the packet, the addressee and the text as the server relays it.
 void SendLine(Client& client, std::string_view line, bool phrase) {
   auto& seating = client.seating;
-  Packet p(cmd::kChat);
-  p.Put(off::kSeat, client.table.Players[0].seatMask);
+  msg::ChatLine out;
+  out.seat = client.table.Players[0].seatMask;
   std::string text(line);
   if (text.empty() || Trim(text) == Trim(seating.ChatPrefix)) return;
   const std::string& prefix = seating.ChatPrefix;
   if (!prefix.empty() && (phrase || text.find(prefix) != std::string::npos)) {
     if (!phrase) text = DropLeading(text, codepage::Length(prefix));
-    p.Put(wire::chat::kTarget, seating.ChatTarget);
+    out.target = seating.ChatTarget;
     if (seating.ChatTarget == 0) text = OwnName(client) + DropLeading(prefix, 1) + text;
   } else {
     text = OwnName(client) + std::string(kSays) + text;
@@ -82,38 +77,18 @@ void SendLine(Client& client, std::string_view line, bool phrase) {
   seating.ChatTarget = 0;
   client.MainForm.Chat->SetTextValue("");
   client.session.pendingChatText = std::move(text);
-  SendPacket(client, p);
+  SendPacket(client, out.Encode());
 }
 
-// Bytes from offset 16: a byte with its high bit set takes the next one with it.
-std::string DecodeChatText(const Packet& p) {
-  std::string raw;
-  std::size_t at = wire::chat::kText;
-  while (at < kTextEnd) {
-    const std::uint8_t b = p.Get(at);
-    if (b == 0) break;
-    raw.push_back(static_cast<char>(b));
-    if (b & 0x80) {
-      const std::uint8_t trail = p.Get(at + 1);
-      if (trail == 0) break;  // a zero ends the text even inside a pair
-      raw.push_back(static_cast<char>(trail));
-      at += 2;
-    } else {
-      ++at;
-    }
-  }
-  return codepage::ToUtf8(raw);
-}
-
-void PlayVoiceLine(Client& client, const PlayerInfo& sender, const Packet& p) {
-  const auto letter = static_cast<char>(p.Get(kVoiceLetter));
+void PlayVoiceLine(Client& client, const PlayerInfo& sender, const msg::ChatLine& p) {
+  const auto letter = static_cast<char>(p.voiceLetter);
   // The letter becomes part of a file name; anything but a letter or digit could leave the folder.
   const bool alnum =
       (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') || (letter >= '0' && letter <= '9');
   if (!alnum) return;
   std::string path = "tessmar/v" + sender.voiceSet + sender.voiceNo + std::to_string(sender.voiceKind);
   path += letter;
-  path += std::to_string(p.Get(kVoiceNumber)) + ".wav";
+  path += std::to_string(p.voiceNumber) + ".wav";
   PlaySoundEffect(client, path);
 }
 
@@ -263,15 +238,15 @@ void AddWrappedLines(Control& list, std::string_view text, int columns) {
   }
 }
 
-void OnChatLine(Client& client, const Packet& packet) {
-  std::string line = DecodeChatText(packet);
-  const std::uint8_t seat = packet.Get(off::kSeat) & 0x0F;
+void OnChatLine(Client& client, const msg::ChatLine& packet) {
+  std::string line = codepage::ToUtf8(packet.text);
+  const std::uint8_t seat = packet.seat & kSeatMaskBits;
   if (seat != 0) {
     const int sender = RelativeSeat(client, seat);
     const bool fromSelf = sender == 0;
     const auto& infos = client.table.PlayerInfos;
-    if (packet.Get(kVoiceFlag) == 1 && !fromSelf) PlayVoiceLine(client, infos[sender], packet);
-    const std::uint8_t target = packet.Get(wire::chat::kTarget);
+    if (packet.voice == 1 && !fromSelf) PlayVoiceLine(client, infos[sender], packet);
+    const std::uint8_t target = packet.target;
     const std::string& own = OwnName(client);
     if (target != 0) {
       const int addressee = RelativeSeat(client, target);

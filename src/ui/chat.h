@@ -5,12 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/messages.h"
+
 namespace jj {
 
 class Client;
 class Control;
-class Packet;
 
+// Command 19 when it is a chat line: into the history, the strip and the voice.
+void OnChatLine(Client& client, const msg::ChatLine& line);
 // Wires the chat box, the send and history buttons, Lbchat, imgword1/imgword2 and both chat windows.
 void WireChat(Client& client);
 

@@ -9,7 +9,7 @@
 #include "cards/card.h"
 #include "client.h"
 #include "platform/codepage.h"
-#include "protocol/wire.h"
+#include "protocol/messages.h"
 #include "table/info_file.h"
 #include "table/players.h"
 #include "table/round_end.h"
@@ -21,8 +21,6 @@
 namespace jj {
 
 namespace {
-
-namespace record = wire::round_end;
 
 // One per flag byte of the record.
 constexpr const char* kFlagLines[8] = {"天宣 ×4", "天踹 ×4", "独 ×10", "宣 ×2", "揪 ×2", "踹 ×2", "反踹 ×2", "天揪 ×4"};
@@ -36,7 +34,7 @@ std::string TotalLine(double magnitude, bool won) {
   return (magnitude != 0 ? "总分：- " : "总分： ") + CoinCaption(magnitude);
 }
 
-double Magnitude(const Packet& p, std::size_t offset) { return static_cast<double>(p.GetU64Le(offset)); }
+double Magnitude(std::uint64_t amount) { return static_cast<double>(amount); }
 
 // Which seats share the side line, and its text; none when no side earned one.
 struct SideLine {
@@ -66,14 +64,14 @@ SideLine EvaluateSides(const Client& client) {
 }
 
 // The hand a player still held, face up where the plays are shown; a code no card has is left out.
-void RevealHand(Client& client, int s, const Packet& p) {
+void RevealHand(Client& client, int s, const msg::RoundEnd& p) {
   auto& m = client.MainForm;
   PlayerRecord& player = client.table.Players[s];
   for (Control* c : m.cardImage[s]) c->SetVisible(false);
-  const int left = std::min<int>(p.Get(record::kCardsLeft), 10);
+  const int left = std::min<int>(p.cardsLeft, 10);
   int count = 0;
   for (int k = 0; k < left; ++k) {
-    const CardCode code = p.GetU32Le(record::kCards + 4 * static_cast<std::size_t>(k));
+    const CardCode code = p.cards[static_cast<std::size_t>(k)];
     if (!IsValidCardPicture(CardPictureIndex(code))) continue;
     player.hand[count].code = code;
     player.hand[count].imageIndex = static_cast<std::int16_t>(count);
@@ -90,7 +88,7 @@ std::string PaddedRound(int round) {
 }
 
 // One seat's lines from its record (step 4 of the results).
-void ShowSeatResult(Client& client, const Packet& p, const SideLine& sides, int s) {
+void ShowSeatResult(Client& client, const msg::RoundEnd& p, const SideLine& sides, int s) {
   auto& t = client.table;
   auto& score = client.Score;
   auto& hero = client.Hero;
@@ -102,35 +100,35 @@ void ShowSeatResult(Client& client, const Packet& p, const SideLine& sides, int 
   if (s != 0) RevealHand(client, s, p);
   const bool keySide = !alone && (s == a || s == b);
   for (const char* line : {"", keySide ? "    锦九方" : "", ""}) lines.AddItem(line);
-  const int place = p.Get(record::kPlace);
+  const int place = p.place;
   lines.AddItem(place == 1 ? " 贡 " : "第 " + std::to_string(place) + " 名");
   lines.AddItem("");
-  for (int k = 0; k < 8; ++k) {
-    const bool shown = p.Get(record::kFlags + static_cast<std::size_t>(k)) != 0 && !(alone && kSideFlag[k]);
+  for (int k = 0; k < decl::kColumns; ++k) {
+    const bool shown = p.flags[static_cast<std::size_t>(k)] != 0 && !(alone && kSideFlag[k]);
     lines.AddItem(shown ? kFlagLines[k] : "");
   }
   if (sides.text) lines.AddItem(sides.members[s] ? sides.text : "");
   lines.AddItem(!alone && IsSeat(a) && a == b ? "双锦九 ×3" : "");
-  lines.AddItem("本局倍数：" + std::to_string(p.Get(record::kMultiplier)));
+  lines.AddItem("本局倍数：" + std::to_string(p.multiplier));
   lines.AddItem("");
   if (t.WealthMultiplier != 0) {
-    const std::string v = Decimal(Magnitude(p, record::kSubtotal));
-    switch (p.Get(record::kSubtotalSign)) {
+    const std::string v = Decimal(Magnitude(p.subtotal));
+    switch (p.subtotalSign) {
       case 1: lines.AddItem("小计： " + v + "金币"); break;
       case 2: lines.AddItem("小计：-" + v + "金币"); break;
       default: lines.AddItem("小计：0"); break;
     }
     lines.AddItem("财富加倍 ×" + client.MainForm.lbwealth->caption());
   }
-  lines.AddItem(p.Get(record::kCapped) == 1 ? "封顶" : "");
+  lines.AddItem(p.capped == 1 ? "封顶" : "");
 
-  const bool won = p.Get(record::kSign) == 1;
-  const double total = Magnitude(p, record::kTotal);
+  const bool won = p.sign == wire::round_end::kWon;
+  const double total = Magnitude(p.total);
   if (total == 0) lines.AddItem(" 平局 ");
   lines.AddItem(TotalLine(total, won));
   lines.AddItem("-----------");
 
-  const double result = Magnitude(p, record::kResult);
+  const double result = Magnitude(p.result);
   PlayerInfo& info = t.PlayerInfos[s];
   if (won) {
     for (std::string_view line : {std::string_view(), std::string_view(t.RoundNoteText), std::string_view()}) {
@@ -150,7 +148,7 @@ void ShowSeatResult(Client& client, const Packet& p, const SideLine& sides, int 
     final.AddItem(text);
     hero.Grade[s]->AddItem(result != 0 ? "-" + Decimal(result) : Decimal(result));
     t.SessionTotals[s] -= result;
-    if (p.Get(record::kSign) == 2) {
+    if (p.sign == wire::round_end::kLost) {
       ++info.losses;
       info.coins -= result;
     }
@@ -159,12 +157,12 @@ void ShowSeatResult(Client& client, const Packet& p, const SideLine& sides, int 
   info.coins = std::max(info.coins, 0.0);
 
   auto& m = client.MainForm;
-  const int level = p.Get(record::kLevel);
+  const int level = p.level;
   if (level >= 1 && level <= 40) {
     m.Level[s]->SetCaption(LevelName(level));
     m.form.BringToFront(*m.Level[s]);
   }
-  m.Cash[s]->SetCaption(Decimal(info.coins) + (p.Get(record::kPurse) == 1 ? "金条" : "金币"));
+  m.Cash[s]->SetCaption(Decimal(info.coins) + (p.purse == wire::round_end::kGoldBars ? "金条" : "金币"));
 }
 
 // The plug-in's lines about props: "text" + eight digits of colour, pieces joined by "|".
@@ -218,16 +216,16 @@ void ShowRoundResults(Client& client) {
   for (Control* c : m.first) c->SetVisible(false);
   for (Control* c : m.Du) c->SetVisible(false);
 
-  t.RoomBaseStake = t.RoundEndRecords[0].GetU32Be(record::kBaseStake);
+  t.RoomBaseStake = t.RoundEndRecords[0].baseStake;
   for (int s = 0; s < 4; ++s) score.State[s]->AddItem("房间底金：" + std::to_string(t.RoomBaseStake) + "金币");
 
   const SideLine sides = EvaluateSides(client);
   bool ownWon = false;
   for (int i = 0; i < std::min(t.RoundEndCount, 4); ++i) {
-    const Packet& p = t.RoundEndRecords[i];
-    const int s = RelativeSeat(client, p.Get(record::kSeat));
+    const msg::RoundEnd& p = t.RoundEndRecords[i];
+    const int s = RelativeSeat(client, p.seat);
     ShowSeatResult(client, p, sides, s);
-    if (s == 0) ownWon = p.Get(record::kSign) == 1;
+    if (s == 0) ownWon = p.sign == wire::round_end::kWon;
   }
 
   std::array<int, 4> propLines{};

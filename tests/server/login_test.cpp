@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "accounts.h"
+#include "../golden_layout.h"
 #include "options.h"
 #include "platform/codepage.h"
 #include "server.h"
@@ -52,7 +53,7 @@ using Client = jj::test::RawClient;
 using jj::test::LoginRequest;
 
 std::string CloseText(const Packet& p) {
-  return p.GetZeroTerminated(wire::server_close::kText, wire::server_close::kTextWidth);
+  return p.GetZeroTerminated(golden::server_close::kText, golden::server_close::kTextWidth);
 }
 
 // Logs in on a fresh connection and returns it with the reply already read.
@@ -64,7 +65,7 @@ std::unique_ptr<Client> LoggedIn(TestServer& server, const std::string& account,
   EXPECT_TRUE(reply.has_value());
   if (reply) {
     EXPECT_EQ(reply->command(), cmd::kLogin);
-    EXPECT_EQ(reply->Get(off::kResult), wire::login_reply::kAccepted);
+    EXPECT_EQ(reply->Get(golden::kResult), golden::login_reply::kAccepted);
   }
   return client;
 }
@@ -81,12 +82,12 @@ TEST(ServerLogin, AcceptedReplyCarriesTheSettings) {
   const auto reply = client.Receive();
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->command(), cmd::kLogin);
-  EXPECT_EQ(reply->Get(off::kResult), wire::login_reply::kAccepted);
-  EXPECT_EQ(reply->Get(wire::login_reply::kAutoHideAfter), 2);
-  EXPECT_EQ(reply->Get(wire::login_reply::kCountdownSeconds), 20);
-  EXPECT_EQ(reply->GetZeroTerminated(wire::login_reply::kAdAddress, wire::login_reply::kAdAddressWidth),
+  EXPECT_EQ(reply->Get(golden::kResult), golden::login_reply::kAccepted);
+  EXPECT_EQ(reply->Get(golden::login_reply::kAutoHideAfter), 2);
+  EXPECT_EQ(reply->Get(golden::login_reply::kCountdownSeconds), 20);
+  EXPECT_EQ(reply->GetZeroTerminated(golden::login_reply::kAdAddress, golden::login_reply::kAdAddressWidth),
             "127.0.0.1/ad");
-  EXPECT_EQ(reply->GetU16Be(off::kStamp), 1) << reply->Hex();
+  EXPECT_EQ(reply->GetU16Be(golden::kStamp), 1) << reply->Hex();
   EXPECT_TRUE(server.WaitForLine("server: login alice accepted"));
   EXPECT_TRUE(server.WaitForLine("server: alice takes seat 1"));
 }
@@ -97,9 +98,9 @@ TEST(ServerLogin, DefaultsOfTheAcceptedReply) {
   ASSERT_TRUE(client.Send(LoginRequest("bob", "pw")));
   const auto reply = client.Receive();
   ASSERT_TRUE(reply.has_value());
-  EXPECT_EQ(reply->Get(wire::login_reply::kAutoHideAfter), 0);
-  EXPECT_EQ(reply->Get(wire::login_reply::kCountdownSeconds), 15);
-  EXPECT_EQ(reply->GetZeroTerminated(wire::login_reply::kAdAddress, wire::login_reply::kAdAddressWidth), "");
+  EXPECT_EQ(reply->Get(golden::login_reply::kAutoHideAfter), 0);
+  EXPECT_EQ(reply->Get(golden::login_reply::kCountdownSeconds), 15);
+  EXPECT_EQ(reply->GetZeroTerminated(golden::login_reply::kAdAddress, golden::login_reply::kAdAddressWidth), "");
 }
 
 TEST(ServerLogin, RefusedLoginsGetTheirCodeAndAreClosed) {
@@ -136,10 +137,10 @@ TEST(ServerLogin, RefusedLoginsGetTheirCodeAndAreClosed) {
     const auto reply = client.Receive();
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->command(), cmd::kLogin);
-    EXPECT_EQ(reply->Get(off::kResult), c.expected);
-    EXPECT_EQ(reply->Get(wire::login_reply::kAutoHideAfter), 0) << "settings only go to accepted logins";
-    EXPECT_EQ(reply->GetZeroTerminated(wire::login_reply::kAdAddress, wire::login_reply::kAdAddressWidth), "");
-    EXPECT_EQ(reply->GetU16Be(off::kStamp), 1);
+    EXPECT_EQ(reply->Get(golden::kResult), c.expected);
+    EXPECT_EQ(reply->Get(golden::login_reply::kAutoHideAfter), 0) << "settings only go to accepted logins";
+    EXPECT_EQ(reply->GetZeroTerminated(golden::login_reply::kAdAddress, golden::login_reply::kAdAddressWidth), "");
+    EXPECT_EQ(reply->GetU16Be(golden::kStamp), 1);
     EXPECT_TRUE(client.ClosedByServer());
     EXPECT_TRUE(server.WaitForLine("server: login " + c.account + " refused " + std::to_string(c.expected)));
     EXPECT_EQ(server.Run([&] { return server.server().table().occupied(); }), 0);
@@ -156,7 +157,7 @@ TEST(ServerLogin, NothingAfterARefusedLoginIsHandled) {
   client->SendBytes(burst);
   const auto reply = client->Receive();
   ASSERT_TRUE(reply.has_value());
-  EXPECT_EQ(reply->Get(off::kResult), 3);
+  EXPECT_EQ(reply->Get(golden::kResult), 3);
   EXPECT_TRUE(client->ClosedByServer()) << "one reply, then the end of the stream";
   client.reset();
   EXPECT_TRUE(server.WaitForLine("server: connection 1 closed"));
@@ -191,7 +192,7 @@ TEST(ServerLogin, PacketsBeforeLoginAreIgnored) {
   const auto reply = client.Receive();
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->command(), cmd::kLogin);
-  EXPECT_EQ(reply->GetU16Be(off::kStamp), 1) << "nothing was sent before";
+  EXPECT_EQ(reply->GetU16Be(golden::kStamp), 1) << "nothing was sent before";
 }
 
 TEST(ServerLogin, KeepAliveAndUnknownCommandsAfterLoginAreIgnored) {
@@ -227,7 +228,7 @@ TEST(ServerLogin, ReconnectOutsideAGameIsRefusedAndClosed) {
     const auto reply = client.Receive();
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->command(), cmd::kReconnectReply);
-    EXPECT_EQ(reply->Get(off::kResult), c.expected);
+    EXPECT_EQ(reply->Get(golden::kResult), c.expected);
     EXPECT_TRUE(client.ClosedByServer());
     EXPECT_TRUE(server.WaitForLine("server: reconnect alice refused " + std::to_string(c.expected)));
     EXPECT_EQ(server.Run([&] { return server.server().table().occupied(); }), 0);
@@ -250,7 +251,7 @@ TEST(ServerLogin, CloseSendsGbkTextToLoggedInClientsOnly) {
     ASSERT_TRUE(packet.has_value());
     EXPECT_EQ(CloseText(*packet), codepage::FromUtf8(text));
     EXPECT_EQ(codepage::ToUtf8(CloseText(*packet)), text);
-    EXPECT_EQ(packet->GetU16Be(off::kStamp), server.Sent(id).size()) << "stamped like every packet before it";
+    EXPECT_EQ(packet->GetU16Be(golden::kStamp), server.Sent(id).size()) << "stamped like every packet before it";
   }
   EXPECT_TRUE(server.Sent(3).empty()) << "a connection that has not logged in gets no closing text";
   EXPECT_TRUE(server.WaitForLine("server: close sent to 2"));
@@ -295,7 +296,7 @@ TEST(ServerLogin, ClosingTextIsCutAtACharacterBoundary) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8.size());
-    const std::string gbk = GbkWithin(c.utf8, wire::server_close::kTextWidth);
+    const std::string gbk = wire::GbkWithin(c.utf8, golden::server_close::kTextWidth);
     EXPECT_EQ(gbk.size(), c.expectedBytes);
     EXPECT_EQ(codepage::FromUtf8(c.utf8).substr(0, gbk.size()), gbk);
   }
@@ -306,8 +307,8 @@ TEST(ServerLogin, ClosingTextIsCutAtACharacterBoundary) {
   server.Run([&] { return server.server().BroadcastClose(text); });
   const auto packet = client->ReceiveCommand(cmd::kServerClose);
   ASSERT_TRUE(packet.has_value());
-  EXPECT_EQ(CloseText(*packet), GbkWithin(text, 200));
-  EXPECT_EQ(packet->Get(wire::server_close::kText + 199), 0);
+  EXPECT_EQ(CloseText(*packet), wire::GbkWithin(text, 200));
+  EXPECT_EQ(packet->Get(golden::server_close::kText + 199), 0);
 }
 
 TEST(ServerLogin, StreamSplitInOddChunksIsCutEvery272Bytes) {
@@ -316,7 +317,7 @@ TEST(ServerLogin, StreamSplitInOddChunksIsCutEvery272Bytes) {
   std::vector<Packet> packets = {LoginRequest("alice", "secret")};
   for (std::uint8_t i = 1; i <= 5; ++i) {
     Packet keepAlive(cmd::kKeepAlive);
-    keepAlive.Put(off::kSeat, i);
+    keepAlive.Put(golden::kSeat, i);
     keepAlive.Put(kPacketSize - 1, static_cast<std::uint8_t>(0xA0 + i));
     packets.push_back(keepAlive);
   }
@@ -332,7 +333,7 @@ TEST(ServerLogin, StreamSplitInOddChunksIsCutEvery272Bytes) {
   }
   const auto reply = client.Receive();
   ASSERT_TRUE(reply.has_value());
-  EXPECT_EQ(reply->Get(off::kResult), wire::login_reply::kAccepted);
+  EXPECT_EQ(reply->Get(golden::kResult), golden::login_reply::kAccepted);
   ASSERT_TRUE(server.WaitForIncoming(1, packets.size()));
   EXPECT_EQ(server.Received(1), packets);
 }
@@ -350,7 +351,7 @@ TEST(ServerLogin, GarbageNeverStopsTheServer) {
   {
     Client client(server.port());
     auto noise = bytes(kPacketSize * 20);
-    for (std::size_t i = off::kCommand; i < noise.size(); i += kPacketSize) {
+    for (std::size_t i = golden::kCommand; i < noise.size(); i += kPacketSize) {
       if (noise[i] == cmd::kLogin) noise[i] = 0;
     }
     ASSERT_TRUE(client.SendBytes(noise));
@@ -359,7 +360,7 @@ TEST(ServerLogin, GarbageNeverStopsTheServer) {
     ASSERT_TRUE(client.Send(LoginRequest("alice", "secret")));
     const auto reply = client.Receive();
     ASSERT_TRUE(reply.has_value());
-    EXPECT_EQ(reply->Get(off::kResult), wire::login_reply::kAccepted);
+    EXPECT_EQ(reply->Get(golden::kResult), golden::login_reply::kAccepted);
 
     // Noise after login is ignored too.
     ASSERT_TRUE(client.SendBytes(bytes(kPacketSize * 10)));
@@ -387,7 +388,7 @@ TEST(ServerLogin, StampCountsUpPerConnection) {
   for (int i = 0; i < 4; ++i) {
     const auto p = alice->Receive();
     ASSERT_TRUE(p.has_value());
-    stamps.push_back(p->GetU16Be(off::kStamp));
+    stamps.push_back(p->GetU16Be(golden::kStamp));
     commands.push_back(p->command());
   }
   EXPECT_EQ(stamps, (std::vector<std::uint16_t>{2, 3, 4, 5}));
@@ -397,7 +398,7 @@ TEST(ServerLogin, StampCountsUpPerConnection) {
   ASSERT_TRUE(bob.Send(LoginRequest("bob", "pw")));
   const auto reply = bob.Receive();
   ASSERT_TRUE(reply.has_value());
-  EXPECT_EQ(reply->GetU16Be(off::kStamp), 1) << "each connection counts on its own";
+  EXPECT_EQ(reply->GetU16Be(golden::kStamp), 1) << "each connection counts on its own";
 }
 
 TEST(ServerLogin, SilentConnectionIsClosed) {
@@ -437,8 +438,8 @@ TEST(ServerLogin, TranscriptHasEveryPacketWithThePasswordMasked) {
   const std::string aliceHex = "616c696365";
   for (const std::size_t i : {0u, 4u}) {
     const std::string hex = lines[i].substr(lines[i].size() - 544);
-    EXPECT_EQ(hex.substr(wire::login::kAccount * 2, aliceHex.size()), aliceHex);
-    EXPECT_EQ(hex.substr(wire::login::kPassword * 2), std::string(wire::login::kPasswordWidth * 2, '0'));
+    EXPECT_EQ(hex.substr(golden::login::kAccount * 2, aliceHex.size()), aliceHex);
+    EXPECT_EQ(hex.substr(golden::login::kPassword * 2), std::string(golden::login::kPasswordWidth * 2, '0'));
     EXPECT_EQ(lines[i].find(secretHex), std::string::npos);
   }
 }
@@ -481,7 +482,7 @@ TEST(ServerLogin, WithoutAGameALostConnectionFreesTheSeat) {
   EXPECT_TRUE(server.WaitForLine("server: alice leaves seat 1"));
   const auto left = bob->ReceiveCommand(cmd::kPlayerLeft);
   ASSERT_TRUE(left.has_value());
-  EXPECT_EQ(left->GetZeroTerminated(wire::name::kText, wire::name::kWidth), "alice");
+  EXPECT_EQ(left->GetZeroTerminated(golden::name::kText, golden::name::kWidth), "alice");
   EXPECT_EQ(server.Run([&] { return server.server().table().mask(); }), 0x02);
 }
 

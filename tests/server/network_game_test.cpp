@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "accounts.h"
+#include "../golden_layout.h"
 #include "options.h"
 #include "packets.h"
 #include "rules.h"
@@ -55,13 +56,13 @@ class Player {
     auto fresh = std::make_unique<Socket>(port_);
     if (!fresh->connected()) return std::nullopt;
     Packet request = LoginRequest(account_, password, cmd::kReconnect);
-    request.PutU16Be(off::kStamp, stamp);
-    request.PutU32Le(off::kGameNumber, game);
+    request.PutU16Be(golden::kStamp, stamp);
+    request.PutU32Le(golden::kGameNumber, game);
     fresh->Send(request);
     const auto reply = fresh->Receive();
     if (!reply || reply->command() != cmd::kReconnectReply) return std::nullopt;
-    const std::uint8_t code = reply->Get(off::kResult);
-    if (code == layout::reconnect::kAccepted) {
+    const std::uint8_t code = reply->Get(golden::kResult);
+    if (code == golden::reconnect::kAccepted) {
       socket_ = std::move(fresh);
     } else {
       EXPECT_TRUE(fresh->ClosedByServer()) << "a refused reconnect is closed";
@@ -75,7 +76,7 @@ class Player {
   bool Step() {
     const auto p = socket_->Receive();
     if (!p) return false;
-    if (p->command() != cmd::kReconnectReply) stamp = p->GetU16Be(off::kStamp);
+    if (p->command() != cmd::kReconnectReply) stamp = p->GetU16Be(golden::kStamp);
     Handle(*p);
     return true;
   }
@@ -95,13 +96,13 @@ class Player {
   void Handle(const Packet& p) {
     switch (p.command()) {
       case cmd::kPlayerInfo:
-        if (seat < 0) seat = SeatOfMask(p.Get(off::kSeat));
+        if (seat < 0) seat = SeatOfMask(p.Get(golden::kSeat));
         break;
       case cmd::kDeal:
-        if (game != p.GetU32Le(off::kGameNumber)) hand.clear();
-        game = p.GetU32Le(off::kGameNumber);
-        for (std::size_t i = 0; i < p.Get(layout::deal::kCount); ++i) {
-          const std::uint32_t code = p.GetU32Le(layout::deal::kCards + 4 * i);
+        if (game != p.GetU32Le(golden::kGameNumber)) hand.clear();
+        game = p.GetU32Le(golden::kGameNumber);
+        for (std::size_t i = 0; i < p.Get(golden::deal::kCount); ++i) {
+          const std::uint32_t code = p.GetU32Le(golden::deal::kCards + 4 * i);
           hand.push_back(Card{static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code & 15),
                               static_cast<std::uint8_t>(code >> 24)});
         }
@@ -112,11 +113,11 @@ class Player {
         expectedReporter_ = -1;
         break;
       case cmd::kDeclarePrompt:
-        if (SeatOfMask(p.Get(off::kSeat)) == seat) {
+        if (SeatOfMask(p.Get(golden::kSeat)) == seat) {
           ++prompts;
           Packet answer(cmd::kDeclare);
-          answer.Put(off::kSeat, SeatMask(seat));
-          answer.PutU16Be(off::kValue, 1);
+          answer.Put(golden::kSeat, SeatMask(seat));
+          answer.PutU16Be(golden::kValue, 1);
           socket_->Send(answer);
         }
         break;
@@ -132,10 +133,10 @@ class Player {
   }
 
   void OnTurn(const Packet& p) {
-    const int reported = SeatOfMask(p.Get(off::kSeat));
-    const int next = SeatOfMask(p.Get(layout::turn::kNext));
-    const std::uint8_t state = p.Get(layout::turn::kState);
-    const std::size_t n = p.Get(layout::turn::kCount);
+    const int reported = SeatOfMask(p.Get(golden::kSeat));
+    const int next = SeatOfMask(p.Get(golden::turn::kNext));
+    const std::uint8_t state = p.Get(golden::turn::kState);
+    const std::size_t n = p.Get(golden::turn::kCount);
     // Each report comes from the seat the notice before it named: a missing notice shows here.
     if (expectedReporter_ >= 0 && reported != expectedReporter_) ++brokenChains;
     expectedReporter_ = next;
@@ -144,9 +145,9 @@ class Player {
       firstLead_ = false;
       Play played;
       for (std::size_t i = 0; i < n; ++i) {
-        played.cards.push_back(Card{p.Get(layout::turn::kCards + 4 * i + 1), p.Get(layout::turn::kCards + 4 * i), 0});
+        played.cards.push_back(Card{p.Get(golden::turn::kCards + 4 * i + 1), p.Get(golden::turn::kCards + 4 * i), 0});
       }
-      played.type = p.Get(layout::turn::kType);
+      played.type = p.Get(golden::turn::kType);
       played.value = played.cards.front().value;
       if (reported == seat) {
         ++ownPlays;
@@ -169,16 +170,16 @@ class Player {
   void Act() {
     myTurnPending = false;
     Packet action(cmd::kPlay);
-    action.Put(off::kSeat, SeatMask(seat));
+    action.Put(golden::kSeat, SeatMask(seat));
     const auto plays = LegalPlays(hand, table_, firstLead_);
     if (plays.empty()) {
-      action.Put(layout::play::kAction, layout::play::kPass);
+      action.Put(golden::play::kAction, golden::play::kPass);
     } else {
       const Play& play = plays.front();
-      action.Put(layout::play::kAction, layout::play::kPlay);
-      action.Put(layout::play::kCount, static_cast<std::uint8_t>(play.cards.size()));
-      action.Put(layout::play::kType, static_cast<std::uint8_t>(play.type));
-      for (std::size_t i = 0; i < play.cards.size(); ++i) action.Put(layout::play::kIds + i, play.cards[i].id);
+      action.Put(golden::play::kAction, golden::play::kPlay);
+      action.Put(golden::play::kCount, static_cast<std::uint8_t>(play.cards.size()));
+      action.Put(golden::play::kType, static_cast<std::uint8_t>(play.type));
+      for (std::size_t i = 0; i < play.cards.size(); ++i) action.Put(golden::play::kIds + i, play.cards[i].id);
     }
     socket_->Send(action);
   }
@@ -208,16 +209,16 @@ void ExpectConsistentRecords(const Player& alice) {
   std::uint64_t gains = 0;
   std::uint64_t losses = 0;
   for (const auto& r : alice.records) {
-    const int seat = SeatOfMask(r.Get(off::kSeat));
-    EXPECT_EQ(r.Get(layout::round_end::kCardsLeft), 10 - alice.played[static_cast<std::size_t>(seat)])
+    const int seat = SeatOfMask(r.Get(golden::kSeat));
+    EXPECT_EQ(r.Get(golden::round_end::kCardsLeft), 10 - alice.played[static_cast<std::size_t>(seat)])
         << "every play of seat " << seat << " was seen";
-    if (r.Get(layout::round_end::kSign) == 1) gains += r.GetU64Le(layout::round_end::kTotal);
-    if (r.Get(layout::round_end::kSign) == 2) losses += r.GetU64Le(layout::round_end::kTotal);
-    if (SeatOfMask(r.Get(off::kSeat)) != alice.seat) continue;
+    if (r.Get(golden::round_end::kSign) == 1) gains += r.GetU64Le(golden::round_end::kTotal);
+    if (r.Get(golden::round_end::kSign) == 2) losses += r.GetU64Le(golden::round_end::kTotal);
+    if (SeatOfMask(r.Get(golden::kSeat)) != alice.seat) continue;
     // The server's record of alice's remaining cards is the hand alice kept.
     std::vector<std::uint32_t> left;
-    for (std::size_t i = 0; i < r.Get(layout::round_end::kCardsLeft); ++i) {
-      left.push_back(r.GetU32Le(layout::round_end::kCards + 4 * i));
+    for (std::size_t i = 0; i < r.Get(golden::round_end::kCardsLeft); ++i) {
+      left.push_back(r.GetU32Le(golden::round_end::kCards + 4 * i));
     }
     std::vector<std::uint32_t> kept;
     for (const auto& c : alice.hand) kept.push_back(c.Code());
@@ -269,15 +270,15 @@ TEST(ServerNetworkGame, AClientReconnectsInTheMiddleAndFinishes) {
     std::uint8_t expected;
   };
   const std::vector<Attempt> refused = {
-      {"wrong password", stamp, game, "nope", layout::reconnect::kBadCredentials},
-      {"another game", stamp, game + 1, "secret", layout::reconnect::kNoSuchGame},
-      {"a stamp never sent", 60000, game, "secret", layout::reconnect::kUnknownStamp},
+      {"wrong password", stamp, game, "nope", golden::reconnect::kBadCredentials},
+      {"another game", stamp, game + 1, "secret", golden::reconnect::kNoSuchGame},
+      {"a stamp never sent", 60000, game, "secret", golden::reconnect::kUnknownStamp},
   };
   for (const auto& a : refused) {
     SCOPED_TRACE(a.name);
     EXPECT_EQ(alice.Reconnect(a.stamp, a.game, a.password), std::optional<std::uint8_t>(a.expected));
   }
-  ASSERT_EQ(alice.Reconnect(stamp, game, "secret"), std::optional<std::uint8_t>(layout::reconnect::kAccepted));
+  ASSERT_EQ(alice.Reconnect(stamp, game, "secret"), std::optional<std::uint8_t>(golden::reconnect::kAccepted));
   EXPECT_TRUE(server.WaitForLineStarting("server: reconnect alice accepted"));
   // Still her turn: she acts now and plays on to the end.
   alice.holdActions = false;
@@ -310,7 +311,7 @@ TEST(ServerNetworkGame, WhatWentOutAfterTheStampIsSentAgain) {
     return mine != lines.rend() && mine != lines.rbegin() &&
            std::any_of(lines.rbegin(), mine, [](const std::string& l) { return l.starts_with("server: bot-"); });
   }));
-  ASSERT_EQ(alice.Reconnect(stamp, game, "secret"), std::optional<std::uint8_t>(layout::reconnect::kAccepted));
+  ASSERT_EQ(alice.Reconnect(stamp, game, "secret"), std::optional<std::uint8_t>(golden::reconnect::kAccepted));
   ASSERT_TRUE(server.WaitForLineStarting("server: reconnect alice accepted"));
   std::size_t resent = 0;
   for (const auto& line : server.Lines()) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "protocol/packet.h"
+#include "../golden_layout.h"
 #include "protocol/wire.h"
 
 namespace jj::test {
@@ -86,10 +87,10 @@ class RawClient {
 inline Packet LoginRequest(const std::string& account, const std::string& password,
                            std::uint8_t command = cmd::kLogin) {
   Packet p(command);
-  p.Put(wire::login::kZeroByte, 0);
-  p.Put(wire::login::kOne, 1);
-  p.PutBytes(wire::login::kAccount, wire::login::kAccountWidth, account);
-  p.PutBytes(wire::login::kPassword, wire::login::kPasswordWidth, password);
+  p.Put(golden::login::kZeroByte, 0);
+  p.Put(golden::login::kOne, 1);
+  p.PutBytes(golden::login::kAccount, golden::login::kAccountWidth, account);
+  p.PutBytes(golden::login::kPassword, golden::login::kPasswordWidth, password);
   return p;
 }
 

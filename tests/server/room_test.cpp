@@ -1,4 +1,5 @@
 #include "room.h"
+#include "../golden_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -100,20 +101,20 @@ struct Fixture {
 
   static Packet Declare(int seat, std::uint16_t bit) {
     Packet p(cmd::kDeclare);
-    p.Put(off::kSeat, SeatMask(seat));
-    p.PutU16Be(off::kValue, bit);
+    p.Put(golden::kSeat, SeatMask(seat));
+    p.PutU16Be(golden::kValue, bit);
     return p;
   }
   static Packet PassPacket(int seat) {
     Packet p(cmd::kPlay);
-    p.Put(off::kSeat, SeatMask(seat));
-    p.Put(off::kResult, 1);
+    p.Put(golden::kSeat, SeatMask(seat));
+    p.Put(golden::kResult, 1);
     return p;
   }
   static Packet PlayPacket(int seat, const std::vector<Card>& cards) {
     Packet p(cmd::kPlay);
-    p.Put(off::kSeat, SeatMask(seat));
-    p.Put(off::kResult, 2);
+    p.Put(golden::kSeat, SeatMask(seat));
+    p.Put(golden::kResult, 2);
     p.Put(17, static_cast<std::uint8_t>(cards.size()));
     p.Put(18, static_cast<std::uint8_t>(ClassifyPlay(cards)));
     for (std::size_t i = 0; i < cards.size(); ++i) p.Put(20 + i, cards[i].id);
@@ -121,8 +122,8 @@ struct Fixture {
   }
   static Packet SeatAction(int seat, std::uint8_t action) {
     Packet p(cmd::kTableStatus);
-    p.Put(off::kSeat, SeatMask(seat));
-    p.Put(off::kResult, action);
+    p.Put(golden::kSeat, SeatMask(seat));
+    p.Put(golden::kResult, action);
     return p;
   }
 
@@ -147,8 +148,8 @@ TEST(ServerRoom, BotsPlayAWholeGameThatEveryPacketDescribes) {
     const std::vector<Packet> packets(all.begin(), end);
     const auto deals = OfCommand(packets, cmd::kDeal);
     ASSERT_EQ(deals.size(), 1u);
-    EXPECT_EQ(deals[0].Get(layout::deal::kCount), 10);
-    EXPECT_EQ(deals[0].GetU32Le(off::kGameNumber), 1u);
+    EXPECT_EQ(deals[0].Get(golden::deal::kCount), 10);
+    EXPECT_EQ(deals[0].GetU32Le(golden::kGameNumber), 1u);
     std::vector<std::uint32_t> dealt;
     for (std::size_t k = 0; k < 10; ++k) {
       const std::uint32_t code = deals[0].GetU32Le(16 + 4 * k);
@@ -165,25 +166,25 @@ TEST(ServerRoom, BotsPlayAWholeGameThatEveryPacketDescribes) {
     const auto deal = std::find_if(packets.begin(), packets.end(), [](const Packet& p) { return p.command() == 1; });
     ASSERT_NE(deal, packets.begin());
     EXPECT_EQ((deal - 1)->command(), cmd::kTableStatus);
-    EXPECT_EQ((deal - 1)->Get(layout::status::kKind), layout::status::kCloseAd);
+    EXPECT_EQ((deal - 1)->Get(golden::status::kKind), golden::status::kCloseAd);
     EXPECT_EQ((deal + 1)->command(), cmd::kTableStatus);
-    EXPECT_EQ((deal + 1)->Get(layout::status::kKind), layout::status::kStart);
+    EXPECT_EQ((deal + 1)->Get(golden::status::kKind), golden::status::kStart);
 
     const auto turns = OfCommand(packets, cmd::kTurn);
     ASSERT_FALSE(turns.empty());
-    EXPECT_EQ(turns[0].Get(off::kSeat), SeatMask(g.opener()));
-    EXPECT_EQ(turns[0].Get(layout::turn::kNext), SeatMask(g.opener()));
-    EXPECT_EQ(turns[0].Get(layout::turn::kState), round_state::kHandedLead);
-    EXPECT_EQ(turns[0].Get(layout::turn::kCount), 0);
-    EXPECT_EQ(turns.back().Get(layout::turn::kState), round_state::kOver);
+    EXPECT_EQ(turns[0].Get(golden::kSeat), SeatMask(g.opener()));
+    EXPECT_EQ(turns[0].Get(golden::turn::kNext), SeatMask(g.opener()));
+    EXPECT_EQ(turns[0].Get(golden::turn::kState), round_state::kHandedLead);
+    EXPECT_EQ(turns[0].Get(golden::turn::kCount), 0);
+    EXPECT_EQ(turns.back().Get(golden::turn::kState), round_state::kOver);
 
     const auto records = OfCommand(packets, cmd::kRoundEnd);
     ASSERT_EQ(records.size(), 4u);
-    for (int r = 0; r < 4; ++r) EXPECT_EQ(records[static_cast<std::size_t>(r)].Get(off::kSeat), SeatMask(r));
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(records[static_cast<std::size_t>(r)].Get(golden::kSeat), SeatMask(r));
     // The holders summary comes before the records.
     const auto declarations = OfCommand(packets, cmd::kDeclare);
     ASSERT_FALSE(declarations.empty());
-    EXPECT_EQ(declarations.back().GetU16Be(layout::declaration::kCode), decl::kSummary);
+    EXPECT_EQ(declarations.back().GetU16Be(golden::declaration::kCode), decl::kSummary);
   }
   EXPECT_EQ(ids.size(), 40u);
   EXPECT_TRUE(f.out.Logged("server: game 1 dealt"));
@@ -239,7 +240,7 @@ TEST(ServerRoom, PlayerInfoFields) {
 
   // The start status with the wealth multiplier follows; a second player is described to both.
   EXPECT_EQ(packets[1].command(), cmd::kTableStatus);
-  EXPECT_EQ(packets[1].GetU32Le(layout::status::kWealth), 3u);
+  EXPECT_EQ(packets[1].GetU32Le(golden::status::kWealth), 3u);
   ASSERT_EQ(f.room.Join("bob", f.now), 1);
   const auto aliceSees = OfCommand(f.out.sent[0], cmd::kPlayerInfo);
   ASSERT_EQ(aliceSees.size(), 2u);
@@ -277,9 +278,9 @@ TEST(ServerRoom, AHumanWhoDoesNotActIsActedForAfterTheClockAndGrace) {
         sawFirstLead = true;
         const auto turns = OfCommand(f.out.sent[1], cmd::kTurn, before);
         ASSERT_FALSE(turns.empty());
-        EXPECT_EQ(turns[0].Get(layout::turn::kCount), 1);
-        EXPECT_EQ(turns[0].Get(layout::turn::kCards), kHearts);
-        EXPECT_EQ(turns[0].Get(layout::turn::kCards + 1), kEight);
+        EXPECT_EQ(turns[0].Get(golden::turn::kCount), 1);
+        EXPECT_EQ(turns[0].Get(golden::turn::kCards), kHearts);
+        EXPECT_EQ(turns[0].Get(golden::turn::kCards + 1), kEight);
       }
     } else {
       const auto next = f.room.NextDeadline();
@@ -297,8 +298,8 @@ TEST(ServerRoom, AHumanWhoDoesNotActIsActedForAfterTheClockAndGrace) {
 
 Packet PlayIds(int seat, std::vector<std::uint8_t> ids, std::uint8_t action = 2, std::uint8_t count = 0xFF) {
   Packet p(cmd::kPlay);
-  p.Put(off::kSeat, SeatMask(seat));
-  p.Put(off::kResult, action);
+  p.Put(golden::kSeat, SeatMask(seat));
+  p.Put(golden::kResult, action);
   p.Put(17, count == 0xFF ? static_cast<std::uint8_t>(ids.size()) : count);
   for (std::size_t i = 0; i < ids.size(); ++i) p.Put(20 + i, ids[i]);
   return p;
@@ -363,7 +364,7 @@ TEST(ServerRoom, RefusesWhatAClientMayNotDo) {
       {"a pass on the lead", 0, Fixture::PassPacket(0)},
       {"garbage command", 0, Packet(200)},
   };
-  cases[6].packet.Put(off::kSeat, 0x03);
+  cases[6].packet.Put(golden::kSeat, 0x03);
   ExpectRefused(f, cases);
 
   // Later, following: a card that does not beat the table is refused too.
@@ -446,7 +447,7 @@ TEST(ServerRoom, ChatGoesWhereItIsAddressed) {
   ASSERT_EQ(f.room.Join("carol", f.now), 2);
   auto line = [](int seat, const std::string& text, std::uint8_t target) {
     Packet p(cmd::kChat);
-    p.Put(off::kSeat, SeatMask(seat));
+    p.Put(golden::kSeat, SeatMask(seat));
     p.Put(11, target);
     p.PutBytes(16, 200, text);
     return p;
@@ -458,8 +459,8 @@ TEST(ServerRoom, ChatGoesWhereItIsAddressed) {
     std::array<bool, 4> reaches;
   };
   Packet plugin(cmd::kChat);
-  plugin.Put(off::kSeat, 1);
-  plugin.PutU32Be(off::kPayloadLength, 272);
+  plugin.Put(golden::kSeat, 1);
+  plugin.PutU32Be(golden::kPayloadLength, 272);
   plugin.Put(100, 0xAB);
   Packet voiced = line(0, hello, 0);
   voiced.Put(9, 1);
@@ -496,7 +497,7 @@ TEST(ServerRoom, ChatGoesWhereItIsAddressed) {
       EXPECT_EQ(got.Get(9), 0);
       EXPECT_EQ(got.Get(13), 0);
       EXPECT_EQ(got.Get(15), 0);
-      EXPECT_EQ(got.GetU32Be(off::kPayloadLength), 0u);
+      EXPECT_EQ(got.GetU32Be(golden::kPayloadLength), 0u);
       const std::string text = got.GetZeroTerminated(16, 200);
       EXPECT_EQ(text, c.packet.GetZeroTerminated(16, 200) == "ab\xc4" ? "ab" : hello);
     }
@@ -580,7 +581,7 @@ TEST(ServerRoom, CoinCheckRemovesPlayersBelowTheMinimum) {
     if (!f.room.occupied(0)) break;
     f.PlayHuman(0);
     if (std::any_of(f.out.sent[0].begin(), f.out.sent[0].end(), [](const Packet& p) {
-          return p.command() == cmd::kTableStatus && p.Get(15) == layout::status::kCoinCheck;
+          return p.command() == cmd::kTableStatus && p.Get(15) == golden::status::kCoinCheck;
         })) {
       break;
     }
@@ -588,12 +589,12 @@ TEST(ServerRoom, CoinCheckRemovesPlayersBelowTheMinimum) {
   const auto checks = [&] {
     std::vector<Packet> out;
     for (const auto& p : f.out.sent[0]) {
-      if (p.command() == cmd::kTableStatus && p.Get(15) == layout::status::kCoinCheck) out.push_back(p);
+      if (p.command() == cmd::kTableStatus && p.Get(15) == golden::status::kCoinCheck) out.push_back(p);
     }
     return out;
   }();
   ASSERT_FALSE(checks.empty());
-  const std::uint8_t seats = checks[0].Get(layout::status::kSeats);
+  const std::uint8_t seats = checks[0].Get(golden::status::kSeats);
   EXPECT_NE(seats, 0);
   for (int s = 0; s < 4; ++s) {
     if ((seats & SeatMask(s)) != 0) {
@@ -616,29 +617,29 @@ TEST(ServerRoom, SplitDealSeatShuffleAndTableCharge) {
   const auto deals = OfCommand(f.out.sent[0], cmd::kDeal);
   ASSERT_EQ(deals.size(), 2u);
   for (const auto& d : deals) {
-    EXPECT_EQ(d.Get(layout::deal::kCount), 5);
-    EXPECT_EQ(d.GetU32Le(off::kGameNumber), 1u);
+    EXPECT_EQ(d.Get(golden::deal::kCount), 5);
+    EXPECT_EQ(d.GetU32Le(golden::kGameNumber), 1u);
   }
   const auto starts = [&] {
     std::vector<Packet> out;
     for (const auto& p : f.out.sent[0]) {
-      if (p.command() == cmd::kTableStatus && p.Get(15) == layout::status::kStart) out.push_back(p);
+      if (p.command() == cmd::kTableStatus && p.Get(15) == golden::status::kStart) out.push_back(p);
     }
     return out;
   }();
   ASSERT_GE(starts.size(), 2u);
-  EXPECT_EQ(starts.back().Get(layout::status::kShuffleNext), 1) << "the next game shuffles";
-  EXPECT_EQ(starts.front().Get(layout::status::kShuffleNow), 1) << "the notice runs while alice waits";
+  EXPECT_EQ(starts.back().Get(golden::status::kShuffleNext), 1) << "the next game shuffles";
+  EXPECT_EQ(starts.front().Get(golden::status::kShuffleNow), 1) << "the notice runs while alice waits";
 
   f.PlayHuman(0);
   const auto own = OfCommand(f.out.sent[0], cmd::kOwnCoins);
   ASSERT_EQ(own.size(), 1u);
-  EXPECT_EQ(own[0].Get(layout::coins::kSign), 1);
-  EXPECT_EQ(own[0].GetU64Le(layout::coins::kAmount), 10u);
+  EXPECT_EQ(own[0].Get(golden::coins::kSign), 1);
+  EXPECT_EQ(own[0].GetU64Le(golden::coins::kAmount), 10u);
   const auto everyone = OfCommand(f.out.sent[0], cmd::kPlayerCoins);
   ASSERT_EQ(everyone.size(), 4u);
   std::set<std::string> accounts;
-  for (const auto& p : everyone) accounts.insert(p.GetZeroTerminated(layout::coins::kAccount, 16));
+  for (const auto& p : everyone) accounts.insert(p.GetZeroTerminated(golden::coins::kAccount, 16));
   EXPECT_TRUE(accounts.contains("alice"));
 
   const std::string before = f.room.profile(1).account + f.room.profile(2).account + f.room.profile(3).account;
@@ -666,12 +667,12 @@ TEST(ServerRoom, AFreshLoginDuringTheGameGetsTheHandAndTheTurn) {
   const std::vector<Packet> got(f.out.sent[0].begin() + static_cast<std::ptrdiff_t>(before), f.out.sent[0].end());
   const auto deals = OfCommand(got, cmd::kDeal);
   ASSERT_EQ(deals.size(), 1u);
-  EXPECT_EQ(deals[0].Get(layout::deal::kCount), f.room.game()->hand(0).size());
-  EXPECT_EQ(deals[0].GetU32Le(off::kGameNumber), f.room.gameNumber());
+  EXPECT_EQ(deals[0].Get(golden::deal::kCount), f.room.game()->hand(0).size());
+  EXPECT_EQ(deals[0].GetU32Le(golden::kGameNumber), f.room.gameNumber());
   const auto turns = OfCommand(got, cmd::kTurn);
   ASSERT_EQ(turns.size(), 1u);
-  EXPECT_EQ(turns[0].Get(layout::turn::kNext), SeatMask(f.room.game()->actor()));
-  EXPECT_NE(turns[0].Get(off::kSeat), 1) << "never the own seat, which a fresh client takes for the opener";
+  EXPECT_EQ(turns[0].Get(golden::turn::kNext), SeatMask(f.room.game()->actor()));
+  EXPECT_NE(turns[0].Get(golden::kSeat), 1) << "never the own seat, which a fresh client takes for the opener";
   EXPECT_EQ(OfCommand(got, cmd::kPlayerInfo).size(), 4u);
 }
 

@@ -1,10 +1,9 @@
+#include "table/presence.h"
+
 #include <string>
 
 #include "client.h"
-#include "platform/codepage.h"
-#include "session/handlers.h"
 #include "session/leave.h"
-#include "protocol/wire.h"
 #include "table/players.h"
 #include "table/round_end.h"
 #include "table/seats.h"
@@ -13,25 +12,17 @@ namespace jj {
 
 namespace {
 
-// The name of commands 21 and 23: one character per byte up to the first zero. Command 21 may
-// send the first byte one above its code.
-std::string ReadName(const Packet& p, bool shifted) {
-  std::string raw = p.GetZeroTerminated(wire::name::kText, wire::name::kWidth);
-  if (shifted && !raw.empty()) raw[0] = static_cast<char>(static_cast<std::uint8_t>(raw[0]) - 1);
-  return codepage::SingleByteToUtf8(raw);
-}
-
 std::string TimeOfDayText(const TimeOfDay& t) {
   return std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" + std::to_string(t.second);
 }
 
 }  // namespace
 
-void OnPlayerLeft(Client& client, const Packet& p) {
+void OnPlayerLeft(Client& client, const msg::PlayerLeft& p) {
   auto& t = client.table;
   auto& m = client.MainForm;
   StopSeatShuffle(client);
-  const std::string name = ReadName(p, p.Get(wire::name::kShiftedFlag) == 1);
+  const std::string& name = p.name;
   // A blank name is nobody's, not the own one that a blank player record would match.
   if (!name.empty() && name == t.Players[0].name) EndProgram();
   for (int r = 1; r <= 3; ++r) {
@@ -55,7 +46,7 @@ void OnPlayerLeft(Client& client, const Packet& p) {
     t.GameRunning = false;
     t.NextGamePrepared = false;
     t.GameButtonPressed[2] = false;
-    if (!t.SpectatorMode) StartReadyCountdown(client, p.Get(wire::name::kCountdownFlag) == 1 ? 10 : 15);
+    if (!t.SpectatorMode) StartReadyCountdown(client, p.countdownFlag == 1 ? 10 : 15);
   }
   if (!client.TimerKeepAlive.enabled()) client.TimerKeepAlive.Start();
   if (t.SpectatorMode) {
@@ -64,11 +55,11 @@ void OnPlayerLeft(Client& client, const Packet& p) {
   }
 }
 
-void OnPlayerReady(Client& client, const Packet& p) {
+void OnPlayerReady(Client& client, const msg::PlayerReady& p) {
   auto& t = client.table;
   auto& m = client.MainForm;
-  const std::string name = ReadName(p, false);
-  if (p.Get(off::kResult) == 1) {
+  const std::string& name = p.name;
+  if (p.ready == 1) {
     for (int r = 0; r < 4; ++r) {
       if (m.Nid[r]->caption().empty() || t.Players[r].name != name) continue;
       m.OK[r]->SetVisible(true);
@@ -82,6 +73,6 @@ void OnPlayerReady(Client& client, const Packet& p) {
   }
 }
 
-void OnOwnCoins(Client& client, const Packet& p) { AddCoinChange(client, 0, p); }
+void OnOwnCoins(Client& client, const msg::CoinChange& p) { AddCoinChange(client, 0, p); }
 
 }  // namespace jj
