@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "client.h"
-#include "session/startup.h"
+#include "startup.h"
 #include "protocol/messages.h"
 #include "sim/sim_platform.h"
 #include "table/info_file.h"

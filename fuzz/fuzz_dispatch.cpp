@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "client.h"
-#include "session/startup.h"
+#include "startup.h"
 #include "sim/sim_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

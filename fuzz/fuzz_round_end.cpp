@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "client.h"
-#include "session/startup.h"
+#include "startup.h"
 #include "protocol/messages.h"
 #include "sim/sim_platform.h"
 #include "table/info_file.h"

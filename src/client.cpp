@@ -1,26 +1,76 @@
 #include "client.h"
 
+#include "cards/clocks.h"
 #include "cards/plays.h"
 #include "cards/selection.h"
-#include "session/leave.h"
+#include "routes.h"
+#include "session/lobby.h"
 #include "session/pump.h"
 #include "session/reconnect.h"
 #include "session/rings.h"
 #include "table/info_file.h"
 #include "table/players.h"
+#include "table/reset.h"
 #include "table/round_end.h"
 #include "ui/chat.h"
+#include "ui/exit_dialogs.h"
 #include "ui/layout.h"
+#include "ui/plugin_glue.h"
+#include "ui/results_panel.h"
 #include "ui/window.h"
 
 namespace jj {
 
 namespace {
 
+// Where the session's reports meet the table and its windows.
+class TableEvents final : public SessionEvents {
+ public:
+  explicit TableEvents(Client& client) : client_(client) {}
+
+  void PacketArrived(const Packet& packet) override { RoutePacket(client_, packet); }
+  void LoginTaskRan() override { client_.plugin.RecState(3, true); }
+  void LeaveWritten() override {
+    client_.MainForm.form.SetWindowState(WindowState::kMinimized);
+    RestoreLobby(client_.session);
+  }
+  void ConnectionSilent() override {
+    client_.MainForm.Sysmsg[0]->ClearItems();
+    client_.MainForm.Sysmsg[0]->AddItem("已经与服务器断开连接，请重新入座！");
+    client_.MainForm.form.SetWindowState(WindowState::kMinimized);
+    RestoreLobby(client_.session);
+    CloseTableSession(client_);
+  }
+  void ReceiveRingFull() override {
+    RestoreLobby(client_.session);
+    EndProgram();
+  }
+  void RunTask(PumpTask task) override {
+    switch (task) {
+      case PumpTask::kChatBlink: return ChatBlinkStep(client_);
+      case PumpTask::kBidCountdown: return BidCountdownStep(client_);
+      case PumpTask::kPlayCountdown: return PlayCountdownStep(client_);
+      case PumpTask::kReadyCountdown: return ReadyCountdownStep(client_);
+      case PumpTask::kSpeechExpiry: return HideSpeechBubble(client_);
+    }
+  }
+  void AfterTasks() override {
+    if (!PollPluginRequests(client_)) return;  // the plug-in went away while it was polled
+    if (client_.table.ResultsPending && !ResultsStep(client_)) return;
+    BoxChoosingStep(client_);
+  }
+  bool GameRunning() const override { return client_.table.GameRunning; }
+  bool BidClockRunning() const override { return client_.cards.bidClockRunning; }
+  std::uint8_t OwnSeatMask() const override { return client_.table.Players[0].seatMask; }
+
+ private:
+  Client& client_;
+};
+
 void WireEvents(Client& client) {
   auto& s = client.session;
-  s.Winsock1->onDataArrival = [&client](std::size_t) { Winsock1_DataArrival(client); };
-  s.Winsock1->onClose = [&client] { Winsock1_Close(client); };
+  s.Winsock1->onDataArrival = [&s](std::size_t) { Winsock1_DataArrival(s); };
+  s.Winsock1->onClose = [&s] { Winsock1_Close(s); };
 
   client.MainForm.form.onActivate = [&client] { client.MainForm.form.SetFocus(client.MainForm.Chat); };
   client.MainForm.form.onUnload = [&client] { MainForm_Unload(client); };
@@ -53,6 +103,8 @@ void WireEvents(Client& client) {
 
 Client::Client(Platform& p)
     : platform(p),
+      sessionEvents_(std::make_unique<TableEvents>(*this)),
+      session(p, *sessionEvents_),
       MainForm(desktop),
       frmOtherExit(desktop),
       frmExit(desktop),
@@ -63,21 +115,13 @@ Client::Client(Platform& p)
       huifu(desktop),
       Score(desktop),
       Hero(desktop),
-      TimerBong(p, "TimerBong", kPumpIntervalMs, [this] { TimerBong_Timer(*this); }),
-      TimerKeepAlive(p, "TimerKeepAlive", 5000, [this] { TimerKeepAlive_Timer(*this); }),
       Timerformer(p, "Timerformer", 3000, [this] { Timerformer_Timer(*this); }),
       TimerShuffle(p, "TimerShuffle", 300, [this] { TimerShuffle_Timer(*this); }),
       TimerChat(p, "TimerChat", 800, [this] { TimerChat_Timer(*this); }) {
-  session.Winsock1 = platform.CreateSocket();
   CreateForms(*this);
   WireEvents(*this);
 }
 
-Client::~Client() {
-  if (session.Winsock1) {
-    session.Winsock1->onDataArrival = nullptr;
-    session.Winsock1->onClose = nullptr;
-  }
-}
+Client::~Client() = default;
 
 }  // namespace jj

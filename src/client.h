@@ -9,7 +9,8 @@
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include "cards/cards_state.h"
-#include "session/session_state.h"
+#include "session/lobby.h"
+#include "session/session.h"
 #include "table/seating_state.h"
 #include "table/table_state.h"
 #include "ui/chat_forms.h"
@@ -23,7 +24,6 @@
 namespace jj {
 
 inline constexpr const char* kDefaultCaption = "锦九";
-inline constexpr const char* kDefaultLobbyTitle = "墨瓦棋苑";
 
 class Client {
  public:
@@ -33,6 +33,13 @@ class Client {
   Client& operator=(const Client&) = delete;
 
   Platform& platform;
+
+ private:
+  // What the session reports reaches the table through this; it is built before the session.
+  std::unique_ptr<SessionEvents> sessionEvents_;
+
+ public:
+  Session session;
   Desktop desktop;
   MainFormControls MainForm;
   OtherExitForm frmOtherExit;
@@ -45,13 +52,10 @@ class Client {
   ScoreForm Score;
   HeroForm Hero;
 
-  Timer TimerBong;
-  Timer TimerKeepAlive;
   Timer Timerformer;
   Timer TimerShuffle;
   Timer TimerChat;
 
-  SessionState session;
   TableState table;
   SeatingState seating;
   ChatState chat;

@@ -7,9 +7,9 @@
 #include "cards/plays.h"
 #include "client.h"
 #include "protocol/messages.h"
-#include "session/dispatcher.h"
 #include "session/reconnect.h"
 #include "session/rings.h"
+#include "table/connection_messages.h"
 #include "table/declarations.h"
 #include "table/players.h"
 #include "table/presence.h"
@@ -49,14 +49,16 @@ void ChatOrPluginMessage(Client& client, const Packet& p) {
 }
 
 void Deal(Client& client, const msg::Deal& deal) {
-  OnDealSessionDuties(client, deal);
+  OnDealArrived(client, deal);
   OnDeal(client, deal);
 }
 
 void RoundEnd(Client& client, const msg::RoundEnd& record) {
-  ArmRoundEndHolds(client);
+  ArmRoundEndHolds(client.session);
   OnRoundEnd(client, record);
 }
+
+void ReconnectReply(Client& client, const msg::ReconnectReply& reply) { OnReconnectReply(client.session, reply); }
 
 constexpr Route kRoutes[] = {
     {cmd::kDeal, Decoded<msg::Deal, Deal>},
@@ -71,7 +73,7 @@ constexpr Route kRoutes[] = {
     {cmd::kPlayerLeft, Decoded<msg::PlayerLeft, OnPlayerLeft>},
     {cmd::kServerClose, Decoded<msg::ServerClose, OnServerClose>},
     {cmd::kPlayerReady, Decoded<msg::PlayerReady, OnPlayerReady>},
-    {cmd::kReconnectReply, Decoded<msg::ReconnectReply, OnReconnectReply>},
+    {cmd::kReconnectReply, Decoded<msg::ReconnectReply, ReconnectReply>},
     {cmd::kPluginA, PluginMessage},
     {cmd::kPluginB, PluginMessage},
     {cmd::kPluginScore, PluginScoreMessage},

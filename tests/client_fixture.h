@@ -8,7 +8,7 @@
 
 #include "client.h"
 #include "golden_layout.h"
-#include "session/startup.h"
+#include "startup.h"
 #include "protocol/wire.h"
 #include "sim/sim_platform.h"
 

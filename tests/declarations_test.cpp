@@ -3,7 +3,7 @@
 
 #include "client_fixture.h"
 #include "golden_layout.h"
-#include "session/leave.h"
+#include "table/reset.h"
 
 namespace jj::test {
 namespace {

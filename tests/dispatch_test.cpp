@@ -6,7 +6,9 @@
 #include "golden_layout.h"
 #include "platform/codepage.h"
 #include "session/dispatcher.h"
-#include "session/leave.h"
+#include "table/connection_messages.h"
+#include "table/reset.h"
+#include "ui/exit_dialogs.h"
 #include "session/lobby.h"
 
 namespace jj::test {
@@ -15,7 +17,7 @@ namespace {
 class DispatchTest : public ClientTest {
  protected:
   void Dispatch(const Packet& p) {
-    sim.Invoke([&] { DispatchPacket(client, p); });
+    sim.Invoke([&] { DispatchPacket(client.session, p); });
   }
 };
 
@@ -47,8 +49,8 @@ TEST_F(DispatchTest, LoginAcceptedOpensTheSession) {
   EXPECT_FALSE(client.session.LoginSent);
   EXPECT_EQ(client.table.AutoHideAfter, 3);
   EXPECT_EQ(client.table.CountdownReload, 15);
-  EXPECT_TRUE(client.TimerKeepAlive.enabled());
-  EXPECT_EQ(client.TimerKeepAlive.interval(), 5000);
+  EXPECT_TRUE(client.session.TimerKeepAlive.enabled());
+  EXPECT_EQ(client.session.TimerKeepAlive.interval(), 5000);
   EXPECT_EQ(Lines(0), std::vector<std::string>{"连接服务器成功！"});
   EXPECT_EQ(Lines(1), std::vector<std::string>{std::string("欢迎进入") + kSiteAddress});
   EXPECT_EQ(sim.windowLink.Posted(), std::vector<std::uint32_t>{771});
@@ -85,7 +87,7 @@ TEST_F(DispatchTest, RefusedLoginsTellTheLobbyAndEnd) {
     table.Launch();
     table.LogIn(false);
     s.windowLink.Clear();
-    s.Invoke([&] { DispatchPacket(cl, LoginReply(c.result)); });
+    s.Invoke([&] { DispatchPacket(cl.session, LoginReply(c.result)); });
     EXPECT_TRUE(s.ended()) << int(c.result);
     EXPECT_EQ(s.windowLink.Posted(), std::vector<std::uint32_t>{22}) << int(c.result);
     EXPECT_EQ(s.windowLink.Restores(), 1);
@@ -150,7 +152,7 @@ TEST_F(DispatchTest, ADealTellsTheLobbyAndStopsTheKeepAlive) {
   LaunchAndLogIn();
   Dispatch(ServerPacket(cmd::kDeal));
   EXPECT_EQ(sim.windowLink.Posted(), std::vector<std::uint32_t>{1127});
-  EXPECT_FALSE(client.TimerKeepAlive.enabled());
+  EXPECT_FALSE(client.session.TimerKeepAlive.enabled());
   EXPECT_TRUE(client.session.DealtSinceLogin);
 }
 
@@ -208,7 +210,7 @@ TEST_F(LobbyMessageTest, IdleQueryLeavesTheTableAndAnswersIdle) {
   EXPECT_EQ(out[0].Get(golden::kResult), 0);
   EXPECT_EQ(sim.windowLink.Posted(), std::vector<std::uint32_t>{1024});
   EXPECT_EQ(client.session.Winsock1->State(), kSocketClosed);
-  EXPECT_FALSE(client.TimerBong.enabled());
+  EXPECT_FALSE(client.session.TimerBong.enabled());
   EXPECT_FALSE(sim.ended());
 }
 
@@ -220,7 +222,7 @@ TEST_F(LobbyMessageTest, LeaveRequestWhileDisconnectedSendsNothing) {
   FromLobby(1024);
   EXPECT_TRUE(Sent().empty());
   EXPECT_TRUE(sim.windowLink.Posted().empty());
-  EXPECT_FALSE(client.TimerBong.enabled());
+  EXPECT_FALSE(client.session.TimerBong.enabled());
 }
 
 TEST_F(LobbyMessageTest, ReconnectRequestConnectsAndLogsInAgain) {
@@ -234,7 +236,7 @@ TEST_F(LobbyMessageTest, ReconnectRequestConnectsAndLogsInAgain) {
   auto out = Sent();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].command(), cmd::kLogin);
-  EXPECT_TRUE(client.TimerBong.enabled());
+  EXPECT_TRUE(client.session.TimerBong.enabled());
 }
 
 TEST_F(LobbyMessageTest, UnknownMessagesAreLeftToTheWindow) {

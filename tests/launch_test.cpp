@@ -161,7 +161,7 @@ TEST_F(StartUpTest, UnknownConnectModeOpensNothingAndRunsNoPump) {
   ASSERT_FALSE(sim.ended());
   sim.RunFor(2000);
   EXPECT_FALSE(sim.peer.connectRequested());
-  EXPECT_FALSE(client.TimerBong.enabled());
+  EXPECT_FALSE(client.session.TimerBong.enabled());
   EXPECT_TRUE(sim.windowLink.Posted().empty());
 }
 

@@ -7,7 +7,9 @@
 #include "client_fixture.h"
 #include "golden_layout.h"
 #include "session/dispatcher.h"
-#include "session/leave.h"
+#include "table/connection_messages.h"
+#include "table/reset.h"
+#include "ui/exit_dialogs.h"
 
 namespace jj::test {
 namespace {
@@ -73,7 +75,7 @@ TEST_F(LeaveTest, LeavingWhileDisconnectedSendsNothingAndStillEndsTheSession) {
   Click(client.frmExit.pbCloseMe);
   EXPECT_TRUE(Sent().empty());
   EXPECT_FALSE(sim.ended());
-  EXPECT_FALSE(client.TimerBong.enabled());
+  EXPECT_FALSE(client.session.TimerBong.enabled());
   EXPECT_FALSE(client.frmExit.form.visible());
   EXPECT_TRUE(client.table.Players[0].name.empty());
 }

@@ -88,7 +88,7 @@ struct FreshClient {
     for (auto* list : client.MainForm.Sysmsg) list->ClearItems();
   }
   void Dispatch(const Packet& p) {
-    sim.Invoke([&] { DispatchPacket(client, p); });
+    sim.Invoke([&] { DispatchPacket(client.session, p); });
   }
   sim::SimPlatform sim;
   Client client{sim};
@@ -97,7 +97,7 @@ struct FreshClient {
 class PlayersTest : public ClientTest {
  protected:
   void Dispatch(const Packet& p) {
-    sim.Invoke([&] { DispatchPacket(client, p); });
+    sim.Invoke([&] { DispatchPacket(client.session, p); });
   }
   // Seats a person at relative seat r; the own seat mask is 1, so the seat byte is 1 << r.
   void Seat(int r, Person f = {}) {

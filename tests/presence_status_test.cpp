@@ -78,7 +78,7 @@ TEST_F(PresenceTest, AfterADealTheFirstLeaveStartsTheReadyCountdownOnce) {
   again.Put(golden::name::kCountdownFlag, 1);
   Receive(again);
   EXPECT_FALSE(client.session.slots[slot::kReadyCountdown].armed) << "only the first leave after a deal";
-  EXPECT_TRUE(client.TimerKeepAlive.enabled());
+  EXPECT_TRUE(client.session.TimerKeepAlive.enabled());
 }
 
 TEST_F(PresenceTest, TheReadyCountdownSendsTheReadyActionAfterItsLastSecond) {

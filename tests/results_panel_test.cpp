@@ -9,7 +9,7 @@
 #include "cards/card.h"
 #include "golden_layout.h"
 #include "client_fixture.h"
-#include "session/leave.h"
+#include "table/reset.h"
 #include "session/ini_file.h"
 #include "table/info_file.h"
 #include "ui/results_panel.h"

@@ -54,7 +54,7 @@ TEST_F(TransportTest, TwoPacketsInOneReadAreDispatchedOnConsecutiveTicks) {
 
 TEST_F(TransportTest, AFullReceiveRingRestoresTheLobbyAndEnds) {
   LaunchAndLogIn();
-  client.TimerBong.Stop();  // nothing drains the ring
+  client.session.TimerBong.Stop();  // nothing drains the ring
   sim.peer.SendBytes(std::vector<std::uint8_t>(ByteRing::kSize, 0x55));
   sim.Run();
   EXPECT_TRUE(sim.ended());
@@ -83,7 +83,7 @@ class ChatEncodingTest : public TransportTest {
     client.session.pendingChatText = std::string(text);
     Packet p(cmd::kChat);
     p.PutU32Be(golden::kPayloadLength, 120);  // anything but 272 or 260
-    SendPacket(client, p);
+    SendPacket(client.session, p);
     sim.RunFor(100);
     auto out = Sent();
     return out.empty() ? Packet{} : out.back();
@@ -126,7 +126,7 @@ TEST_F(ChatEncodingTest, PluginMessagesKeepTheirPayload) {
     Packet p(cmd::kChat);
     p.PutU32Be(golden::kPayloadLength, length);
     p.Put(20, 0xAB);
-    SendPacket(client, p);
+    SendPacket(client.session, p);
     sim.RunFor(100);
     auto out = Sent();
     ASSERT_EQ(out.size(), 1u);
@@ -139,7 +139,7 @@ TEST_F(TransportTest, EveryQueuedPacketCarriesTheLastStamp) {
   LaunchAndLogIn();
   sim.peer.Send(Stamped(77, 0x42));
   sim.RunFor(100);
-  SendPacket(client, Packet(cmd::kKeepAlive));
+  SendPacket(client.session, Packet(cmd::kKeepAlive));
   sim.RunFor(100);
   auto out = Sent();
   ASSERT_EQ(out.size(), 1u);
@@ -167,10 +167,10 @@ class HoldTest : public TransportTest {
 TEST_F(HoldTest, AfterTheRoundEndTheFirstHeldPacketWaitsForTheDeal) {
   LaunchAndLogIn();
   RoundEnd();
-  SendPacket(client, Plugin45(0x0408));  // v = 1032, v / 8 = 129
+  SendPacket(client.session, Plugin45(0x0408));  // v = 1032, v / 8 = 129
   sim.RunFor(100);
   EXPECT_TRUE(Sent().empty());
-  SendPacket(client, Plugin45(0x0408));  // the hold is taken: this one goes at once
+  SendPacket(client.session, Plugin45(0x0408));  // the hold is taken: this one goes at once
   sim.RunFor(100);
   EXPECT_EQ(Sent().size(), 1u);
   Deal();
@@ -184,9 +184,9 @@ TEST_F(HoldTest, AfterTheRoundEndTheFirstHeldPacketWaitsForTheDeal) {
 TEST_F(HoldTest, TheSecondHoldTakesItsOwnValueAndOtherPacketsPass) {
   LaunchAndLogIn();
   RoundEnd();
-  SendPacket(client, Plugin45(386 * 8 + 7));
-  SendPacket(client, Plugin45(42));
-  SendPacket(client, Packet(cmd::kKeepAlive));
+  SendPacket(client.session, Plugin45(386 * 8 + 7));
+  SendPacket(client.session, Plugin45(42));
+  SendPacket(client.session, Packet(cmd::kKeepAlive));
   sim.RunFor(200);
   EXPECT_EQ(Sent().size(), 2u);
   Deal();
@@ -196,7 +196,7 @@ TEST_F(HoldTest, TheSecondHoldTakesItsOwnValueAndOtherPacketsPass) {
 TEST_F(HoldTest, ANewRoundEndDropsAHeldPacketAndTheLoginReplyDisarms) {
   LaunchAndLogIn();
   RoundEnd();
-  SendPacket(client, Plugin45(0x0408));
+  SendPacket(client.session, Plugin45(0x0408));
   sim.RunFor(100);
   RoundEnd();  // clears the buffers: the held packet is gone
   Deal();
@@ -204,7 +204,7 @@ TEST_F(HoldTest, ANewRoundEndDropsAHeldPacketAndTheLoginReplyDisarms) {
   RoundEnd();
   sim.peer.Send(LoginReply(golden::login_reply::kAccepted));
   sim.RunFor(100);
-  SendPacket(client, Plugin45(0x0408));
+  SendPacket(client.session, Plugin45(0x0408));
   sim.RunFor(100);
   EXPECT_EQ(Sent().size(), 1u);
 }
@@ -212,7 +212,7 @@ TEST_F(HoldTest, ANewRoundEndDropsAHeldPacketAndTheLoginReplyDisarms) {
 TEST_F(HoldTest, HighBitOfTheValueDoesNotDefeatTheTest) {
   LaunchAndLogIn();
   RoundEnd();
-  SendPacket(client, Plugin45(0x8408));
+  SendPacket(client.session, Plugin45(0x8408));
   sim.RunFor(100);
   EXPECT_TRUE(Sent().empty());
 }
@@ -237,7 +237,7 @@ TEST_F(TransportTest, PacketsWaitWhileDisconnectedAndKeepTheirOrderBeyondTheRing
   for (int i = 0; i < 200; ++i) {
     Packet p(77);
     p.PutU16Be(20, static_cast<std::uint16_t>(i));
-    SendPacket(client, p);
+    SendPacket(client.session, p);
   }
   sim.RunFor(1000);
   EXPECT_TRUE(Sent().empty());
@@ -271,7 +271,7 @@ TEST_F(TransportTest, LoginPollsEveryTwoHundredMillisecondsUntilConnected) {
 TEST_F(TransportTest, QueuedPacketsLeaveBeforeTheLoginInTheSameTick) {
   sim.peer.autoAccept = false;
   Launch();
-  SendPacket(client, Packet(cmd::kKeepAlive));
+  SendPacket(client.session, Packet(cmd::kKeepAlive));
   sim.RunFor(150);  // three ticks: the login task is not yet due
   sim.peer.Accept();
   sim.RunFor(50);   // the fourth tick runs both tasks
@@ -284,7 +284,7 @@ TEST_F(TransportTest, QueuedPacketsLeaveBeforeTheLoginInTheSameTick) {
 TEST_F(TransportTest, APacketQueuedNowIsWrittenOnTheNextTick) {
   LaunchAndLogIn();
   sim.RunFor(7);
-  SendPacket(client, Packet(cmd::kKeepAlive));
+  SendPacket(client.session, Packet(cmd::kKeepAlive));
   sim.RunFor(49);
   EXPECT_EQ(Sent().size(), 1u);
 }
@@ -328,7 +328,7 @@ TEST_F(TransportTest, PumpSlotPeriods) {
     EXPECT_LT(slots[slot::kSpeechExpiry].counter, 20);
     EXPECT_LT(slots[slot::kReadyCountdown].counter, 20);
   }
-  EXPECT_TRUE(client.TimerBong.enabled());
+  EXPECT_TRUE(client.session.TimerBong.enabled());
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ void ShowCardPicture(Client& client, int seat, int imageIndex, int pictureIndex)
   if (!IsValidCardPicture(pictureIndex)) {
     // Corrupt game data: give the player back to the lobby; nothing goes to the server.
     client.MainForm.form.SetWindowState(WindowState::kMinimized);
-    RestoreLobby(client);
+    RestoreLobby(client.session);
     EndProgram();
   }
   if (Control* card = CardControl(client, seat, imageIndex)) {

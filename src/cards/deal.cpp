@@ -2,7 +2,7 @@
 
 #include "cards/card.h"
 #include "client.h"
-#include "session/leave.h"
+#include "table/reset.h"
 #include "protocol/wire.h"
 #include "table/players.h"
 #include "table/seats.h"

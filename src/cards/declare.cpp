@@ -73,7 +73,7 @@ void PressBidButton(Client& client, int index) {
   if (code >= 0 && code <= 9) {
     HideBidButtons(client);
     const msg::DeclareChoice choice{client.table.Players[0].seatMask, static_cast<std::uint16_t>(1u << code)};
-    SendPacket(client, choice.Encode());
+    SendPacket(client.session, choice.Encode());
   }
   StopBidClock(client);
 }

@@ -87,7 +87,7 @@ void PlaySelected(Client& client) {
   for (int i = 0; i < n && i < 10; ++i) play.ids[static_cast<std::size_t>(i)] = CardId(codes[i]);
   if (!c.MayAct) return;
   c.MayAct = false;
-  SendPacket(client, play.Encode());
+  SendPacket(client.session, play.Encode());
 
   c.TablePlayType = type;
   c.TablePlayCount = n;
@@ -128,7 +128,7 @@ void PlaySelected(Client& client) {
   client.ChuPai.form.Hide();
 }
 
-void SendPassPacket(Client& client) { SendPacket(client, PlayAction(client, wire::play::kPass).Encode()); }
+void SendPassPacket(Client& client) { SendPacket(client.session, PlayAction(client, wire::play::kPass).Encode()); }
 
 void SendPass(Client& client) {
   auto& c = client.cards;

@@ -13,7 +13,7 @@
 #include "qt/qt_platform.h"
 #include "qt/view.h"
 #include "session/launch.h"
-#include "session/startup.h"
+#include "startup.h"
 
 namespace {
 

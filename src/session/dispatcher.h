@@ -1,25 +1,25 @@
-// The one way in for packets: the session stamp, the routing by command, the error trap.
+// The one way in for packets: the session stamp, the hand-over upward, the error trap.
 #pragma once
+
+#include <cstdint>
 
 #include "protocol/messages.h"
 
 namespace jj {
 
-class Client;
+struct Session;
 
-void DispatchPacket(Client& client, const Packet& packet);
+// Takes the stamp from every packet but the reconnect reply, then hands the packet to the table.
+// A handler that fails costs that packet: two seconds' wait, the lobby restored, the session on.
+void DispatchPacket(Session& session, const Packet& packet);
 
-// Handlers of this file's own commands.
-void OnDealSessionDuties(Client& client, const msg::Deal& deal);      // command 1, before the deal itself
-void OnLoginReply(Client& client, const msg::LoginReply& reply);      // command 18
-void OnServerClose(Client& client, const msg::ServerClose& close);    // command 22
-
-// Shows the notice dialog with a text, centred over the table and topmost.
-void ShowNotice(Client& client, std::string_view text);
-// The same with the text the dialog already holds.
-void ShowNoticeOverTable(Client& client);
-
-// The platform's site, shown after the welcome line.
-inline constexpr const char* kSiteAddress = "www.mowa.example";
+// The session's own duties when messages arrive; the table's side runs around them.
+// The deal, before anything else: the holds go out.
+void DealArrived(Session& session);
+// The deal's game number, which the reconnect request carries back; a number the reconnect cannot
+// carry is a PacketRangeError.
+void GameStarted(Session& session, std::uint32_t gameNumber);
+// The login reply: the keep-alive, the holds, the flags, and the lobby told.
+void LoginReplyArrived(Session& session, std::uint8_t result);
 
 }  // namespace jj

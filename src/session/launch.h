@@ -12,9 +12,31 @@
 #include <utility>
 
 #include "protocol/packet.h"
-#include "session/session_state.h"
 
 namespace jj {
+
+// What the lobby's command line says. The password is not kept: it lives only in LoginPacket.
+struct LaunchParams {
+  std::string account;
+  std::string host;
+  std::int16_t port = 0;
+  std::string room;
+  std::int16_t connectMode = 0;
+  std::string proxyHost;
+  std::int16_t proxyPort = 0;
+  std::string proxyUser;
+  std::string proxyPassword;
+  bool autoLaunch = false;
+  std::string lobbyTitle;  // field 12
+  std::string caption;     // field 13
+  std::int16_t pluginSwitch = 0;
+  std::int16_t pluginParam = 0;
+  bool spectator = false;
+  std::int64_t spectatorNumber = 0;
+};
+
+inline constexpr std::int16_t kConnectDirect = 0;
+inline constexpr std::int16_t kConnectProxy = 5;
 
 class LaunchError : public std::runtime_error {
  public:

@@ -1,224 +1,34 @@
 #include "session/leave.h"
 
-#include <cmath>
-#include <filesystem>
-#include <system_error>
-
-#include "cards/clocks.h"
-#include "client.h"
-#include "session/ini_file.h"
-#include "session/lobby.h"
+#include "protocol/messages.h"
 #include "session/pump.h"
 #include "session/rings.h"
-#include "protocol/messages.h"
-#include "table/players.h"
-#include "table/round_end.h"
-#include "table/seats.h"
-#include "ui/layout.h"
-#include "ui/results_forms.h"
+#include "session/session.h"
 
 namespace jj {
 
-namespace {
-
-// Both ways out of the table end the same way when a lobby is there to go back to.
-void BackToLobby(Client& client) {
-  if (!LobbyWindowExists(client)) return;
-  client.MainForm.form.SetWindowState(WindowState::kMinimized);
-  RestoreLobby(client);
-  EndProgram();
-}
-
-void ClearPlayers(Client& client) {
-  client.seating.InfoMessageCount = 0;
-  for (auto& p : client.table.Players) {
-    for (auto& slot : p.hand) slot.imageIndex = -1;
-    p.handCount = 0;
-  }
-  client.table.GameRunning = false;
-}
-
-}  // namespace
-
-void LeaveTable(Client& client) {
-  auto& s = client.session;
-  const Packet leave = msg::SeatAction{client.table.Players[0].seatMask, wire::seat_action::kLeave}.Encode();
-  DisarmAllSlots(client);
-  client.TimerBong.Stop();
-  client.TimerKeepAlive.Stop();
-  if (s.Winsock1 && s.Winsock1->State() == kSocketConnected) WriteToSocket(client, leave);
-  client.platform.Wait(s.Reconnected ? 800 : 300);
+void WriteLeave(Session& s) {
+  const Packet leave = msg::SeatAction{s.events.OwnSeatMask(), wire::seat_action::kLeave}.Encode();
+  DisarmAllSlots(s);
+  s.TimerBong.Stop();
+  s.TimerKeepAlive.Stop();
+  if (SocketConnected(s)) WriteToSocket(s, leave);
+  s.platform.Wait(s.Reconnected ? 800 : 300);
   s.ReconnectAllowed = false;
-  StopSeatShuffle(client);
 }
 
-void LeaveTableIfConnected(Client& client) {
-  auto& s = client.session;
-  if (s.Winsock1 && s.Winsock1->State() == kSocketConnected) {
-    s.slots[slot::kConnectionWatch].Disarm();
-    LeaveTable(client);
-  }
-}
-
-void CloseTableSession(Client& client) {
-  client.table.NextGamePrepared = false;
-  EndSession(client);
-  ClearMatchState(client);
-  ResetTable(client);
-}
-
-void EndSession(Client& client) {
-  auto& s = client.session;
-  auto& t = client.table;
-  t.GameRunning = false;
-  t.GameButtonPressed[2] = true;
-  DisarmAllSlots(client);
-  client.TimerBong.Stop();
-  client.TimerKeepAlive.Stop();
-  client.TimerKeepAlive.SetInterval(5000);
+void StopSession(Session& s) {
+  DisarmAllSlots(s);
+  s.TimerBong.Stop();
+  s.TimerKeepAlive.Stop();
+  s.TimerKeepAlive.SetInterval(kKeepAliveIntervalMs);
   s.HoldIncomingLeave = false;
-  for (auto* list : client.MainForm.Sysmsg) list->ClearItems();
-
   if (s.Winsock1) {
     s.Winsock1->Close();
     // A socket that still reports a connection after its close gets a few event rounds to settle.
-    for (int i = 0; i < 100 && s.Winsock1->State() == kSocketConnected; ++i) client.platform.Wait(10);
+    for (int i = 0; i < 100 && SocketConnected(s); ++i) s.platform.Wait(10);
   }
   s.LoginSent = false;
-
-  auto& m = client.MainForm;
-  for (int r = 0; r < 4; ++r) {
-    m.Tou[r]->SetPicture(kNoPicture);
-    m.Nid[r]->SetCaption("");
-    m.Cash[r]->SetCaption("");
-    m.Level[r]->SetCaption("");
-    t.Players[r].name.clear();
-    t.Players[r].seatMask = 0;
-    ClearPlayerInfo(t.PlayerInfos[r]);
-    m.Speak[r]->SetVisible(false);
-    m.OK[r]->SetVisible(false);
-    ClearSeatOnResults(client, r);
-  }
-  for (Control* list : client.Score.State) list->ClearItems();
-  // The archive the history's rounds come back from goes with the session below.
-  ClearTableHistory(client);
-  client.Score.form.Hide();
-  client.Hero.form.Hide();
-  for (auto* c : m.btnJiaofen) c->SetVisible(false);
-
-  std::error_code ec;
-  std::filesystem::remove(classIniFile::JoinPath(client.platform.ProgramFolder(), kInfoFileName), ec);
-
-  t.PlayerCount = 0;
-  t.GameRunning = false;
-  t.GameCounter = 0;
-  client.cards.DealtSoFar = 0;
-  client.cards.dealtSinceReset = false;
-  client.MainForm.form.SetWindowState(WindowState::kMinimized);
-  client.cards.ConsecutiveTimeouts = 0;
-  client.MingXi.HideRows();
-  client.frmOtherExit.form.Unload();
-  client.frmExit.form.Unload();
-  RestoreContinueButton(client);
-  m.lbwealth->SetCaption("0");
-  SetWealthLabelVisible(client, false);
-  t.WealthMultiplier = 0;
-  t.SeatWealthMultipliers.fill(0);
-  client.plugin.ShutDown();
-  client.MainForm.Chat->SetTextValue("");
-}
-
-void ClearRoundState(Client& client) { ClearPlayers(client); }
-
-void ClearMatchState(Client& client) {
-  ClearPlayers(client);
-  client.table.GameCounter = 0;
-}
-
-void ResetTable(Client& client) {
-  auto& m = client.MainForm;
-  auto& t = client.table;
-  for (auto* c : m.Speak) c->SetVisible(false);
-  ResetSeatGeometry(client);
-  client.ui.HandBaseY = static_cast<int>(std::lround(565 * client.ui.ScaleY));
-  for (int k = 0; k < 10; ++k) {
-    m.cardImage[0][k]->SetVisible(false);
-    m.cardImage[0][k]->SetEnabled(true);
-    for (int seat = 1; seat < 4; ++seat) m.cardImage[seat][k]->SetVisible(false);
-  }
-  for (auto* c : m.shanImage) c->SetVisible(false);
-  for (auto& shown : m.liangCard) {
-    for (auto* c : shown) c->SetVisible(false);
-  }
-  for (auto* c : m.keyCard) c->SetVisible(false);
-  t.DeclaredFlag = t.SeizedFlag = t.OpeningDeclaredFlag = t.LoneDeclared = t.OpeningSeizedFlag = false;
-  t.KeyFiveHolders = {0, 0};
-  for (auto* c : m.Operation) c->SetVisible(false);
-  HideClock(client);
-  for (auto* c : m.first) c->SetVisible(false);
-  for (auto* c : m.img_dizhu) c->SetVisible(false);
-  auto& c = client.cards;
-  c.bidClockRunning = false;
-  c.turnCountdownStart = 8;
-  c.Countdown = 8;
-  c.MyTurn = c.MayAct = c.TimeoutActs = c.FreeLead = c.MustPlayHeartEight = false;
-  c.GameMessageCount = c.HintCursor = c.FinishedCount = 0;
-  c.TablePlayType = c.TablePlayCount = 0;
-  c.TableCards = {};
-  c.LastRoundCards = {};
-  c.UsedImages = {};
-  client.ui.lastSpeakingSeat = -1;
-  client.MingXi.Clear();
-  for (auto* c : m.Du) c->SetVisible(false);
-  m.Bank->SetVisible(true);
-  m.form.BringToFront(*m.Bank);
-  for (auto* c : m.lbfont) c->SetVisible(false);
-  SetWealthLabelVisible(client, false);
-}
-
-void frmOtherExit_imgOK_Click(Client& client) {
-  client.plugin.ShutDown();
-  CloseTableSession(client);
-  client.frmOtherExit.form.Unload();
-  BackToLobby(client);
-}
-
-void frmOtherExit_imgCancel_Click(Client& client) {
-  client.plugin.ShutDown();
-  client.table.StayAfterClose = true;
-  client.frmOtherExit.form.Unload();
-}
-
-void ExitButton_Click(Client& client) {
-  client.plugin.SetBankState(2);
-  Form& dialog = client.frmExit.form;
-  if (dialog.visible()) {
-    dialog.Hide();
-    return;
-  }
-  dialog.CenterOver(client.MainForm.form);
-  client.frmExit.Label2->SetVisible(client.table.GameRunning && !client.table.SpectatorMode);
-  dialog.Show();
-}
-
-void frmExit_pbCancel_Click(Client& client) { client.frmExit.form.Unload(); }
-
-void frmExit_pbCloseMe_Click(Client& client) {
-  if (client.plugin.Loaded()) {
-    client.plugin.UpdataMyProp(false);
-    client.platform.Wait(250);
-  }
-  client.table.GameRunning = false;
-  LeaveTableIfConnected(client);
-  CloseTableSession(client);
-  BackToLobby(client);
-  client.frmExit.form.Unload();
-}
-
-void MainForm_Unload(Client& client) {
-  client.platform.windows().Unregister();
-  client.plugin.ShutDown();
-  EndProgram();
 }
 
 }  // namespace jj

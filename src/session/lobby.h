@@ -1,11 +1,14 @@
-// The lobby window: restoring and minimizing it, posting it messages, and its messages to us.
+// The lobby window: restoring and minimizing it, and posting it messages.
 #pragma once
 
 #include <cstdint>
 
 namespace jj {
 
-class Client;
+struct Session;
+
+// The lobby's title when the command line names none (and always outside automatic launch).
+inline constexpr const char* kDefaultLobbyTitle = "墨瓦棋苑";
 
 // Window messages exchanged with the lobby.
 namespace lobby_msg {
@@ -17,14 +20,11 @@ inline constexpr std::uint32_t kLoggingIn = 1126;   // reply: login sent, no ans
 inline constexpr std::uint32_t kDealt = 1127;       // to the lobby: a hand was dealt
 }  // namespace lobby_msg
 
-bool LobbyWindowExists(Client& client);
+bool LobbyWindowExists(Session& session);
 // Each ends the program when the lobby window no longer exists.
-void RestoreLobby(Client& client);
-void MinimizeLobby(Client& client);
+void RestoreLobby(Session& session);
+void MinimizeLobby(Session& session);
 // Posts without waiting; a missing lobby is ignored.
-void NotifyLobby(Client& client, std::uint32_t msg);
-
-// The table window's hook: handles the lobby's messages 1125, 771, 1024 and 22.
-std::int64_t MainForm_WindowMessage(Client& client, std::uint32_t msg, std::int64_t wParam, std::int64_t lParam);
+void NotifyLobby(Session& session, std::uint32_t msg);
 
 }  // namespace jj

@@ -1,12 +1,12 @@
 #include "session/proxy.h"
 
-#include "client.h"
+#include "session/session.h"
 
 namespace jj {
 
 // The handshake itself comes with proxy support; until then a proxy launch stays unconnected.
-void StartProxyHandshake(Client& client) { client.session.DirectToServer = false; }
+void StartProxyHandshake(Session& s) { s.DirectToServer = false; }
 
-void ProxyReplyArrived(Client&) {}
+void ProxyReplyArrived(Session&) {}
 
 }  // namespace jj

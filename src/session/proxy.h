@@ -3,10 +3,10 @@
 
 namespace jj {
 
-class Client;
+struct Session;
 
-void StartProxyHandshake(Client& client);
+void StartProxyHandshake(Session& session);
 // Called after every arrival of proxy reply bytes.
-void ProxyReplyArrived(Client& client);
+void ProxyReplyArrived(Session& session);
 
 }  // namespace jj

@@ -1,14 +1,9 @@
 #include "session/pump.h"
 
-#include "cards/clocks.h"
-#include "client.h"
 #include "session/lobby.h"
 #include "session/reconnect.h"
 #include "session/rings.h"
-#include "table/round_end.h"
-#include "ui/chat.h"
-#include "ui/plugin_glue.h"
-#include "ui/results_panel.h"
+#include "session/session.h"
 
 namespace jj {
 
@@ -22,23 +17,22 @@ bool RunIfDue(TaskSlot& s, int period, Task&& task) {
   return true;
 }
 
-void LoginTask(Client& client) {
-  auto& s = client.session;
-  NotifyLobby(client, lobby_msg::kConnecting);
-  if (s.Winsock1 && s.Winsock1->State() == kSocketConnected) {
+void LoginTask(Session& s) {
+  NotifyLobby(s, lobby_msg::kConnecting);
+  if (SocketConnected(s)) {
     s.LoginSent = true;
-    NotifyLobby(client, lobby_msg::kLoggedIn);
-    WriteToSocket(client, s.LoginPacket);
+    NotifyLobby(s, lobby_msg::kLoggedIn);
+    WriteToSocket(s, s.LoginPacket);
     s.slots[slot::kConnectionWatch].Arm();
     s.slots[slot::kLogin].Disarm();
   }
   s.slots[slot::kLogin].counter = 0;
-  client.plugin.RecState(3, true);
+  s.events.LoginTaskRan();
 }
 
-void Tick(Client& client) {
-  auto& s = client.session;
+void Tick(Session& s) {
   auto& slots = s.slots;
+  auto& events = s.events;
   for (int i = 0; i < slot::kCount; ++i) {
     if (i == slot::kUnused) continue;
     // The free-running slot has no task and no reset; keep it from overflowing.
@@ -46,72 +40,70 @@ void Tick(Client& client) {
   }
   ++s.bidTicks;
 
-  if (RunIfDue(slots[slot::kSend], 1, [&] { SendTask(client); })) slots[slot::kSend].counter = 0;
-  if (slots[slot::kSend].counter >= 1) slots[slot::kSend].counter = 0;
+  if (RunIfDue(slots[slot::kSend], period::kSend, [&] { SendTask(s); })) slots[slot::kSend].counter = 0;
+  if (slots[slot::kSend].counter >= period::kSend) slots[slot::kSend].counter = 0;
 
-  RunIfDue(slots[slot::kReceive], 2, [&] { ReceiveTask(client); });
-  if (slots[slot::kReceive].counter >= 2) slots[slot::kReceive].counter = 0;
+  RunIfDue(slots[slot::kReceive], period::kReceive, [&] { ReceiveTask(s); });
+  if (slots[slot::kReceive].counter >= period::kReceive) slots[slot::kReceive].counter = 0;
 
-  RunIfDue(slots[slot::kLogin], 4, [&] { LoginTask(client); });
-  if (slots[slot::kLogin].counter >= 4) slots[slot::kLogin].counter = 0;
+  RunIfDue(slots[slot::kLogin], period::kLogin, [&] { LoginTask(s); });
+  if (slots[slot::kLogin].counter >= period::kLogin) slots[slot::kLogin].counter = 0;
 
-  RunIfDue(slots[slot::kChatBlink], 8, [&] { ChatBlinkStep(client); });
-  if (slots[slot::kChatBlink].counter >= 8) slots[slot::kChatBlink].counter = 0;
+  RunIfDue(slots[slot::kChatBlink], period::kChatBlink, [&] { events.RunTask(PumpTask::kChatBlink); });
+  if (slots[slot::kChatBlink].counter >= period::kChatBlink) slots[slot::kChatBlink].counter = 0;
 
-  if (client.cards.bidClockRunning && s.SessionActive) {
-    if (s.bidTicks >= 20) {
+  if (events.BidClockRunning() && s.SessionActive) {
+    if (s.bidTicks >= period::kSecond) {
       s.bidTicks = 0;
-      BidCountdownStep(client);
+      events.RunTask(PumpTask::kBidCountdown);
     }
-  } else if (s.bidTicks > 19) {
+  } else if (s.bidTicks >= period::kSecond) {
     s.bidTicks = 0;
   }
 
-  if (s.SessionActive && RunIfDue(slots[slot::kPlayCountdown], 20, [&] { PlayCountdownStep(client); })) {
+  if (s.SessionActive && RunIfDue(slots[slot::kPlayCountdown], period::kSecond,
+                                  [&] { events.RunTask(PumpTask::kPlayCountdown); })) {
     slots[slot::kPlayCountdown].counter = 0;
   }
-  if (s.SessionActive && RunIfDue(slots[slot::kReadyCountdown], 20, [&] { ReadyCountdownStep(client); })) {
+  if (s.SessionActive && RunIfDue(slots[slot::kReadyCountdown], period::kSecond,
+                                  [&] { events.RunTask(PumpTask::kReadyCountdown); })) {
     slots[slot::kReadyCountdown].counter = 0;
   }
-  if (slots[slot::kReadyCountdown].counter >= 20) slots[slot::kReadyCountdown].counter = 0;
+  if (slots[slot::kReadyCountdown].counter >= period::kSecond) slots[slot::kReadyCountdown].counter = 0;
 
-  if (RunIfDue(slots[slot::kConnectionWatch], 2, [&] { ConnectionWatch(client); })) {
+  if (RunIfDue(slots[slot::kConnectionWatch], period::kConnectionWatch, [&] { ConnectionWatch(s); })) {
     slots[slot::kConnectionWatch].counter = 0;
   }
-  if (slots[slot::kConnectionWatch].counter >= 2) slots[slot::kConnectionWatch].counter = 0;
+  if (slots[slot::kConnectionWatch].counter >= period::kConnectionWatch) slots[slot::kConnectionWatch].counter = 0;
 
-  if (RunIfDue(slots[slot::kSpeechExpiry], 20, [&] { HideSpeechBubble(client); })) {
+  if (RunIfDue(slots[slot::kSpeechExpiry], period::kSecond, [&] { events.RunTask(PumpTask::kSpeechExpiry); })) {
     slots[slot::kSpeechExpiry].counter = 0;
   }
-  if (slots[slot::kSpeechExpiry].counter >= 20) slots[slot::kSpeechExpiry].counter = 0;
+  if (slots[slot::kSpeechExpiry].counter >= period::kSecond) slots[slot::kSpeechExpiry].counter = 0;
 
-  if (!PollPluginRequests(client)) return;  // the plug-in went away while it was polled
-  if (client.table.ResultsPending) {
-    if (!ResultsStep(client)) return;
-  }
-  BoxChoosingStep(client);
+  events.AfterTasks();
 }
 
 }  // namespace
 
-void TimerBong_Timer(Client& client) {
-  client.TimerBong.Stop();
+void TimerBong_Timer(Session& s) {
+  s.TimerBong.Stop();
   try {
-    Tick(client);
+    Tick(s);
   } catch (const ProgramEnd&) {
     throw;
   } catch (...) {
     // A failing task must not stop the pump for good.
   }
-  client.TimerBong.Start();
+  s.TimerBong.Start();
 }
 
-void DisarmAllSlots(Client& client) {
+void DisarmAllSlots(Session& s) {
   for (int i : {slot::kSend, slot::kReceive, slot::kLogin, slot::kChatBlink, slot::kConnectionWatch,
                 slot::kPlayCountdown, slot::kReadyCountdown, slot::kSpeechExpiry}) {
-    client.session.slots[i].Disarm();
+    s.slots[i].Disarm();
   }
-  client.session.slots[slot::kConnectionWatch].counter = 0;
+  s.slots[slot::kConnectionWatch].counter = 0;
 }
 
 }  // namespace jj

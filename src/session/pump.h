@@ -3,12 +3,10 @@
 
 namespace jj {
 
-class Client;
+struct Session;
 
-inline constexpr int kPumpIntervalMs = 50;
-
-void TimerBong_Timer(Client& client);
+void TimerBong_Timer(Session& session);
 // Disarms slots 0, 1, 2, 3, 5, 6, 7 and 9 and zeroes the connection watch's counter.
-void DisarmAllSlots(Client& client);
+void DisarmAllSlots(Session& session);
 
 }  // namespace jj

@@ -1,16 +1,14 @@
 #include "session/reconnect.h"
 
-#include "client.h"
 #include "session/rings.h"
+#include "session/session.h"
 
 namespace jj {
 
-void TimerKeepAlive_Timer(Client& client) {
-  SendPacket(client, msg::KeepAlive{client.table.Players[0].seatMask}.Encode());
-}
+void TimerKeepAlive_Timer(Session& s) { SendPacket(s, msg::KeepAlive{s.events.OwnSeatMask()}.Encode()); }
 
 // The watch and the silent reconnect come with reconnection; the pump already polls on time.
-void ConnectionWatch(Client&) {}
-void OnReconnectReply(Client&, const msg::ReconnectReply&) {}
+void ConnectionWatch(Session&) {}
+void OnReconnectReply(Session&, const msg::ReconnectReply&) {}
 
 }  // namespace jj

@@ -5,10 +5,10 @@
 
 namespace jj {
 
-class Client;
+struct Session;
 
-void TimerKeepAlive_Timer(Client& client);
-void ConnectionWatch(Client& client);  // pump slot 5
-void OnReconnectReply(Client& client, const msg::ReconnectReply& reply);  // command 29
+void TimerKeepAlive_Timer(Session& session);
+void ConnectionWatch(Session& session);                                     // pump slot 5
+void OnReconnectReply(Session& session, const msg::ReconnectReply& reply);  // command 29
 
 }  // namespace jj

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "client.h"
 #include "platform/codepage.h"
+#include "protocol/messages.h"
 #include "session/dispatcher.h"
-#include "session/leave.h"
 #include "session/lobby.h"
 #include "session/proxy.h"
-#include "protocol/messages.h"
+#include "session/session.h"
 
 namespace jj {
 
@@ -19,8 +18,8 @@ namespace {
 constexpr std::size_t kMaxOverflow = 4096;
 
 // Replaces the payload of a chat packet by the pending chat text.
-bool EncodeChatLine(Client& client, Packet& p) {
-  std::string& pending = client.session.pendingChatText;
+bool EncodeChatLine(Session& s, Packet& p) {
+  std::string& pending = s.pendingChatText;
   if (pending.empty()) return false;
   msg::ChatLine line = msg::ChatLine::Decode(p);
   line.text = codepage::FromUtf8(codepage::Left(pending, wire::chat::kMaxChars));
@@ -30,11 +29,10 @@ bool EncodeChatLine(Client& client, Packet& p) {
 }
 
 // The command-45 hold test; true when the packet was taken into a hold.
-bool TakenByHold(Client& client, const Packet& p) {
+bool TakenByHold(Session& s, const Packet& p) {
   if (p.command() != cmd::kPluginB) return false;
   // Bytes 8-9 as the 15-bit value the test was made for; the top bit is not part of it.
   std::uint16_t q = static_cast<std::uint16_t>((wire::plugin::kValue.Get(p) & 0x7FFF) / 8);
-  auto& s = client.session;
   if (s.HoldA.armed && q == wire::plugin::kHoldQuotientA) {
     s.HoldA.packet = p;
     s.HoldA.armed = false;
@@ -70,11 +68,10 @@ bool ByteRing::PushPacket(const Packet& p) {
   return true;
 }
 
-void SendPacket(Client& client, const Packet& packet) {
-  auto& s = client.session;
+void SendPacket(Session& s, const Packet& packet) {
   Packet p = packet;
   if (p.command() == cmd::kChat && !wire::chat::IsPluginMessage(p)) {
-    if (!EncodeChatLine(client, p)) return;
+    if (!EncodeChatLine(s, p)) return;
   }
   wire::kStamp.Put(p, static_cast<std::uint16_t>(s.SessionStamp[0] << 8 | s.SessionStamp[1]));
   if (!s.sendOverflow.empty() || !s.SendRing.PushPacket(p)) {
@@ -83,20 +80,18 @@ void SendPacket(Client& client, const Packet& packet) {
   s.slots[slot::kSend].Arm();
 }
 
-void WriteToSocket(Client& client, const Packet& packet) {
-  if (client.session.Winsock1) client.session.Winsock1->SendData(packet.bytes());
+bool SocketConnected(const Session& s) { return s.Winsock1 && s.Winsock1->State() == kSocketConnected; }
+
+void WriteToSocket(Session& s, const Packet& packet) {
+  if (s.Winsock1) s.Winsock1->SendData(packet.bytes());
 }
 
-void Winsock1_DataArrival(Client& client) {
-  auto& s = client.session;
+void Winsock1_DataArrival(Session& s) {
   if (!s.Winsock1) return;
   std::vector<std::uint8_t> data = s.Winsock1->GetData();
   if (s.DirectToServer) {
     for (auto b : data) {
-      if (!s.ReceiveRing.PushByte(b)) {
-        RestoreLobby(client);
-        EndProgram();
-      }
+      if (!s.ReceiveRing.PushByte(b)) s.events.ReceiveRingFull();
     }
     s.slots[slot::kReceive].Arm();
     return;
@@ -104,20 +99,17 @@ void Winsock1_DataArrival(Client& client) {
   for (auto b : data) {
     s.proxyReply[s.proxyWrite] = b;
     s.proxyWrite = (s.proxyWrite + 1) % s.proxyReply.size();
-    if (s.proxyWrite == s.proxyRead) {
-      RestoreLobby(client);
-      EndProgram();
-    }
+    // Wrapped round: more bytes than any proxy reply has.
+    if (s.proxyWrite == 0) s.events.ReceiveRingFull();
   }
-  ProxyReplyArrived(client);
+  ProxyReplyArrived(s);
 }
 
-void Winsock1_Close(Client& client) {
-  if (client.session.Winsock1) client.session.Winsock1->Close();
+void Winsock1_Close(Session& s) {
+  if (s.Winsock1) s.Winsock1->Close();
 }
 
-void SendTask(Client& client) {
-  auto& s = client.session;
+void SendTask(Session& s) {
   if (s.SendRing.Buffered() < kPacketSize) {
     s.slots[slot::kSend].Disarm();
     return;
@@ -129,51 +121,42 @@ void SendTask(Client& client) {
   if (!s.sendOverflow.empty() && s.SendRing.PushPacket(s.sendOverflow.front())) {
     s.sendOverflow.erase(s.sendOverflow.begin());
   }
-  if (TakenByHold(client, p)) return;
-  WriteToSocket(client, p);
+  if (TakenByHold(s, p)) return;
+  WriteToSocket(s, p);
   if (p.command() == cmd::kTableStatus && wire::seat_action::kAction.Get(p) == wire::seat_action::kLeave) {
-    if (!LobbyWindowExists(client)) EndProgram();
-    client.MainForm.form.SetWindowState(WindowState::kMinimized);
-    RestoreLobby(client);
+    if (!LobbyWindowExists(s)) EndProgram();
+    s.events.LeaveWritten();
   }
 }
 
-void ReceiveTask(Client& client) {
-  auto& s = client.session;
-  auto& t = client.table;
-  if (t.GameRunning && ++s.ReceiveWatchdog > 4999) {
+void ReceiveTask(Session& s) {
+  if (s.events.GameRunning() && ++s.ReceiveWatchdog >= kSilentReceives) {
     s.ReceiveWatchdog = 0;
-    if (!LobbyWindowExists(client)) EndProgram();
-    client.MainForm.Sysmsg[0]->ClearItems();
-    client.MainForm.Sysmsg[0]->AddItem("已经与服务器断开连接，请重新入座！");
-    client.MainForm.form.SetWindowState(WindowState::kMinimized);
-    RestoreLobby(client);
-    CloseTableSession(client);
+    if (!LobbyWindowExists(s)) EndProgram();
+    s.events.ConnectionSilent();
   }
   Packet p;
   if (s.ReceiveRing.PeekPacket(p)) {
     // A player leaving while the round's results are still to come waits at the head of the ring.
     if (!(p.command() == cmd::kPlayerLeft && s.HoldIncomingLeave)) {
       s.ReceiveRing.DropPacket();
-      DispatchPacket(client, p);
+      DispatchPacket(s, p);
     }
-    if (t.GameRunning) s.ReceiveWatchdog = 0;
+    if (s.events.GameRunning()) s.ReceiveWatchdog = 0;
   }
   s.slots[slot::kReceive].counter = s.ReceiveRing.Buffered() >= kPacketSize ? 1 : 0;
 }
 
-void ArmRoundEndHolds(Client& client) {
-  auto& s = client.session;
+void ArmRoundEndHolds(Session& s) {
   s.HoldA = HoldBuffer{true, Packet{}};
   s.HoldB = HoldBuffer{true, Packet{}};
   s.HoldIncomingLeave = true;
 }
 
-void ReleaseHolds(Client& client) {
-  auto& s = client.session;
+void ReleaseHolds(Session& s) {
   for (HoldBuffer* hold : {&s.HoldA, &s.HoldB}) {
     if (hold->packet.command() != 0 && !hold->armed) {
-      SendPacket(client, hold->packet);
+      SendPacket(s, hold->packet);
       hold->packet.set_command(0);
     }
   }
@@ -181,8 +164,7 @@ void ReleaseHolds(Client& client) {
   s.HoldIncomingLeave = false;
 }
 
-void ClearHolds(Client& client) {
-  auto& s = client.session;
+void ClearHolds(Session& s) {
   s.HoldA = HoldBuffer{};
   s.HoldB = HoldBuffer{};
   s.HoldIncomingLeave = false;

@@ -1,19 +1,20 @@
-// Start-up from the lobby's command line, and reconnecting when the lobby asks for it.
+// Opening the connection the lobby's command line names, and opening it again when the lobby asks.
 #pragma once
 
-#include <string_view>
+#include "session/launch.h"
 
 namespace jj {
 
-class Client;
+struct Session;
 
-// The table window's load: runs once with the program's command-line text.
-void MainForm_Load(Client& client, std::string_view commandLine);
+// Takes the launch parameters, builds the login packet (the only place the password lives from
+// now on) and opens the connection.
+void StartSession(Session& session, ParsedLaunch launch);
 
 // Opens the connection the launch parameters name (direct or through the proxy).
-void OpenConnection(Client& client);
+void OpenConnection(Session& session);
 
 // The lobby's message 22: connect again.
-void ReconnectForLobby(Client& client);
+void ReconnectForLobby(Session& session);
 
 }  // namespace jj

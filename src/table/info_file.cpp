@@ -7,7 +7,7 @@
 #include "client.h"
 #include "session/ini_file.h"
 #include "session/launch.h"
-#include "session/leave.h"
+#include "table/reset.h"
 #include "ui/pictures.h"
 #include "ui/results_forms.h"
 

@@ -8,7 +8,7 @@
 
 #include "client.h"
 #include "platform/codepage.h"
-#include "session/leave.h"
+#include "table/reset.h"
 #include "session/lobby.h"
 #include "table/seats.h"
 #include "ui/pictures.h"
@@ -217,7 +217,7 @@ void OnPlayerInfo(Client& client, const msg::PlayerInfo& p) {
   // The fourth person before any deal: the table comes up and the lobby goes down.
   if (t.PlayerCount++ == 3 && !client.session.DealtSinceLogin) {
     m.form.SetWindowState(WindowState::kNormal);
-    MinimizeLobby(client);
+    MinimizeLobby(client.session);
     m.form.Activate();
   }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client.h"
-#include "session/leave.h"
+#include "table/reset.h"
 #include "table/players.h"
 #include "table/round_end.h"
 #include "table/seats.h"
@@ -48,7 +48,7 @@ void OnPlayerLeft(Client& client, const msg::PlayerLeft& p) {
     t.GameButtonPressed[2] = false;
     if (!t.SpectatorMode) StartReadyCountdown(client, p.countdownFlag == 1 ? 10 : 15);
   }
-  if (!client.TimerKeepAlive.enabled()) client.TimerKeepAlive.Start();
+  if (!client.session.TimerKeepAlive.enabled()) client.session.TimerKeepAlive.Start();
   if (t.SpectatorMode) {
     client.platform.MessageBox("有用户退出，旁观结束！", "警告");
     EndProgram();

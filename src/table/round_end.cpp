@@ -4,7 +4,7 @@
 
 #include "cards/clocks.h"
 #include "client.h"
-#include "session/leave.h"
+#include "table/reset.h"
 #include "session/rings.h"
 #include "ui/pictures.h"
 #include "ui/results_panel.h"
@@ -107,7 +107,7 @@ void TimerShuffle_Timer(Client& client) {
 }
 
 void SendReady(Client& client) {
-  SendPacket(client, msg::SeatAction{client.table.Players[0].seatMask, wire::seat_action::kReady}.Encode());
+  SendPacket(client.session, msg::SeatAction{client.table.Players[0].seatMask, wire::seat_action::kReady}.Encode());
 }
 
 void ContinuePressed(Client& client) {
@@ -123,7 +123,7 @@ void ContinuePressed(Client& client) {
   t.GameButtonPressed[2] = true;
   if (t.StayAfterClose) {
     t.StayAfterClose = false;
-    client.TimerBong.Stop();
+    client.session.TimerBong.Stop();
     if (client.frmOtherExit.form.visible()) client.frmOtherExit.form.Unload();
     CloseTableSession(client);
   }

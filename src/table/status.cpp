@@ -4,8 +4,8 @@
 
 #include "client.h"
 #include "ui/results_forms.h"
-#include "session/dispatcher.h"
-#include "session/leave.h"
+#include "ui/exit_dialogs.h"
+#include "table/reset.h"
 #include "table/players.h"
 #include "table/round_end.h"
 #include "table/seats.h"
@@ -54,7 +54,7 @@ void TableStart(Client& client, const msg::TableStatus& p) {
 void DropFromTable(Client& client) {
   auto& s = client.session;
   auto& t = client.table;
-  client.TimerBong.Stop();
+  client.session.TimerBong.Stop();
   t.StayAfterClose = true;
   t.GameButtonPressed[2] = false;
   EmptyOtherSeats(client);
@@ -88,7 +88,7 @@ void RemoveOwnSeat(Client& client, const msg::TableStatus& p) {
     VacateSeat(client, i);
     client.plugin.ClearUser(i);
   }
-  if (client.TimerKeepAlive.enabled()) client.TimerKeepAlive.Stop();
+  if (client.session.TimerKeepAlive.enabled()) client.session.TimerKeepAlive.Stop();
   s.slots[slot::kConnectionWatch].Disarm();
   s.slots[slot::kConnectionWatch].counter = 0;
   t.GameRunning = false;

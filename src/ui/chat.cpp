@@ -77,7 +77,7 @@ void SendLine(Client& client, std::string_view line, bool phrase) {
   seating.ChatTarget = 0;
   client.MainForm.Chat->SetTextValue("");
   client.session.pendingChatText = std::move(text);
-  SendPacket(client, out.Encode());
+  SendPacket(client.session, out.Encode());
 }
 
 void PlayVoiceLine(Client& client, const PlayerInfo& sender, const msg::ChatLine& p) {

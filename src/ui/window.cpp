@@ -2,8 +2,11 @@
 
 #include "client.h"
 #include "platform/forms.h"
-#include "session/leave.h"
 #include "session/lobby.h"
+#include "session/startup.h"
+#include "table/reset.h"
+#include "ui/exit_dialogs.h"
+#include "ui/layout.h"
 
 namespace jj {
 
@@ -34,13 +37,50 @@ void WireButton(Client& client, std::array<Control*, 4>& button, void (*click)(C
   c.onClick = [&client, click] { click(client); };
 }
 
+// The lobby's "leave" request: tell the server when connected, then end the session.
+void LeaveForLobby(Client& client) {
+  LeaveTableIfConnected(client);
+  EndSession(client);
+}
+
 }  // namespace
+
+std::int64_t MainForm_WindowMessage(Client& client, std::uint32_t msg, std::int64_t, std::int64_t) {
+  auto& s = client.session;
+  auto& t = client.table;
+  switch (msg) {
+    case lobby_msg::kPlaying:
+      NotifyLobby(s, t.GameRunning ? lobby_msg::kPlaying : lobby_msg::kIdle);
+      return 0;
+    case lobby_msg::kLoggedIn:
+      if (s.LoginSent) {
+        NotifyLobby(s, lobby_msg::kLoggingIn);
+      } else if (t.GameRunning) {
+        NotifyLobby(s, lobby_msg::kPlaying);
+      } else {
+        LeaveForLobby(client);
+        NotifyLobby(s, lobby_msg::kIdle);
+      }
+      return 0;
+    case lobby_msg::kIdle:
+      LeaveForLobby(client);
+      return 0;
+    case lobby_msg::kConnecting:
+      ReconnectForLobby(s);
+      t.GameButtonPressed[2] = false;
+      RestoreContinueButton(client);
+      return 0;
+    default:
+      // Anything else is the window's own business; the default handling answers 0.
+      return 0;
+  }
+}
 
 void MainForm_Resize(Client& client) {
   Form& form = client.MainForm.form;
   if (form.windowState() == WindowState::kMinimized) return;
   form.Activate();
-  MinimizeLobby(client);
+  MinimizeLobby(client.session);
   auto& t = client.table;
   t.TableHidden = false;
   t.CountdownReload = 10;
@@ -58,7 +98,7 @@ void HideTable(Client& client) {
   client.Hero.form.Hide();
   client.Score.form.Hide();
   client.MainForm.form.SetWindowState(WindowState::kMinimized);
-  MinimizeLobby(client);
+  MinimizeLobby(client.session);
 }
 
 void MainForm_KeyDown(Client& client, int& keyCode, int) {

@@ -1,4 +1,6 @@
-// State of the connection to the game server: launch parameters, rings, holds, pump slots, flags.
+// The connection to the game server and what keeps it: the launch parameters, the login packet,
+// the rings and holds, the pump and its timers. The session knows the platform and the protocol
+// and nothing above them: what it sees happen it reports through SessionEvents.
 #pragma once
 
 #include <array>
@@ -9,31 +11,10 @@
 
 #include "platform/platform.h"
 #include "protocol/packet.h"
+#include "session/launch.h"
 
 namespace jj {
 
-// What the lobby's command line says. The password is not kept: it lives only in LoginPacket.
-struct LaunchParams {
-  std::string account;
-  std::string host;
-  std::int16_t port = 0;
-  std::string room;
-  std::int16_t connectMode = 0;
-  std::string proxyHost;
-  std::int16_t proxyPort = 0;
-  std::string proxyUser;
-  std::string proxyPassword;
-  bool autoLaunch = false;
-  std::string lobbyTitle;  // field 12
-  std::string caption;     // field 13
-  std::int16_t pluginSwitch = 0;
-  std::int16_t pluginParam = 0;
-  bool spectator = false;
-  std::int64_t spectatorNumber = 0;
-};
-
-inline constexpr std::int16_t kConnectDirect = 0;
-inline constexpr std::int16_t kConnectProxy = 5;
 
 // A byte ring of exactly 128 packets. Producers and consumers move whole packets, so a packet
 // never wraps around the end.
@@ -86,7 +67,63 @@ inline constexpr int kSpeechExpiry = 9;
 inline constexpr int kCount = 10;
 }  // namespace slot
 
-struct SessionState {
+// The pump's work that belongs to the layers above the session.
+enum class PumpTask {
+  kChatBlink,       // the history button's blink
+  kBidCountdown,    // the bidding clock, once a second while it runs
+  kPlayCountdown,   // the play clock, once a second
+  kReadyCountdown,  // the next-game countdown, once a second
+  kSpeechExpiry,    // a speech bubble's time is up
+};
+
+// What the session reports, and the little it needs to know of the table.
+class SessionEvents {
+ public:
+  virtual ~SessionEvents() = default;
+  // One whole packet from the server, in order, after the stamp was taken from it.
+  virtual void PacketArrived(const Packet& packet) = 0;
+  // The login task ran (whether or not the socket was ready for the login).
+  virtual void LoginTaskRan() = 0;
+  // The leave packet was written to the socket.
+  virtual void LeaveWritten() = 0;
+  // Nothing arrived for too long during a game, and the lobby is there to go back to.
+  virtual void ConnectionSilent() = 0;
+  // The receive ring overflowed: nothing more can be read in order.
+  virtual void ReceiveRingFull() = 0;
+  virtual void RunTask(PumpTask task) = 0;
+  // The pump's last steps, after every slot: the plug-in's requests, the results, the boxes.
+  virtual void AfterTasks() = 0;
+  // What the transport asks of the table.
+  virtual bool GameRunning() const = 0;
+  virtual bool BidClockRunning() const = 0;
+  virtual std::uint8_t OwnSeatMask() const = 0;
+};
+
+// The pump's tick and the periods of its slots, in ticks.
+inline constexpr int kPumpIntervalMs = 50;
+namespace period {
+inline constexpr int kSend = 1;
+inline constexpr int kReceive = 2;
+inline constexpr int kLogin = 4;
+inline constexpr int kChatBlink = 8;
+inline constexpr int kConnectionWatch = 2;
+inline constexpr int kSecond = 1000 / kPumpIntervalMs;  // the clocks, the countdowns, the bubbles
+}  // namespace period
+inline constexpr int kKeepAliveIntervalMs = 5000;
+// Receive-task runs without a packet during a game before the connection counts as lost.
+inline constexpr int kSilentReceives = 5000;
+
+struct Session {
+  Session(Platform& platform, SessionEvents& events);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  Platform& platform;
+  SessionEvents& events;
+  Timer TimerBong;
+  Timer TimerKeepAlive;
+
   LaunchParams launch;
   Packet LoginPacket;
 
@@ -97,7 +134,6 @@ struct SessionState {
   // Packets that found the send ring full wait here in order; nothing queued is ever lost.
   std::vector<Packet> sendOverflow;
   std::array<std::uint8_t, 1024> proxyReply{};
-  std::uint32_t proxyRead = 0;
   std::uint32_t proxyWrite = 0;
 
   HoldBuffer HoldA;

@@ -1,0 +1,22 @@
+#include "session/session.h"
+
+#include "session/pump.h"
+#include "session/reconnect.h"
+
+namespace jj {
+
+Session::Session(Platform& p, SessionEvents& e)
+    : platform(p),
+      events(e),
+      TimerBong(p, "TimerBong", kPumpIntervalMs, [this] { TimerBong_Timer(*this); }),
+      TimerKeepAlive(p, "TimerKeepAlive", kKeepAliveIntervalMs, [this] { TimerKeepAlive_Timer(*this); }),
+      Winsock1(p.CreateSocket()) {}
+
+Session::~Session() {
+  if (Winsock1) {
+    Winsock1->onDataArrival = nullptr;
+    Winsock1->onClose = nullptr;
+  }
+}
+
+}  // namespace jj

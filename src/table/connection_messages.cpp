@@ -1,0 +1,75 @@
+#include "table/connection_messages.h"
+
+#include "client.h"
+#include "session/dispatcher.h"
+#include "session/lobby.h"
+#include "ui/exit_dialogs.h"
+#include "ui/layout.h"
+
+namespace jj {
+
+void OnDealArrived(Client& client, const msg::Deal& deal) {
+  auto& s = client.session;
+  auto& t = client.table;
+  DealArrived(s);
+  Form& form = client.MainForm.form;
+  if (form.windowState() != WindowState::kNormal && !t.HiddenAutoPlay) {
+    form.SetWindowState(WindowState::kNormal);
+    MinimizeLobby(s);
+    form.Activate();
+  }
+  for (int i = 0; i < 3; ++i) t.PreviousNames[i] = t.Players[i + 1].name;
+  GameStarted(s, deal.gameNumber);
+  if (client.frmExit.form.visible()) client.frmExit.form.Unload();
+  s.slots[slot::kReadyCountdown].Disarm();
+  s.slots[slot::kPlayCountdown].Disarm();
+}
+
+void OnLoginReply(Client& client, const msg::LoginReply& p) {
+  auto& s = client.session;
+  auto& t = client.table;
+  LoginReplyArrived(s, p.result);
+  auto& sysmsg = client.MainForm.Sysmsg;
+  switch (p.result) {
+    case wire::login_reply::kAccepted: {
+      t.AutoHideAfter = p.autoHideAfter;
+      sysmsg[0]->ClearItems();
+      sysmsg[1]->ClearItems();
+      sysmsg[0]->AddItem("连接服务器成功！");
+      sysmsg[1]->AddItem(std::string("欢迎进入") + kSiteAddress);
+      ClearRankingScores(client);
+      t.CountdownReload = t.TableHidden ? 2 : p.countdown;
+      if (!p.adAddress.empty()) {
+        t.adAddress = p.adAddress + ".gamead";
+        ShowAdvertisement(client, p.adAddress);
+      }
+      return;
+    }
+    case wire::login_reply::kCannotStart:
+      sysmsg[0]->ClearItems();
+      sysmsg[0]->AddItem("启动游戏失败，请重新在大厅就座后进入游戏！");
+      RestoreLobby(s);
+      EndProgram();
+    default:
+      sysmsg[0]->ClearItems();
+      sysmsg[0]->AddItem("验证错误，请重新在大厅就座后进入游戏！");
+      RestoreLobby(s);
+      EndProgram();
+  }
+}
+
+void OnServerClose(Client& client, const msg::ServerClose& p) {
+  auto& s = client.session;
+  client.table.GameRunning = false;
+  s.slots[slot::kConnectionWatch].Disarm();
+  s.slots[slot::kReadyCountdown].Disarm();
+  client.platform.Wait(2000);
+  if (client.table.ResultsPending && client.plugin.Loaded()) {
+    client.plugin.shutDownAfterResults = true;
+  } else {
+    client.plugin.ShutDown();
+  }
+  ShowNotice(client, p.text);
+}
+
+}  // namespace jj

@@ -1,0 +1,78 @@
+#include "ui/exit_dialogs.h"
+
+#include "client.h"
+#include "session/lobby.h"
+#include "table/reset.h"
+
+namespace jj {
+
+namespace {
+
+// Both ways out of the table end the same way when a lobby is there to go back to.
+void BackToLobby(Client& client) {
+  if (!LobbyWindowExists(client.session)) return;
+  client.MainForm.form.SetWindowState(WindowState::kMinimized);
+  RestoreLobby(client.session);
+  EndProgram();
+}
+
+}  // namespace
+
+void ShowNotice(Client& client, std::string_view text) {
+  client.frmOtherExit.Label1->SetCaption(text);
+  ShowNoticeOverTable(client);
+}
+
+void ShowNoticeOverTable(Client& client) {
+  Form& dialog = client.frmOtherExit.form;
+  dialog.CenterOver(client.MainForm.form);
+  dialog.SetTopmost(true);
+  dialog.Show();
+}
+
+void frmOtherExit_imgOK_Click(Client& client) {
+  client.plugin.ShutDown();
+  CloseTableSession(client);
+  client.frmOtherExit.form.Unload();
+  BackToLobby(client);
+}
+
+void frmOtherExit_imgCancel_Click(Client& client) {
+  client.plugin.ShutDown();
+  client.table.StayAfterClose = true;
+  client.frmOtherExit.form.Unload();
+}
+
+void ExitButton_Click(Client& client) {
+  client.plugin.SetBankState(2);
+  Form& dialog = client.frmExit.form;
+  if (dialog.visible()) {
+    dialog.Hide();
+    return;
+  }
+  dialog.CenterOver(client.MainForm.form);
+  client.frmExit.Label2->SetVisible(client.table.GameRunning && !client.table.SpectatorMode);
+  dialog.Show();
+}
+
+void frmExit_pbCancel_Click(Client& client) { client.frmExit.form.Unload(); }
+
+void frmExit_pbCloseMe_Click(Client& client) {
+  if (client.plugin.Loaded()) {
+    client.plugin.UpdataMyProp(false);
+    client.platform.Wait(250);
+  }
+  client.table.GameRunning = false;
+  LeaveTableIfConnected(client);
+  CloseTableSession(client);
+  BackToLobby(client);
+  client.frmExit.form.Unload();
+}
+
+void MainForm_Unload(Client& client) {
+  client.platform.windows().Unregister();
+  client.plugin.ShutDown();
+  EndProgram();
+}
+
+}  // namespace jj

@@ -1,0 +1,26 @@
+// The notice dialog, the leave confirmation and the table window closing.
+#pragma once
+
+#include <string_view>
+
+namespace jj {
+
+class Client;
+
+// Shows the notice dialog with a text, centred over the table and topmost.
+void ShowNotice(Client& client, std::string_view text);
+// The same with the text the dialog already holds.
+void ShowNoticeOverTable(Client& client);
+
+// The notice dialog's buttons.
+void frmOtherExit_imgOK_Click(Client& client);
+void frmOtherExit_imgCancel_Click(Client& client);
+// The leave confirmation and its buttons.
+void ExitButton_Click(Client& client);
+void frmExit_pbCloseMe_Click(Client& client);
+void frmExit_pbCancel_Click(Client& client);
+
+// The table window is closed by any means.
+void MainForm_Unload(Client& client);
+
+}  // namespace jj
