@@ -41,24 +41,25 @@ void AddButtonPair(List& list, int id, int width, int height, Tone tone, std::st
   AddButton(list, id + 1, width, height, tone, Face::kHover, word);
 }
 
-// Card faces at both table sizes. Small-table numbers run A, 2, 3, 4, ..., K per suit from 301 + 13 × row.
+// Card faces at both table sizes. Small-table numbers run A, 2, 3, 4, ..., K per suit from
+// kPictureSmallCards + 13 × row.
 void AddCards(List& list) {
   constexpr std::array kFaces = {3, 5, 8, 9, 10, 11, 12, 13, 14, 15};
   for (int row = 0; row < 4; ++row) {
     for (int face : kFaces) {
       if (face == 5 && (row == 1 || row == 3)) continue;  // the deck has no five of clubs or spades
       const int index = 16 * row + face;
-      const int smallId = face <= 13 ? 300 + 13 * row + face : 287 + 13 * row + face;
+      const int smallId = kPictureSmallCards + 13 * row + (face <= 13 ? face - 1 : face - 14);
       list.push_back(Picture(index, 92, 122, Family::kCardFace, index));
       list.push_back(Picture(smallId, 72, 95, Family::kCardFace, index));
     }
   }
   for (int joker : {16, 17}) {
     list.push_back(Picture(joker, 92, 122, Family::kCardFace, joker));
-    list.push_back(Picture(337 + joker, 72, 95, Family::kCardFace, joker));
+    list.push_back(Picture(kPictureSmallJokers + joker - 16, 72, 95, Family::kCardFace, joker));
   }
   // Picture index 18 is the back of a card, the same image as a fan of one.
-  list.push_back(Picture(18, 78, 103, Family::kCardBack));
+  list.push_back(Picture(kPictureCardBack, 78, 103, Family::kCardBack));
 }
 
 // Fans of 1 to 10 backs, growing evenly from one back to the widest fan.
@@ -66,14 +67,15 @@ void AddFans(List& list) {
   for (int i = 0; i < 10; ++i) {
     const int width = 78 + static_cast<int>(std::lround(125.0 * i / 9.0));
     const int height = 103 + static_cast<int>(std::lround(37.0 * i / 9.0));
-    list.push_back(Picture(260 + i, width, height, Family::kCardFan, i + 1));
+    list.push_back(Picture(kPictureFans + i, width, height, Family::kCardFan, i + 1));
   }
 }
 
-// The toolbar: the send button, then entries 2..19 of the game-button table at full (150 + entry) and small
-// (281 + entry) size. The continue button shows 开始 before the first round and its pressed face after it.
+// The toolbar: the send button, then entries 2..19 of the game-button table at full (kPictureGameButtons + entry)
+// and small (kPictureSmallToolbar + entry - 2) size. The continue button shows 开始 before the first round and its
+// pressed face after it.
 void AddToolbar(List& list) {
-  AddButtonPair(list, 150, 48, 30, Tone::kToolbar, "发送");
+  AddButtonPair(list, kPictureGameButtons, 48, 30, Tone::kToolbar, "发送");
   struct Button {
     int entry;  // its highlighted face is the next entry
     std::string_view word;
@@ -85,19 +87,21 @@ void AddToolbar(List& list) {
       Button{14, "积分"}, Button{16, "帮助"}, Button{18, "离开"},
   };
   for (const Button& b : kButtons) {
-    AddButton(list, 150 + b.entry, 55, 31, Tone::kToolbar, b.face, b.word);
-    AddButton(list, 151 + b.entry, 55, 31, Tone::kToolbar, Face::kHover, b.word);
-    AddButton(list, 281 + b.entry, 43, 24, Tone::kToolbar, b.face, b.word);
-    AddButton(list, 282 + b.entry, 43, 24, Tone::kToolbar, Face::kHover, b.word);
+    const int full = kPictureGameButtons + b.entry;
+    const int small = kPictureSmallToolbar + b.entry - 2;
+    AddButton(list, full, 55, 31, Tone::kToolbar, b.face, b.word);
+    AddButton(list, full + 1, 55, 31, Tone::kToolbar, Face::kHover, b.word);
+    AddButton(list, small, 43, 24, Tone::kToolbar, b.face, b.word);
+    AddButton(list, small + 1, 43, 24, Tone::kToolbar, Face::kHover, b.word);
   }
 }
 
 // Dialog buttons: OK and cancel at entries 0 and 2 with leave and reconnect between them; the sound dialog's
 // switches (on, off) and its cloth switch (default, changed) at the second size.
 void AddDialogButtons(List& list) {
-  AddButton(list, 170, 70, 29, Tone::kConfirm, Face::kNormal, "确定");
-  AddButton(list, 171, 70, 29, Tone::kDanger, Face::kNormal, "退出");
-  AddButton(list, 172, 70, 29, Tone::kCancel, Face::kNormal, "取消");
+  AddButton(list, kPictureDialogOk, 70, 29, Tone::kConfirm, Face::kNormal, "确定");
+  AddButton(list, kPictureDialogLeave, 70, 29, Tone::kDanger, Face::kNormal, "退出");
+  AddButton(list, kPictureDialogCancel, 70, 29, Tone::kCancel, Face::kNormal, "取消");
   AddButton(list, 173, 70, 29, Tone::kConfirm, Face::kNormal, "重连");
   AddButton(list, 174, 64, 26, Tone::kSwitchOn, Face::kNormal, "开启");
   AddButton(list, 175, 64, 26, Tone::kSwitchOff, Face::kNormal, "关闭");
@@ -113,17 +117,20 @@ void AddPlayButtons(List& list) {
     Tone tone;
     std::string_view word;
   };
-  for (const Big& b : {Big{178, Tone::kPlay, "出牌"}, Big{181, Tone::kHint, "提示"}, Big{184, Tone::kPass, "过"}}) {
+  constexpr int kFirst = kPicturePlayButtons;
+  for (const Big& b : {Big{kFirst, Tone::kPlay, "出牌"}, Big{kFirst + 3, Tone::kHint, "提示"},
+                       Big{kFirst + 6, Tone::kPass, "过"}}) {
     AddButton(list, b.id, 66, 38, b.tone, Face::kNormal, b.word);
     AddButton(list, b.id + 1, 66, 38, b.tone, Face::kHover, b.word);
     AddButton(list, b.id + 2, 66, 38, b.tone, Face::kDisabled, b.word);
   }
-  AddButtonPair(list, 187, 62, 25, Tone::kToolbar, "排序");
-  AddButtonPair(list, 189, 62, 25, Tone::kToolbar, "上一轮");
-  AddButtonPair(list, 191, 62, 25, Tone::kToolbar, "恢复");
+  AddButtonPair(list, kFirst + 9, 62, 25, Tone::kToolbar, "排序");
+  AddButtonPair(list, kFirst + 11, 62, 25, Tone::kToolbar, "上一轮");
+  AddButtonPair(list, kFirst + 13, 62, 25, Tone::kToolbar, "恢复");
 }
 
-// The declarations in bubble order: their buttons (430 + 2k, hover one above) and bubbles (470 + 3k + pointing).
+// The declarations in bubble order: their buttons (kPictureDeclareButtons + 2k, hover one above) and bubbles
+// (kPictureDeclareBubbles + 3k + pointing).
 struct Declaration {
   std::string_view word;
   Tone tone;
@@ -145,42 +152,42 @@ void AddBubble(List& list, int id, Pointing pointing, Tone tone, std::string_vie
 void AddDeclarations(List& list) {
   for (int k = 0; k < static_cast<int>(kDeclarations.size()); ++k) {
     const Declaration& d = kDeclarations[k];
-    AddButtonPair(list, 430 + 2 * k, 66, 38, d.tone, d.word);
+    AddButtonPair(list, kPictureDeclareButtons + 2 * k, 66, 38, d.tone, d.word);
     for (Pointing p : {Pointing::kDown, Pointing::kLeft, Pointing::kRight}) {
-      AddBubble(list, 470 + 3 * k + static_cast<int>(p), p, d.tone, d.word);
+      AddBubble(list, kPictureDeclareBubbles + 3 * k + static_cast<int>(p), p, d.tone, d.word);
     }
   }
   // The pass bubbles.
-  AddBubble(list, 232, Pointing::kDown, Tone::kPass, "过");
-  AddBubble(list, 235, Pointing::kLeft, Tone::kPass, "过");
-  AddBubble(list, 238, Pointing::kRight, Tone::kPass, "过");
+  AddBubble(list, kPicturePassBubbleDown, Pointing::kDown, Tone::kPass, "过");
+  AddBubble(list, kPicturePassBubbleLeft, Pointing::kLeft, Tone::kPass, "过");
+  AddBubble(list, kPicturePassBubbleRight, Pointing::kRight, Tone::kPass, "过");
 }
 
 void AddPeople(List& list) {
   for (int i = 0; i < 20; ++i) {
     const bool larger = i == 1;  // m2 is stored two pixels larger than the others
-    list.push_back(Picture(240 + i, larger ? 87 : 85, larger ? 92 : 90, Family::kPortrait, i));
+    list.push_back(Picture(kPicturePortraits + i, larger ? 87 : 85, larger ? 92 : 90, Family::kPortrait, i));
   }
   for (int c = 0; c < 3; ++c) {
-    list.push_back(WithWord(Picture(280 + c, 70, 29, Family::kReadyMark, c), "准备"));
+    list.push_back(WithWord(Picture(kPictureReadyMarks + c, 70, 29, Family::kReadyMark, c), "准备"));
   }
   constexpr std::array kPlaces = {std::string_view("第一名"), std::string_view("第二名"), std::string_view("第三名")};
   for (int p = 0; p < 3; ++p) {
-    list.push_back(WithWord(Picture(360 + p, 70, 29, Family::kPlaceMark, p), kPlaces[p]));
+    list.push_back(WithWord(Picture(kPicturePlaceMarks + p, 70, 29, Family::kPlaceMark, p), kPlaces[p]));
   }
 }
 
 void AddSmallControls(List& list) {
-  AddButtonPair(list, 450, 55, 31, Tone::kBank, "银行");
+  AddButtonPair(list, kPictureBank, 55, 31, Tone::kBank, "银行");
   const auto plate = [&list](int id, Face face, std::string_view word) {
     PictureEntry e = WithWord(Picture(id, 57, 13, Family::kWordPlate), word);
     e.face = face;
     list.push_back(e);
   };
-  plate(516, Face::kNormal, "常用语");
-  plate(517, Face::kNormal, "快捷语");
-  plate(518, Face::kHover, "常用语");
-  plate(519, Face::kHover, "快捷语");
+  plate(kPictureCommonPhrases, Face::kNormal, "常用语");
+  plate(kPictureQuickPhrases, Face::kNormal, "快捷语");
+  plate(kPictureCommonPhrases + 2, Face::kHover, "常用语");
+  plate(kPictureQuickPhrases + 2, Face::kHover, "快捷语");
 }
 
 void AddNamed(List& list) {

@@ -1,6 +1,7 @@
 // Four hostile round-end records at a table in any state of its declarations, then the score
 // board's archive read back and the table history looked at.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -36,8 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   size -= kTableBytes;
 
   for (int r = 0; r < 4; ++r) {
-    jj::Packet record(jj::cmd::kRoundEnd);
-    for (std::size_t k = 4; k < jj::kPacketSize && size > 0; ++k, ++data, --size) record.Put(k, *data);
+    std::array<std::uint8_t, jj::kPacketSize> bytes{};
+    const std::size_t n = std::min(size, bytes.size());
+    std::copy(data, data + n, bytes.begin());
+    data += n;
+    size -= n;
+    jj::Packet record = jj::Packet::FromBytes(bytes);
+    record.set_command(jj::cmd::kRoundEnd);
     sim.peer.Send(record);
   }
   sim.RunFor(1000);

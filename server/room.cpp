@@ -425,6 +425,8 @@ void Room::StartGame(Millis now) {
     SendTo(s, StartPacket(shuffleNext, false, settings_.score.wealth));
   }
   out_.Report("server: game " + std::to_string(number) + " dealt");
+  // A client starts its first clock only once it has laid its cards out.
+  dealtUntil_ = now + kDealAnimation;
   Apply(game_->Begin(), now);
 }
 
@@ -438,7 +440,7 @@ void Room::ArmAction(Millis now) {
     actionDeadline_ = now + delay;
   } else {
     const int seconds = game_->phase() == Phase::kDeclaring ? settings_.bidSeconds : settings_.turnSeconds;
-    actionDeadline_ = now + Millis{seconds + settings_.graceSeconds} * 1000;
+    actionDeadline_ = std::max(now, dealtUntil_) + Millis{seconds + settings_.graceSeconds} * 1000;
   }
 }
 

@@ -58,6 +58,9 @@ class Room {
 
   static constexpr std::size_t kMaxMissedPackets = 120;
   static constexpr Millis kChatInterval = 500;
+  // How long a client takes to lay out a dealt hand (ten cards sliding in, 220 ms each) and sort
+  // it; its first clock starts after that.
+  static constexpr Millis kDealAnimation = 3000;
 
   Room(const RoomSettings& settings, Output& output);
 
@@ -149,6 +152,7 @@ class Room {
   int gamesPlayed_ = 0;
   int nextBotNumber_ = 1;
   std::optional<Millis> actionDeadline_;
+  Millis dealtUntil_ = 0;
   std::optional<Millis> botWaitDeadline_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "login.h"
 #include "packets.h"
 #include "protocol/wire.h"
 #include "text.h"
@@ -142,41 +143,25 @@ void Server::ReplaceOlder(Connection& connection) {
 }
 
 void Server::HandleLogin(Connection& connection, const Packet& packet) {
-  const msg::Login login = msg::Login::Decode(packet);
-  const std::string& account = login.account;
-  const bool matches = accounts_.Check(account, login.password);
-
-  std::uint8_t code = options_.refuseCode;
-  if (options_.cannotStart.contains(account)) {
-    code = wire::login_reply::kCannotStart;
-  } else if (matches) {
-    code = wire::login_reply::kAccepted;
-  }
-
-  msg::LoginReply reply;
-  reply.result = code;
+  const LoginAnswer answer = AnswerLogin(packet, accounts_, options_);
+  const std::string& account = answer.account;
   const std::string shown = Printable(account);
-  if (code != wire::login_reply::kAccepted) {
-    connection.Send(reply.Encode());
-    Say("server: login " + shown + " refused " + std::to_string(code));
+  if (!answer.accepted()) {
+    connection.Send(answer.reply);
+    Say("server: login " + shown + " refused " + std::to_string(answer.code));
     connection.CloseAfterSending();
     return;
   }
-  reply.autoHideAfter = options_.autoHide;
-  reply.countdown = options_.countdown;
-  reply.adAddress = options_.ad;
   // A fresh login starts a fresh record of the stamps this account was sent.
   stampsSent_[account] = std::make_unique<std::bitset<65536>>();
   sentLog_[account].clear();
   connection.SetLoggedIn(account);
-  connection.Send(reply.Encode());
+  connection.Send(answer.reply);
   Say("server: login " + shown + " accepted");
 
   // A second login of the same account takes over the seat; the older connection goes.
   ReplaceOlder(connection);
-  // The room talks to the seat as soon as it joins, so the connection is attached first.
-  if (const auto seat = room_.SeatFor(account)) table_.Attach(*seat, connection.id(), account);
-  room_.Join(account, Now());
+  JoinRoom(room_, account, Now(), [&](int seat) { table_.Attach(seat, connection.id(), account); });
 
   if (!sawLogin_) {
     sawLogin_ = true;

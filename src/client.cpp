@@ -2,22 +2,18 @@
 
 #include "cards/clocks.h"
 #include "cards/plays.h"
-#include "cards/selection.h"
 #include "routes.h"
 #include "session/lobby.h"
 #include "session/pump.h"
 #include "session/reconnect.h"
 #include "session/rings.h"
-#include "table/info_file.h"
-#include "table/players.h"
 #include "table/reset.h"
 #include "table/round_end.h"
 #include "ui/chat.h"
-#include "ui/exit_dialogs.h"
+#include "ui/form_events.h"
 #include "ui/layout.h"
 #include "ui/plugin_glue.h"
 #include "ui/results_panel.h"
-#include "ui/window.h"
 
 namespace jj {
 
@@ -67,38 +63,6 @@ class TableEvents final : public SessionEvents {
   Client& client_;
 };
 
-void WireEvents(Client& client) {
-  auto& s = client.session;
-  s.Winsock1->onDataArrival = [&s](std::size_t) { Winsock1_DataArrival(s); };
-  s.Winsock1->onClose = [&s] { Winsock1_Close(s); };
-
-  client.MainForm.form.onActivate = [&client] { client.MainForm.form.SetFocus(client.MainForm.Chat); };
-  client.MainForm.form.onUnload = [&client] { MainForm_Unload(client); };
-
-  client.frmOtherExit.imgOK->onClick = [&client] { frmOtherExit_imgOK_Click(client); };
-  client.frmOtherExit.imgCancel->onClick = [&client] { frmOtherExit_imgCancel_Click(client); };
-  client.frmExit.pbCloseMe->onClick = [&client] { frmExit_pbCloseMe_Click(client); };
-  client.frmExit.pbCancel->onClick = [&client] { frmExit_pbCancel_Click(client); };
-  client.MainForm.AnNiu[2]->onClick = [&client] {
-    client.ui.FirstContinuePending = false;
-    ContinuePressed(client);
-  };
-  client.MainForm.AnNiu[5]->onClick = [&client] { ScoreBoardButton_Click(client); };
-  client.MainForm.AnNiu[6]->onClick = [&client] { ToggleTableHistory(client); };
-  client.MainForm.AnNiu[8]->onClick = [&client] { ExitButton_Click(client); };
-  WireWindowFrame(client);
-  WireResultsForms(client);
-  WireSelection(client);
-  WireChat(client);
-  auto& m = client.MainForm;
-  for (int r = 0; r < 4; ++r) {
-    m.Tou[r]->onMouseMove = [&client, r](const MouseEvent&) { Tou_MouseMove(client, r); };
-    m.Tou[r]->onClick = [&client, r] { Tou_Click(client, r); };
-  }
-  m.imgDilan->onMouseMove = [&client](const MouseEvent&) { HideInformationCard(client); };
-  client.ChuPai.Label1->onClick = [&client] { client.ChuPai.form.Hide(); };
-}
-
 }  // namespace
 
 Client::Client(Platform& p)
@@ -119,7 +83,7 @@ Client::Client(Platform& p)
       TimerShuffle(p, "TimerShuffle", 300, [this] { TimerShuffle_Timer(*this); }),
       TimerChat(p, "TimerChat", 800, [this] { TimerChat_Timer(*this); }) {
   CreateForms(*this);
-  WireEvents(*this);
+  WireForms(*this);
 }
 
 Client::~Client() = default;

@@ -8,6 +8,7 @@
 #include "table/round_end.h"
 #include "ui/layout.h"
 #include "ui/pictures.h"
+#include "ui/web_panels.h"
 #include "ui/window.h"
 
 namespace jj {
@@ -89,6 +90,7 @@ void MainForm_Load(Client& client, std::string_view commandLine) {
   }
 
   BuildPlayControls(client);
+  PlaceWebPanels(client);
   t.Players[0].seatMask = 0;
   s.Reconnected = false;
   if (t.SpectatorMode) t.GameCounter = 0;

@@ -129,7 +129,7 @@ TEST_F(ChatTest, RefusedEmptyBoxLeavesNoNotice) {
 TEST_F(ChatTest, SendButtonHasNoRateLimit) {
   for (const char* line : {"one", "two", "three"}) {
     Type(line);
-    Click(*client.MainForm.AnNiu[0]);
+    Click(*client.MainForm.AnNiu[toolbar::kSend]);
   }
   auto sent = SentChat();
   ASSERT_EQ(sent.size(), 3u);
@@ -318,7 +318,7 @@ TEST_F(ChatTest, StripTakesTheSecondRowUnderASystemMessage) {
 }
 
 TEST_F(ChatTest, HistoryButtonBlinksEightTimesForAnotherPlayersLine) {
-  Control& button = *client.MainForm.AnNiu[1];
+  Control& button = *client.MainForm.AnNiu[toolbar::kChatHistory];
   const int normal = button.picture();
   Receive(ChatLine(kLeftMask, "bob说道： 嗨"));
   EXPECT_EQ(client.chat.ChatBlinkCount, 8);
@@ -400,7 +400,7 @@ TEST_F(ChatTest, MissingOrBrokenPhraseFileLeavesTheListsEmpty) {
 }
 
 TEST_F(ChatTest, HistoryButtonShowsAndHidesTheHistory) {
-  for (Control* opener : {client.MainForm.AnNiu[1], client.MainForm.Lbchat}) {
+  for (Control* opener : {client.MainForm.AnNiu[toolbar::kChatHistory], client.MainForm.Lbchat}) {
     Click(*opener);
     EXPECT_TRUE(client.Talk.form.visible());
     Click(*opener);

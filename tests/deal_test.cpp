@@ -50,8 +50,8 @@ TEST_F(DealTest, TenCardsInOnePacket) {
     EXPECT_NEAR(card.left(), 300 + 19.8 * k, 0.001) << k;
     EXPECT_EQ(card.top(), 565);
   }
-  EXPECT_TRUE(client.MainForm.Operation[3]->visible());
-  EXPECT_TRUE(client.MainForm.Operation[3]->enabled());
+  EXPECT_TRUE(client.MainForm.Operation[play_button::kSort]->visible());
+  EXPECT_TRUE(client.MainForm.Operation[play_button::kSort]->enabled());
 }
 
 TEST_F(DealTest, EachCardSlidesInElevenStepsTwentyMillisecondsApart) {

@@ -8,7 +8,9 @@
 #include "session/dispatcher.h"
 #include "table/connection_messages.h"
 #include "table/reset.h"
+#include "table/round_end.h"
 #include "ui/exit_dialogs.h"
+#include "ui/web_panels.h"
 #include "session/lobby.h"
 
 namespace jj::test {
@@ -55,7 +57,8 @@ TEST_F(DispatchTest, LoginAcceptedOpensTheSession) {
   EXPECT_EQ(Lines(1), std::vector<std::string>{std::string("欢迎进入") + kSiteAddress});
   EXPECT_EQ(sim.windowLink.Posted(), std::vector<std::uint32_t>{771});
   // An empty address leaves the panels alone.
-  EXPECT_FALSE(client.table.firstPanelVisible);
+  EXPECT_TRUE(sim.webPanels.panels[kSmallPanel].navigations.empty());
+  EXPECT_FALSE(sim.webPanels.panels[kSmallPanel].visible);
   EXPECT_TRUE(client.table.adAddress.empty());
 }
 
@@ -70,9 +73,31 @@ TEST_F(DispatchTest, AdvertisementAddressOpensThePanel) {
   Packet reply = LoginReply(golden::login_reply::kAccepted);
   reply.PutBytes(golden::login_reply::kAdAddress, 100, "http://ads.example/x");
   Dispatch(reply);
-  EXPECT_TRUE(client.table.firstPanelVisible);
-  EXPECT_EQ(client.table.firstPanelAddress, "http://ads.example/x");
-  EXPECT_EQ(client.table.adAddress, "http://ads.example/x.gamead");
+  const auto& small = sim.webPanels.panels[kSmallPanel];
+  EXPECT_TRUE(small.visible);
+  EXPECT_EQ(small.navigations, std::vector<std::string>{"http://ads.example/x"});
+  // Laid over the bird at the bottom band's right.
+  EXPECT_EQ(small.left, client.MainForm.Bird->left() + 2);
+  EXPECT_EQ(small.top, client.MainForm.Bird->top() + 2);
+  EXPECT_EQ(small.width, 82);
+
+  // The seat shuffle shows the second panel at the address + ".gamead"; the next player message
+  // hides it again.
+  sim.Invoke([&] { StartSeatShuffle(client); });
+  const auto& shuffle = sim.webPanels.panels[kShufflePanel];
+  EXPECT_TRUE(shuffle.visible);
+  EXPECT_EQ(shuffle.navigations, std::vector<std::string>{"http://ads.example/x.gamead"});
+  Dispatch(ServerPacket(cmd::kTableStatus, golden::status::kCloseAd));
+  EXPECT_FALSE(shuffle.visible);
+}
+
+TEST_F(DispatchTest, WithoutAnAddressNeitherPanelEverShows) {
+  LaunchAndLogIn();
+  sim.Invoke([&] { StartSeatShuffle(client); });
+  for (const auto& [number, panel] : sim.webPanels.panels) {
+    EXPECT_FALSE(panel.visible) << number;
+    EXPECT_TRUE(panel.navigations.empty()) << number;
+  }
 }
 
 TEST_F(DispatchTest, RefusedLoginsTellTheLobbyAndEnd) {

@@ -24,13 +24,13 @@ class LeaveTest : public ClientTest {
 
 TEST_F(LeaveTest, TheExitButtonOpensAndClosesTheConfirmation) {
   LaunchAndLogIn();
-  Click(client.MainForm.AnNiu[8]);
+  Click(client.MainForm.AnNiu[toolbar::kLeave]);
   const Form& dialog = client.frmExit.form;
   EXPECT_TRUE(dialog.visible());
   const Form& main = client.MainForm.form;
   EXPECT_EQ(dialog.left(), main.left() + (main.width() - dialog.width()) / 2);
   EXPECT_EQ(dialog.opacity(), 200);
-  Click(client.MainForm.AnNiu[8]);
+  Click(client.MainForm.AnNiu[toolbar::kLeave]);
   EXPECT_FALSE(dialog.visible());
 }
 
@@ -45,7 +45,7 @@ TEST_F(LeaveTest, TheWarningShowsOnlyDuringAGameAndNeverToASpectator) {
     auto& [s, cl] = table;
     table.Launch(c.line);
     cl.table.GameRunning = c.game;
-    s.Invoke([&] { cl.MainForm.AnNiu[8]->onClick(); });
+    s.Invoke([&] { cl.MainForm.AnNiu[toolbar::kLeave]->onClick(); });
     EXPECT_EQ(cl.frmExit.Label2->visible(), c.warning) << c.line << " " << c.game;
   }
 }
@@ -54,7 +54,7 @@ TEST_F(LeaveTest, LeavingTellsTheServerAndGoesBackToTheLobby) {
   LaunchAndLogIn();
   Sent();
   { std::ofstream(InfoFile()) << "[x]\n"; }
-  Click(client.MainForm.AnNiu[8]);
+  Click(client.MainForm.AnNiu[toolbar::kLeave]);
   Click(client.frmExit.pbCloseMe);
   auto out = Sent();
   ASSERT_EQ(out.size(), 1u);
@@ -71,7 +71,7 @@ TEST_F(LeaveTest, LeavingWhileDisconnectedSendsNothingAndStillEndsTheSession) {
   sim.peer.Drop();
   sim.RunFor(100);
   sim.windowLink.windows.clear();  // no lobby: the client stays open and idle
-  Click(client.MainForm.AnNiu[8]);
+  Click(client.MainForm.AnNiu[toolbar::kLeave]);
   Click(client.frmExit.pbCloseMe);
   EXPECT_TRUE(Sent().empty());
   EXPECT_FALSE(sim.ended());
@@ -82,7 +82,7 @@ TEST_F(LeaveTest, LeavingWhileDisconnectedSendsNothingAndStillEndsTheSession) {
 
 TEST_F(LeaveTest, CancelKeepsTheDialogClosedAndTheTable) {
   LaunchAndLogIn();
-  Click(client.MainForm.AnNiu[8]);
+  Click(client.MainForm.AnNiu[toolbar::kLeave]);
   Click(client.frmExit.pbCancel);
   EXPECT_FALSE(client.frmExit.form.visible());
   EXPECT_EQ(client.session.Winsock1->State(), kSocketConnected);
@@ -96,7 +96,7 @@ TEST_F(LeaveTest, ContinueAfterACancelledNoticeEndsTheSessionFirst) {
   Click(client.frmOtherExit.imgCancel);
   EXPECT_EQ(client.MainForm.Nid[1]->caption(), "[x] bob") << "the finished table stays";
   { std::ofstream(InfoFile()) << "[x]\n"; }
-  Click(client.MainForm.AnNiu[2]);
+  Click(client.MainForm.AnNiu[toolbar::kContinue]);
   EXPECT_FALSE(client.table.StayAfterClose);
   EXPECT_TRUE(client.MainForm.Nid[1]->caption().empty());
   EXPECT_TRUE(client.table.Players[1].name.empty());
@@ -109,9 +109,9 @@ TEST_F(LeaveTest, ContinueAfterACancelledNoticeEndsTheSessionFirst) {
 TEST_F(LeaveTest, ContinueTwiceSendsOneReadyAction) {
   LaunchAndLogIn();
   Sent();
-  client.table.GameButtonPressed[2] = false;
-  Click(client.MainForm.AnNiu[2]);
-  Click(client.MainForm.AnNiu[2]);
+  client.table.GameButtonPressed[toolbar::kContinue] = false;
+  Click(client.MainForm.AnNiu[toolbar::kContinue]);
+  Click(client.MainForm.AnNiu[toolbar::kContinue]);
   sim.RunFor(200);
   auto out = Sent();
   ASSERT_EQ(out.size(), 1u);
@@ -122,16 +122,16 @@ TEST_F(LeaveTest, ContinueTwiceSendsOneReadyAction) {
 TEST_F(LeaveTest, ResetTableHidesThePerGameControls) {
   LaunchAndLogIn();
   auto& m = client.MainForm;
-  for (Control* c : {m.cardImage[0][3], m.cardImage[2][9], m.Operation[0], m.Time_Img, m.first[1], m.Du[2],
-                     m.lbwealth, m.Speak[3], m.shanImage[1]}) {
+  for (Control* c : {m.cardImage[0][3], m.cardImage[2][9], m.Operation[play_button::kPlay], m.Time_Img, m.first[1],
+                     m.Du[2], m.lbwealth, m.Speak[3], m.shanImage[1]}) {
     c->SetVisible(true);
   }
   m.cardImage[0][3]->SetEnabled(false);
   m.Bank->SetVisible(false);
   client.table.Players[2].finishPlace = 1;
   ResetTable(client);
-  for (Control* c : {m.cardImage[0][3], m.cardImage[2][9], m.Operation[0], m.Time_Img, m.first[1], m.Du[2],
-                     m.lbwealth, m.Speak[3], m.shanImage[1]}) {
+  for (Control* c : {m.cardImage[0][3], m.cardImage[2][9], m.Operation[play_button::kPlay], m.Time_Img, m.first[1],
+                     m.Du[2], m.lbwealth, m.Speak[3], m.shanImage[1]}) {
     EXPECT_FALSE(c->visible()) << c->name() << c->index();
   }
   EXPECT_TRUE(m.cardImage[0][3]->enabled());

@@ -112,8 +112,8 @@ TEST_F(PlayTest, TheOpeningLeadMustHoldTheEightOfHearts) {
   SetUpTable(kHand);
   Receive(Turn(1, 1, 1));  // the opening message names the local player
   EXPECT_TRUE(client.cards.MustPlayHeartEight);
-  EXPECT_TRUE(client.MainForm.Operation[0]->visible());
-  EXPECT_FALSE(client.MainForm.Operation[2]->visible()) << "no pass when leading";
+  EXPECT_TRUE(client.MainForm.Operation[play_button::kPlay]->visible());
+  EXPECT_FALSE(client.MainForm.Operation[play_button::kPass]->visible()) << "no pass when leading";
   EXPECT_FALSE(client.MainForm.Speak[0]->visible());
   Raise({1});  // the ace
   RightClick();
@@ -146,7 +146,7 @@ TEST_F(PlayTest, TheOpeningLeadMustHoldTheEightOfHearts) {
 TEST_F(PlayTest, FollowingMustBeatWithTheSameCount) {
   SetUpTable(kHand);
   Receive(Turn(8, 1, 0, {MakeCard(8, 2), MakeCard(8, 8)}));  // the right player's pair of eights
-  EXPECT_TRUE(client.MainForm.Operation[2]->visible());
+  EXPECT_TRUE(client.MainForm.Operation[play_button::kPass]->visible());
   Raise({1});  // a single ace against a pair
   Click(0);
   EXPECT_TRUE(Plays().empty());
@@ -310,14 +310,14 @@ TEST_F(PlayTest, RoundStatesForTheLocalPlayer) {
   SetUpTable(kHand);
   Receive(Turn(8, 1, 1));
   EXPECT_TRUE(client.cards.FreeLead);
-  EXPECT_TRUE(client.MainForm.Operation[0]->visible());
-  EXPECT_FALSE(client.MainForm.Operation[2]->visible());
+  EXPECT_TRUE(client.MainForm.Operation[play_button::kPlay]->visible());
+  EXPECT_FALSE(client.MainForm.Operation[play_button::kPass]->visible());
   Raise({6});
   RightClick();
   Plays();
   Receive(Turn(8, 1, 10, {}, 2));
   EXPECT_FALSE(client.cards.FreeLead);
-  EXPECT_FALSE(client.MainForm.Operation[0]->visible()) << "no play buttons for state 10";
+  EXPECT_FALSE(client.MainForm.Operation[play_button::kPlay]->visible()) << "no play buttons for state 10";
   EXPECT_TRUE(client.MainForm.Time_Img->visible());
   sim.RunFor(3500);
   auto out = Plays();
@@ -408,7 +408,7 @@ TEST_P(HintPassTest, NothingBeatsSoTheHintPasses) {
   auto out = Plays();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].Get(15), 1);
-  EXPECT_FALSE(client.MainForm.Operation[0]->visible());
+  EXPECT_FALSE(client.MainForm.Operation[play_button::kPlay]->visible());
   EXPECT_TRUE(client.cards.MayAct) << "the server's next turn notice ends the turn";
 }
 

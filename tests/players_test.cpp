@@ -693,16 +693,16 @@ TEST_F(PlayersTest, ThePluginDrawsTheSeatsItIsTold) {
 TEST_F(PlayersTest, TheMessageEndsTheShuffleAndTheClosedTableStay) {
   LaunchAndLogIn();
   client.table.StayAfterClose = true;
-  client.table.GameButtonPressed[2] = true;
+  client.table.GameButtonPressed[toolbar::kContinue] = true;
   m.LblShuffle->SetVisible(true);
   m.ImgShuffle->SetVisible(true);
   Seat(1);
   EXPECT_FALSE(client.table.StayAfterClose);
   EXPECT_FALSE(m.LblShuffle->visible());
   EXPECT_FALSE(m.ImgShuffle->visible());
-  EXPECT_TRUE(client.table.GameButtonPressed[2]) << "another seat leaves the continue button";
+  EXPECT_TRUE(client.table.GameButtonPressed[toolbar::kContinue]) << "another seat leaves the continue button";
   Seat(0);
-  EXPECT_FALSE(client.table.GameButtonPressed[2]);
+  EXPECT_FALSE(client.table.GameButtonPressed[toolbar::kContinue]);
 }
 
 struct CardPlacement {

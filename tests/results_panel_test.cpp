@@ -13,6 +13,7 @@
 #include "session/ini_file.h"
 #include "table/info_file.h"
 #include "ui/results_panel.h"
+#include "ui/sound.h"
 
 namespace jj::test {
 namespace {
@@ -298,12 +299,12 @@ TEST_F(ResultsTest, TheHistoryGrowsByOneLineARound) {
 
 TEST_F(ResultsTest, TheRoundEndSoundFollowsTheOwnResult) {
   EndRound(PlainRound());
-  EXPECT_EQ(client.ui.lastSoundEffect, "pk/sys121.wav");
+  EXPECT_EQ(sim.soundDevice.Played().back(), SoundPath(client, "pk/sys121.wav"));
   NewGame();
   auto round = PlainRound();
   round[0].sign = 2;
   EndRound(round);
-  EXPECT_EQ(client.ui.lastSoundEffect, "pk/sys150.wav");
+  EXPECT_EQ(sim.soundDevice.Played().back(), SoundPath(client, "pk/sys150.wav"));
 }
 
 TEST_F(ResultsTest, HiddenAutomaticPlayKeepsTheBoardOutOfSight) {
@@ -317,15 +318,15 @@ TEST_F(ResultsTest, HiddenAutomaticPlayKeepsTheBoardOutOfSight) {
 TEST_F(ResultsTest, ContinueHidesTheBoardAndTheButtonsToggleBothWindows) {
   EndRound(PlainRound());
   ASSERT_TRUE(client.Score.form.visible());
-  sim.Invoke([&] { client.MainForm.AnNiu[2]->onClick(); });
+  sim.Invoke([&] { client.MainForm.AnNiu[toolbar::kContinue]->onClick(); });
   EXPECT_FALSE(client.Score.form.visible());
   client.Score.State[0]->ClearItems();
-  sim.Invoke([&] { client.MainForm.AnNiu[5]->onClick(); });
+  sim.Invoke([&] { client.MainForm.AnNiu[toolbar::kScoreBoard]->onClick(); });
   EXPECT_TRUE(client.Score.form.visible());
   EXPECT_EQ(Board(0).front(), "房间底金：300金币") << "refilled from the archive";
-  sim.Invoke([&] { client.MainForm.AnNiu[5]->onClick(); });
+  sim.Invoke([&] { client.MainForm.AnNiu[toolbar::kScoreBoard]->onClick(); });
   EXPECT_FALSE(client.Score.form.visible());
-  sim.Invoke([&] { client.MainForm.AnNiu[6]->onClick(); });
+  sim.Invoke([&] { client.MainForm.AnNiu[toolbar::kTableHistory]->onClick(); });
   EXPECT_TRUE(client.Hero.form.visible());
   EXPECT_EQ(client.Hero.Grade[0]->topIndex(), 0);
   sim.Invoke([&] { client.Hero.Image1->onClick(); });
@@ -337,7 +338,7 @@ TEST_F(ResultsTest, TheHistoryOpensAtTheLastRoundInEveryColumn) {
     if (game > 0) NewGame();
     EndRound(PlainRound());
   }
-  sim.Invoke([&] { client.MainForm.AnNiu[6]->onClick(); });
+  sim.Invoke([&] { client.MainForm.AnNiu[toolbar::kTableHistory]->onClick(); });
   const auto& h = client.Hero;
   for (const Control* column : {h.Num, h.Grade[0], h.Grade[1], h.Grade[2], h.Grade[3]}) {
     EXPECT_EQ(column->topIndex(), 2) << column->name() << " " << column->index() << ": the rows stay side by side";

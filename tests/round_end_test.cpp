@@ -62,8 +62,8 @@ TEST_F(RoundEndTest, TheFourthRecordStartsTheCountdownThatSendsTheReadyAction) {
 
 TEST_F(RoundEndTest, ContinueBeforeTheCountdownEndsSendsOnce) {
   Records(4);
-  sim.Invoke([&] { client.MainForm.AnNiu[2]->onClick(); });
-  sim.Invoke([&] { client.MainForm.AnNiu[2]->onClick(); });
+  sim.Invoke([&] { client.MainForm.AnNiu[toolbar::kContinue]->onClick(); });
+  sim.Invoke([&] { client.MainForm.AnNiu[toolbar::kContinue]->onClick(); });
   sim.RunFor(20000);
   EXPECT_EQ(SeatActions().size(), 1u);
   EXPECT_TRUE(client.table.NextGamePrepared);
@@ -78,7 +78,7 @@ TEST_P(SeatShuffleTest, StartsWithTheReadyAction) {
   client.table.SeatShuffleShown = client.table.SeatShuffleNext = true;
   client.table.ShuffleCaptions = {"a", "b", "c", "d"};
   if (pressed) {
-    sim.Invoke([&] { client.MainForm.AnNiu[2]->onClick(); });
+    sim.Invoke([&] { client.MainForm.AnNiu[toolbar::kContinue]->onClick(); });
     sim.RunFor(100);  // the send task's next turn
   } else {
     sim.RunFor(16100);

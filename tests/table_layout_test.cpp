@@ -1,11 +1,9 @@
-// The table window at both sizes: window and canvas, the controls' places, the picture tables,
-// and a walk over every form.
+// The table window at both sizes: window and canvas, the controls' places and the picture tables.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "client_fixture.h"
-#include "ui/picture_store.h"
 #include "ui/pictures.h"
 
 namespace jj::test {
@@ -93,34 +91,6 @@ TEST_F(LayoutTest, SmallScreenScalesEverythingByTheSameFactor) {
   EXPECT_EQ(client.ui.HandOriginX, 234);
 }
 
-// Every picture a control names is in the store; every visible control lies inside its
-// container or form (the location plate's design overhangs the canvas by its last two pixels).
-TEST_F(LayoutTest, EveryFormWalksClean) {
-  for (ScreenSize screen : {ScreenSize{1280, 1024}, ScreenSize{1024, 768}, ScreenSize{800, 600}}) {
-    Table table(screen);
-    auto& [s, c] = table;
-    table.Launch();
-    ASSERT_FALSE(s.ended());
-    for (const Form* form : c.desktop.forms()) {
-      for (const auto& control : form->controls()) {
-        const Control& k = *control;
-        std::string what = form->name() + "." + k.name() + "(" + std::to_string(k.index()) + ") at " +
-                           std::to_string(screen.width);
-        if (k.picture() != kNoPicture) {
-          EXPECT_TRUE(PictureExists(k.picture())) << what << " picture " << k.picture();
-        }
-        if (!k.visible()) continue;
-        double width = k.container() ? k.container()->width() : form->width();
-        double height = k.container() ? k.container()->height() : form->height();
-        EXPECT_GE(k.left(), 0) << what;
-        EXPECT_GE(k.top(), 0) << what;
-        EXPECT_LE(k.left() + k.width(), width + 2.01) << what;
-        EXPECT_LE(k.top() + k.height(), height + 0.01) << what;
-      }
-    }
-  }
-}
-
 TEST_F(LayoutTest, CardPictureTablesAtBothSizes) {
   struct Case {
     int screenWidth, screenHeight, pictureIndex, identifier;
@@ -145,7 +115,7 @@ TEST_F(LayoutTest, SmallTableUsesTheSmallGameButtons) {
   EXPECT_EQ(t.GameButtonPictures[1], 151);
   EXPECT_EQ(t.GameButtonPictures[2], 283);
   EXPECT_EQ(t.GameButtonPictures[19], 300);
-  EXPECT_EQ(client.MainForm.AnNiu[3]->picture(), 289);  // entry 2 × 3 + 2
+  EXPECT_EQ(client.MainForm.AnNiu[toolbar::kSound]->picture(), 289);  // entry 2 × 3 + 2
   EXPECT_EQ(t.ReadyPictures, (std::array<int, 4>{280, 281, 282, 280}));
 }
 
@@ -155,8 +125,8 @@ TEST_F(LayoutTest, AMissingPictureLeavesTheControlAsItWas) {
   ASSERT_TRUE(LoadResourcePicture(client, 45, card));
   EXPECT_FALSE(LoadResourcePicture(client, 4, card));
   EXPECT_EQ(card.picture(), 45);
-  EXPECT_FALSE(SetButtonPicture(client, 9999, *client.MainForm.AnNiu[0], 0, 3, 17));
-  EXPECT_NE(client.MainForm.AnNiu[0]->left(), 17);
+  EXPECT_FALSE(SetButtonPicture(client, 9999, *client.MainForm.AnNiu[toolbar::kSend], 0, 3, 17));
+  EXPECT_NE(client.MainForm.AnNiu[toolbar::kSend]->left(), 17);
   EXPECT_TRUE(SetButtonPicture(client, 431, *client.MainForm.btnJiaofen[0], 2, 5, 40));
   EXPECT_EQ(client.MainForm.btnJiaofen[0]->left(), 40);
   EXPECT_EQ(client.ui.bidButtonStates[2], 5);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "ui/main_form.h"
+
 namespace jj {
 
 inline constexpr int kTableCardsMax = 27;
@@ -22,7 +24,7 @@ struct CardsState {
   // Choosing and playing.
   bool SortToggle = false;
   bool LastRoundAllowed = false;
-  std::array<bool, 6> OperationHover{};
+  std::array<bool, play_button::kCount> OperationHover{};
   bool AltSeen = false;
   bool CSeen = false;
 
@@ -53,7 +55,6 @@ struct CardsState {
   bool BidHoverFree = true;
   int BidHoverIndex = 0;
   int BidHoverPicture = 0;
-  int turnCountdownStart = 8;
   int ConsecutiveTimeouts = 0;
   bool HidByUser = false;
 };

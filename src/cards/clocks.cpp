@@ -129,7 +129,7 @@ void PlayCountdownStep(Client& client) {
     client.session.slots[slot::kPlayCountdown].counter = 0;
     return;
   }
-  for (int i = 0; i <= 2; ++i) m.Operation[i]->SetVisible(false);
+  for (int b : play_button::kTurn) m.Operation[b]->SetVisible(false);
   if (c.TimeoutActs) {
     if (!c.HidByUser) {
       ++c.ConsecutiveTimeouts;

@@ -93,9 +93,9 @@ void OnDeal(Client& client, const msg::Deal& deal) {
   cards.LastRoundAllowed = true;
   cards.FreeLead = false;
   cards.MyTurn = false;
-  for (int i = 3; i <= 5; ++i) {
-    m.Operation[i]->SetVisible(true);
-    m.Operation[i]->SetEnabled(true);
+  for (int b : play_button::kRound) {
+    m.Operation[b]->SetVisible(true);
+    m.Operation[b]->SetEnabled(true);
   }
   SetWealthLabelVisible(client, t.WealthMultiplier != 0);
   t.RoundEndCount = 0;

@@ -28,7 +28,8 @@ constexpr double kButtonLeft[3] = {440, 520, 600};
 // The normal picture of a declaration code; its hover picture is the next number.
 int NormalPicture(const Client& client, int code) {
   const auto& t = client.ui.pictures;
-  return code == 0 ? t.PlayButtonPictures[6] : t.BidButtonPictures[2 * (code - 1)];
+  // Code 0 is the pass (过), which looks like the pass play button.
+  return code == 0 ? t.PlayButtonPictures[kPlayButtonFaces[play_button::kPass]] : t.BidButtonPictures[2 * (code - 1)];
 }
 
 }  // namespace
@@ -77,6 +78,8 @@ void PressBidButton(Client& client, int index) {
   }
   StopBidClock(client);
 }
+
+void btnJiaofen_Click(Client& client, int index) { PressBidButton(client, index); }
 
 void btnJiaofen_MouseMove(Client& client, int index) {
   auto& c = client.cards;

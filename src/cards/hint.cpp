@@ -25,7 +25,7 @@ struct Ascending {
 
 void HintPass(Client& client) {
   SendPassPacket(client);
-  for (int i = 0; i <= 2; ++i) client.MainForm.Operation[i]->SetVisible(false);
+  for (int b : play_button::kTurn) client.MainForm.Operation[b]->SetVisible(false);
 }
 
 void HintLead(Client& client, const Ascending& hand) {

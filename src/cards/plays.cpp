@@ -4,15 +4,13 @@
 #include "cards/clocks.h"
 #include "client.h"
 #include "table/seats.h"
+#include "ui/picture_ids.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
 
 namespace jj {
 
 namespace {
-
-constexpr int kPassBubble = 235;
-constexpr int kPassBubbleRight = 238;
 
 using round_state::ClearsTable;
 
@@ -116,7 +114,7 @@ void OnTurn(Client& client, const msg::Turn& p) {
     if (c.GameMessageCount == 1 && a == 0) c.MustPlayHeartEight = true;
     if (c.TableCards[a].count >= 1 && c.TableCards[a].count <= 9) ShowCards(client, a, c.TableCards[a], false);
     if (c.GameMessageCount != 1) {
-      LoadResourcePicture(client, a == 3 ? kPassBubbleRight : kPassBubble, *m.Speak[a]);
+      LoadResourcePicture(client, a == 3 ? kPicturePassBubbleRight : kPicturePassBubbleLeft, *m.Speak[a]);
       if (a != 0) {
         m.Speak[a]->SetVisible(true);
         m.form.BringToFront(*m.Speak[a]);
@@ -128,15 +126,15 @@ void OnTurn(Client& client, const msg::Turn& p) {
     Archive(client, 0);
     if (ClearsTable(state)) c.TablePlayType = 0;
     if (state < round_state::kOver) {
-      for (int i = 0; i <= 2; ++i) {
-        m.Operation[i]->SetEnabled(true);
-        m.Operation[i]->SetVisible(true);
-        m.form.BringToFront(*m.Operation[i]);
+      for (int b : play_button::kTurn) {
+        m.Operation[b]->SetEnabled(true);
+        m.Operation[b]->SetVisible(true);
+        m.form.BringToFront(*m.Operation[b]);
       }
       if (round_state::FreeLead(state)) {
         c.FreeLead = true;
-        m.Operation[2]->SetEnabled(false);
-        m.Operation[2]->SetVisible(false);
+        m.Operation[play_button::kPass]->SetEnabled(false);
+        m.Operation[play_button::kPass]->SetVisible(false);
       }
       c.HintCursor = 0;
     }

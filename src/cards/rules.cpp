@@ -23,7 +23,7 @@ msg::Play PlayAction(const Client& client, std::uint8_t kind) {
 }
 
 void HidePlayButtons(Client& client) {
-  for (int i = 0; i <= 2; ++i) client.MainForm.Operation[i]->SetVisible(false);
+  for (int b : play_button::kTurn) client.MainForm.Operation[b]->SetVisible(false);
 }
 
 }  // namespace
@@ -42,6 +42,8 @@ int ClassifyPlay(std::span<const CardCode> codes) {
 bool PlayBeats(int typeA, int firstValueA, int typeB, int firstValueB) {
   return typeA == typeB && firstValueB < firstValueA;
 }
+
+void ChuPai_Label1_Click(Client& client) { client.ChuPai.form.Hide(); }
 
 void ShowRuleNotice(Client& client) {
   auto& notice = client.ChuPai.form;
@@ -76,9 +78,9 @@ void PlaySelected(Client& client) {
 
   c.MyTurn = false;
   StopPlayClock(client);
-  for (int i = 0; i <= 2; ++i) {
-    m.Operation[i]->SetVisible(false);
-    m.Operation[i]->SetEnabled(false);
+  for (int b : play_button::kTurn) {
+    m.Operation[b]->SetVisible(false);
+    m.Operation[b]->SetEnabled(false);
   }
   const int n = static_cast<int>(codes.size());
   msg::Play play = PlayAction(client, wire::play::kPlayCards);
@@ -141,9 +143,9 @@ void SendPass(Client& client) {
   HidePlayButtons(client);
   LowerAllCards(client);
   const auto& pictures = client.ui.pictures.PlayButtonPictures;
-  for (int i = 0; i <= 2; ++i) {
-    m.Operation[i]->SetEnabled(false);
-    LoadResourcePicture(client, pictures[3 * i], *m.Operation[i]);
+  for (int b : play_button::kTurn) {
+    m.Operation[b]->SetEnabled(false);
+    LoadResourcePicture(client, pictures[kPlayButtonFaces[b]], *m.Operation[b]);
   }
 }
 

@@ -23,5 +23,7 @@ void SendPass(Client& client);
 void SendPassPacket(Client& client);
 // The rule notice.
 void ShowRuleNotice(Client& client);
+// The notice's 知道了 hides it.
+void ChuPai_Label1_Click(Client& client);
 
 }  // namespace jj

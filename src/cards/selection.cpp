@@ -72,10 +72,10 @@ void Pic1_MouseMove(Client& client) {
   RestoreBidHover(client);
   auto& c = client.cards;
   const auto& pictures = client.ui.pictures.PlayButtonPictures;
-  for (int i = 0; i < 6; ++i) {
-    if (!c.OperationHover[i]) continue;
-    c.OperationHover[i] = false;
-    LoadResourcePicture(client, pictures[i < 3 ? 3 * i : 2 * i + 3], *client.MainForm.Operation[i]);
+  for (int b = 0; b < play_button::kCount; ++b) {
+    if (!c.OperationHover[b]) continue;
+    c.OperationHover[b] = false;
+    LoadResourcePicture(client, pictures[kPlayButtonFaces[b]], *client.MainForm.Operation[b]);
   }
 }
 
@@ -114,52 +114,34 @@ void HideByUser(Client& client) {
 
 void Operation_Click(Client& client, int index) {
   auto& c = client.cards;
-  if (!client.session.SessionActive || index < 0 || index > 5) return;
-  if (index == 2) StopPlayClock(client);
+  if (!client.session.SessionActive || index < 0 || index >= play_button::kCount) return;
+  if (index == play_button::kPass) StopPlayClock(client);
   if (client.ChuPai.form.visible()) client.ChuPai.form.Hide();
-  if (index <= 2) {
+  if (index <= play_button::kPass) {
     if (!c.MayAct) return;
     c.ConsecutiveTimeouts = 0;
   }
   switch (index) {
-    case 0: PlaySelected(client); break;
-    case 1: ShowHint(client); break;
-    case 2: SendPass(client); break;
-    case 3:
+    case play_button::kPlay: PlaySelected(client); break;
+    case play_button::kHint: ShowHint(client); break;
+    case play_button::kPass: SendPass(client); break;
+    case play_button::kSort:
       if (client.table.GameRunning) c.SortToggle = !c.SortToggle;
       break;
-    case 4:
+    case play_button::kLastRound:
       if (client.table.GameRunning && c.LastRoundAllowed) ShowLastRound(client);
       break;
-    case 5: LowerAllCards(client); break;
+    case play_button::kRestore: LowerAllCards(client); break;
   }
 }
 
 void Operation_MouseMove(Client& client, int index) {
   auto& c = client.cards;
-  if (index < 0 || index > 5 || c.OperationHover[index]) return;
+  if (index < 0 || index >= play_button::kCount || c.OperationHover[index]) return;
   c.OperationHover[index] = true;
-  if (index == 2) return;  // 过 has no highlighted face
+  if (index == play_button::kPass) return;  // 过 has no highlighted face
   const auto& pictures = client.ui.pictures.PlayButtonPictures;
-  LoadResourcePicture(client, pictures[index < 2 ? 3 * index + 1 : 2 * index + 4], *client.MainForm.Operation[index]);
-}
-
-void WireSelection(Client& client) {
-  auto& m = client.MainForm;
-  for (int k = 0; k < 10; ++k) {
-    m.cardImage[0][k]->onMouseDown = [&client, k](const MouseEvent& e) { cardImage0_MouseDown(client, k, e); };
-  }
-  m.Pic1->onMouseDown = [&client](const MouseEvent& e) { Pic1_MouseDown(client, e); };
-  m.Pic1->onMouseMove = [&client](const MouseEvent&) { Pic1_MouseMove(client); };
-  m.Pic1->onKeyDown = [&client](int& keyCode, int) { Pic1_KeyDown(client, keyCode); };
-  for (int i = 0; i < static_cast<int>(m.btnJiaofen.size()); ++i) {
-    m.btnJiaofen[i]->onClick = [&client, i] { PressBidButton(client, i); };
-    m.btnJiaofen[i]->onMouseMove = [&client, i](const MouseEvent&) { btnJiaofen_MouseMove(client, i); };
-  }
-  for (int i = 0; i < 6; ++i) {
-    m.Operation[i]->onClick = [&client, i] { Operation_Click(client, i); };
-    m.Operation[i]->onMouseMove = [&client, i](const MouseEvent&) { Operation_MouseMove(client, i); };
-  }
+  LoadResourcePicture(client, pictures[kPlayButtonFaces[index] + kHighlighted], *client.MainForm.Operation[index]);
 }
 
 }  // namespace jj

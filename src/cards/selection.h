@@ -17,13 +17,11 @@ void cardImage0_MouseDown(Client& client, int index, const MouseEvent& e);
 void Pic1_MouseDown(Client& client, const MouseEvent& e);
 void Pic1_MouseMove(Client& client);
 void Pic1_KeyDown(Client& client, int& keyCode);
+// index: play_button::Button.
 void Operation_Click(Client& client, int index);
 void Operation_MouseMove(Client& client, int index);
 
 // F1 from the canvas or the chat box: the hide key, and the client plays on its own.
 void HideByUser(Client& client);
-
-// Wires the cards, the canvas and the play buttons.
-void WireSelection(Client& client);
 
 }  // namespace jj

@@ -1,5 +1,6 @@
 // What the core asks of the system: timers and waits, the socket, window messages, message boxes,
-// the screen, the single-instance lock, random numbers, the clock and the program folder.
+// sound, the web panels, the screen, the single-instance lock, random numbers, the clock and the
+// program folder.
 // The real backend implements it over Qt and the OS; the deterministic backend over a virtual clock.
 #pragma once
 
@@ -57,9 +58,6 @@ class Timer {
   // Called by the backend when the interval has elapsed.
   void Fire();
 
-  // Owned by the backend: whatever it needs to schedule this timer.
-  std::uintptr_t backendTag = 0;
-
  private:
   Platform& platform_;
   std::string name_;
@@ -116,6 +114,28 @@ class WindowLink {
   virtual void Unregister() = 0;
 };
 
+// The sound device: one wave file at a time, as the table plays them.
+class SoundDevice {
+ public:
+  virtual ~SoundDevice() = default;
+  // Plays the wave file once, or looping, after stopping the one that plays. False when the file
+  // cannot be played; the table then goes on without that sound.
+  virtual bool Play(const std::string& path, bool loop) = 0;
+  virtual void Stop() = 0;
+  // Attenuation in hundredths of a decibel: 0 is full volume, -3000 is 30 dB down.
+  virtual void SetVolume(int hundredthsOfDb) = 0;
+};
+
+// The embedded web pages over the table, by number: 1 the small panel, 2 the seat-shuffle panel.
+class WebPanels {
+ public:
+  virtual ~WebPanels() = default;
+  virtual void Navigate(int panel, const std::string& address) = 0;
+  // Design pixels of the table window, already scaled.
+  virtual void Place(int panel, double left, double top, double width, double height) = 0;
+  virtual void SetVisible(int panel, bool visible) = 0;
+};
+
 struct ScreenSize {
   int width = 0;
   int height = 0;
@@ -148,6 +168,8 @@ class Platform {
 
   virtual std::unique_ptr<Socket> CreateSocket() = 0;
   virtual WindowLink& windows() = 0;
+  virtual SoundDevice& sound() = 0;
+  virtual WebPanels& web() = 0;
 
   // A message box with one OK button. The real one waits for the user.
   virtual void MessageBox(std::string_view text, std::string_view title) = 0;

@@ -19,6 +19,22 @@ namespace jj::qt {
 
 class QtWindowLink;
 
+// No sound device yet: every request is refused, so the table runs silently.
+class NoSound : public SoundDevice {
+ public:
+  bool Play(const std::string&, bool) override { return false; }
+  void Stop() override {}
+  void SetVolume(int) override {}
+};
+
+// No embedded browser yet: the panels stay out of sight.
+class NoWebPanels : public WebPanels {
+ public:
+  void Navigate(int, const std::string&) override {}
+  void Place(int, double, double, double, double) override {}
+  void SetVisible(int, bool) override {}
+};
+
 class QtPlatform : public Platform {
  public:
   QtPlatform();
@@ -39,6 +55,8 @@ class QtPlatform : public Platform {
   void Wait(int ms) override;
   std::unique_ptr<Socket> CreateSocket() override;
   WindowLink& windows() override;
+  SoundDevice& sound() override { return sound_; }
+  WebPanels& web() override { return web_; }
   void MessageBox(std::string_view text, std::string_view title) override;
   ScreenSize Screen() override;
   bool AcquireSingleInstance(std::string_view name) override;
@@ -58,6 +76,8 @@ class QtPlatform : public Platform {
   std::unordered_map<Timer*, std::unique_ptr<QTimer>> timers_;
   std::vector<QEventLoop*> waitLoops_;
   std::unique_ptr<QtWindowLink> windows_;
+  NoSound sound_;
+  NoWebPanels web_;
   std::map<std::string, int> locks_;
   std::mt19937_64 random_;
 };

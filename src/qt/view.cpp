@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSaveFile>
 #include <QTextOption>
 #include <QWidget>
 #include <QWindow>
@@ -224,6 +225,30 @@ std::string OneLine(std::string_view text) {
   return out;
 }
 
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  for (char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (byte < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+}
+
+void AppendJsonName(std::string& out, const Control& c) {
+  out += "{\"name\":";
+  AppendJsonString(out, c.name());
+  out += ",\"index\":" + std::to_string(c.index()) + "}";
+}
+
 std::string ControlLabel(const Control& c, long long index) { return c.name() + "(" + std::to_string(index) + ")"; }
 
 // Picture, image and label controls: painted from the model.
@@ -321,6 +346,7 @@ View::View(Desktop& desktop, QtPlatform& platform, PictureSource& pictures)
   syncTimer_.setSingleShot(true);
   syncTimer_.setInterval(0);
   connect(&syncTimer_, &QTimer::timeout, this, [this] { Sync(); });
+  if (const char* layout = std::getenv("JINJIU_LAYOUT_FILE")) layoutPath_ = layout;
   const char* echo = std::getenv("JINJIU_ECHO");
   echo_ = echo && std::string_view(echo) == "1";
   if (const char* labels = std::getenv("JINJIU_ECHO_LABELS")) {
@@ -365,10 +391,13 @@ View::FormEntry& View::EntryFor(Form& form) {
 
 void View::Sync() {
   if (destroying_ || platform_.ended()) return;
-  if (desktop_.revision() == desktopRevision_) return;
-  desktopRevision_ = desktop_.revision();
-  // Index loops: a handler run by a Qt call below may add forms or controls.
-  for (std::size_t i = 0; i < desktop_.forms().size(); ++i) SyncForm(EntryFor(*desktop_.forms()[i]));
+  if (desktop_.revision() != desktopRevision_) {
+    desktopRevision_ = desktop_.revision();
+    // Index loops: a handler run by a Qt call below may add forms or controls.
+    for (std::size_t i = 0; i < desktop_.forms().size(); ++i) SyncForm(EntryFor(*desktop_.forms()[i]));
+  }
+  // Also without a change of the model: the focus and the list rows move by themselves.
+  if (!layoutPath_.empty()) WriteLayout();
 }
 
 void View::SyncForm(FormEntry& fe) {
@@ -725,6 +754,10 @@ void View::SyncVisibility(FormEntry& fe) {
 
 bool View::eventFilter(QObject* watched, QEvent* event) {
   if (destroying_) return false;
+  // A click moves the focus without a change of the model; the layout file reports it after.
+  if (!layoutPath_.empty() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn)) {
+    ScheduleSync();
+  }
   if (auto it = byWidget_.find(watched); it != byWidget_.end()) {
     ControlEntry& ce = *it->second;
     switch (event->type()) {
@@ -980,6 +1013,91 @@ void View::EchoAddedItems(const Control& c, const std::vector<std::string>& was,
   for (std::size_t i : added) {
     Echo("client: " + ControlLabel(c, c.index()) + ": " + OneLine(now[i]) + "\n");
   }
+}
+
+std::string View::LayoutJson() const {
+  std::string out = "{\"forms\":[";
+  bool firstForm = true;
+  for (const Form* f : desktop_.forms()) {
+    auto found = formEntries_.find(f);
+    if (found == formEntries_.end() || !found->second->window || !found->second->window->isVisible()) continue;
+    const QWidget& window = *found->second->window;
+    const QRect g = window.geometry();
+    if (!firstForm) out += ',';
+    firstForm = false;
+    out += "{\"name\":";
+    AppendJsonString(out, f->name());
+    out += ",\"caption\":";
+    AppendJsonString(out, f->caption());
+    out += ",\"x\":" + std::to_string(g.x()) + ",\"y\":" + std::to_string(g.y()) +
+           ",\"width\":" + std::to_string(g.width()) + ",\"height\":" + std::to_string(g.height());
+    out += ",\"focus\":";
+    const auto focus = byWidget_.find(window.focusWidget());
+    if (focus != byWidget_.end()) {
+      AppendJsonName(out, *focus->second->control);
+    } else {
+      out += "null";
+    }
+    // Back to front: among siblings a later control lies above an earlier one, and what a
+    // container holds lies above the container.
+    out += ",\"controls\":[";
+    bool firstControl = true;
+    for (const Control* c : f->zOrder()) {
+      auto entry = controlEntries_.find(c);
+      if (entry == controlEntries_.end()) continue;
+      const ControlEntry& ce = *entry->second;
+      const QPoint at = ce.widget->mapTo(&window, QPoint(0, 0));
+      if (!firstControl) out += ',';
+      firstControl = false;
+      out += "{\"name\":";
+      AppendJsonString(out, c->name());
+      out += ",\"index\":" + std::to_string(c->index()) + ",\"container\":";
+      if (c->container()) {
+        AppendJsonName(out, *c->container());
+      } else {
+        out += "null";
+      }
+      out += ",\"x\":" + std::to_string(at.x()) + ",\"y\":" + std::to_string(at.y()) +
+             ",\"width\":" + std::to_string(ce.widget->width()) + ",\"height\":" + std::to_string(ce.widget->height());
+      out += std::string(",\"visible\":") + (ce.widget->isVisibleTo(&window) ? "true" : "false");
+      out += std::string(",\"enabled\":") + (EffectiveEnabled(*c) ? "true" : "false");
+      if (ce.edit) {
+        out += ",\"text\":";
+        AppendJsonString(out, c->text());
+      }
+      if (ce.list && ce.widget->isVisibleTo(&window)) {
+        // The rows in sight, as [row, top, height] within the list.
+        out += ",\"rows\":[";
+        const QRect viewport = ce.list->viewport()->rect();
+        const int offset = ce.list->viewport()->mapTo(ce.list, QPoint(0, 0)).y();
+        const QModelIndex top = ce.list->indexAt(QPoint(1, 1));
+        bool firstRow = true;
+        for (int row = top.isValid() ? top.row() : 0; row < ce.list->count(); ++row) {
+          const QRect r = ce.list->visualItemRect(ce.list->item(row));
+          if (r.isEmpty() || r.top() >= viewport.bottom()) break;
+          if (!firstRow) out += ',';
+          firstRow = false;
+          out += "[" + std::to_string(row) + "," + std::to_string(r.top() + offset) + "," + std::to_string(r.height()) +
+                 "]";
+        }
+        out += ']';
+      }
+      out += '}';
+    }
+    out += "]}";
+  }
+  out += "]}\n";
+  return out;
+}
+
+void View::WriteLayout() {
+  std::string json = LayoutJson();
+  if (json == layoutWritten_) return;
+  // A reader sees the old file or the new one, never half of one.
+  QSaveFile file(QString::fromStdString(layoutPath_));
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.write(json.data(), static_cast<qint64>(json.size()));
+  if (file.commit()) layoutWritten_ = std::move(json);
 }
 
 }  // namespace jj::qt

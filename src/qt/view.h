@@ -71,6 +71,10 @@ class View : public QObject {
   void EchoUnshownLists(FormEntry& fe);
   void EchoAddedItems(const Control& c, const std::vector<std::string>& was,
                       const std::vector<std::string>& now) const;
+  // Where the shown windows and their controls are, as JSON; what drives the table from outside
+  // reads it to know where to click.
+  std::string LayoutJson() const;
+  void WriteLayout();
 
   Desktop& desktop_;
   QtPlatform& platform_;
@@ -82,6 +86,8 @@ class View : public QObject {
   std::set<std::string> echoLabels_;
   std::map<const Control*, std::vector<std::string>> echoedItems_;
   std::map<const Control*, std::string> echoedCaptions_;
+  std::string layoutPath_;  // JINJIU_LAYOUT_FILE; empty: no layout file
+  std::string layoutWritten_;
   std::vector<std::unique_ptr<FormEntry>> forms_;
   std::unordered_map<const Form*, FormEntry*> formEntries_;
   std::unordered_map<const Control*, ControlEntry*> controlEntries_;

@@ -2,6 +2,7 @@
 
 #include "session/pump.h"
 #include "session/reconnect.h"
+#include "session/rings.h"
 
 namespace jj {
 
@@ -10,7 +11,10 @@ Session::Session(Platform& p, SessionEvents& e)
       events(e),
       TimerBong(p, "TimerBong", kPumpIntervalMs, [this] { TimerBong_Timer(*this); }),
       TimerKeepAlive(p, "TimerKeepAlive", kKeepAliveIntervalMs, [this] { TimerKeepAlive_Timer(*this); }),
-      Winsock1(p.CreateSocket()) {}
+      Winsock1(p.CreateSocket()) {
+  Winsock1->onDataArrival = [this](std::size_t) { Winsock1_DataArrival(*this); };
+  Winsock1->onClose = [this] { Winsock1_Close(*this); };
+}
 
 Session::~Session() {
   if (Winsock1) {

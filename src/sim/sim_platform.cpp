@@ -2,10 +2,35 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
 namespace jj::sim {
+
+// ---- SimClock ----
+
+void SimClock::Schedule(std::int64_t due, std::function<void()> run, const void* owner) {
+  events_.push_back(Event{due, seq_++, std::move(run), owner});
+  std::push_heap(events_.begin(), events_.end(), std::greater<>{});
+}
+
+void SimClock::RunUntil(std::int64_t target, const bool* stop) {
+  auto stopped = [stop] { return stop && *stop; };
+  while (!stopped() && !events_.empty() && events_.front().due <= target) {
+    std::pop_heap(events_.begin(), events_.end(), std::greater<>{});
+    Event e = std::move(events_.back());
+    events_.pop_back();
+    if (e.due > now_) now_ = e.due;
+    e.run();
+  }
+  if (!stopped() && target > now_) now_ = target;
+}
+
+void SimClock::Forget(const void* owner) {
+  std::erase_if(events_, [owner](const Event& e) { return e.owner == owner; });
+  std::make_heap(events_.begin(), events_.end(), std::greater<>{});
+}
 
 // ---- SimPeer ----
 
@@ -37,6 +62,8 @@ void SimPeer::Drop() {
     if (socket->onClose) socket->onClose();
   });
 }
+
+bool SimPeer::connected() const { return socket_ && socket_->state_ == kSocketConnected; }
 
 std::vector<Packet> SimPeer::TakePackets() {
   std::vector<Packet> out;
@@ -75,14 +102,17 @@ void SimSocket::Connect() {
 }
 
 void SimSocket::Close() {
+  const bool wasOpen = state_ == kSocketConnected;
   ++connection_;
   state_ = kSocketClosed;
   incoming_.clear();
+  if (wasOpen && peer_.onClosed) peer_.onClosed();
 }
 
 void SimSocket::SendData(std::span<const std::uint8_t> bytes) {
   if (state_ != kSocketConnected) throw std::runtime_error("socket not connected");
   peer_.written_.insert(peer_.written_.end(), bytes.begin(), bytes.end());
+  if (peer_.onWritten) peer_.onWritten();
 }
 
 std::vector<std::uint8_t> SimSocket::GetData() {
@@ -145,6 +175,26 @@ std::optional<std::int64_t> SimWindowLink::SendToClient(SimPlatform& platform, s
   return result;
 }
 
+// ---- SimSound, SimWebPanels ----
+
+bool SimSound::Play(const std::string& path, bool loop) {
+  calls.push_back({Call::kPlay, path, loop, 0});
+  return !unplayable.contains(path);
+}
+
+std::vector<std::string> SimSound::Played() const {
+  std::vector<std::string> out;
+  for (const Call& c : calls) {
+    if (c.kind == Call::kPlay) out.push_back(c.path);
+  }
+  return out;
+}
+
+void SimWebPanels::Place(int panel, double left, double top, double width, double height) {
+  Panel& p = panels[panel];
+  p.left = left, p.top = top, p.width = width, p.height = height;
+}
+
 // ---- FakeModule ----
 
 void* FakeModule::Symbol(const char* name) {
@@ -154,22 +204,31 @@ void* FakeModule::Symbol(const char* name) {
 
 // ---- SimPlatform ----
 
-SimPlatform::SimPlatform(std::uint64_t seed) : rng_(seed) {
+SimPlatform::SimPlatform(std::uint64_t seed)
+    : ownClock_(std::make_unique<SimClock>()), clock_(ownClock_.get()), rng_(seed) {
+  MakeProgramFolder();
+}
+
+SimPlatform::SimPlatform(SimClock& clock, std::uint64_t seed) : clock_(&clock), rng_(seed) { MakeProgramFolder(); }
+
+void SimPlatform::MakeProgramFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "jinjiu-sim-XXXXXX").string();
   if (char* made = mkdtemp(pattern.data())) programFolder_ = made;
 }
 
 SimPlatform::~SimPlatform() {
+  // A shared clock goes on without this platform's timers and deliveries.
+  if (!ownClock_) clock_->Forget(this);
   std::error_code ec;
   if (!programFolder_.empty()) std::filesystem::remove_all(programFolder_, ec);
 }
 
 void SimPlatform::Schedule(std::int64_t due, std::function<void()> run) {
-  events_.push(Event{due, seq_++, std::move(run)});
+  clock_->Schedule(due, std::move(run), this);
 }
 
 void SimPlatform::Post(std::int64_t delayMs, std::function<void()> handler) {
-  Schedule(now_ + delayMs, [this, handler = std::move(handler)] { Invoke(handler); });
+  Schedule(now() + delayMs, [this, handler = std::move(handler)] { Invoke(handler); });
 }
 
 void SimPlatform::TimerChanged(Timer& timer) {
@@ -180,7 +239,7 @@ void SimPlatform::TimerChanged(Timer& timer) {
 }
 
 void SimPlatform::ScheduleTimer(Timer* timer, std::uint64_t generation) {
-  Schedule(now_ + timer->interval(), [this, timer, generation] {
+  Schedule(now() + timer->interval(), [this, timer, generation] {
     auto it = timerGenerations_.find(timer);
     if (it == timerGenerations_.end() || it->second != generation) return;
     ScheduleTimer(timer, generation);
@@ -201,20 +260,12 @@ void SimPlatform::Invoke(const std::function<void()>& handler) {
   }
 }
 
-void SimPlatform::RunUntil(std::int64_t target) {
-  while (!ended_ && !events_.empty() && events_.top().due <= target) {
-    Event e = events_.top();
-    events_.pop();
-    if (e.due > now_) now_ = e.due;
-    e.run();
-  }
-  if (!ended_ && target > now_) now_ = target;
-}
+void SimPlatform::RunUntil(std::int64_t target) { clock_->RunUntil(target, &ended_); }
 
-void SimPlatform::RunFor(std::int64_t ms) { RunUntil(now_ + ms); }
+void SimPlatform::RunFor(std::int64_t ms) { RunUntil(now() + ms); }
 
 void SimPlatform::Wait(int ms) {
-  RunUntil(now_ + std::max(ms, 0));
+  RunUntil(now() + std::max(ms, 0));
   if (ended_) throw ProgramEnd{exitCode_};
 }
 
@@ -229,7 +280,7 @@ bool SimPlatform::AcquireSingleInstance(std::string_view) { return !otherInstanc
 double SimPlatform::Random() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
 
 TimeOfDay SimPlatform::Now() {
-  std::int64_t seconds = clockBase.hour * 3600 + clockBase.minute * 60 + clockBase.second + now_ / 1000;
+  std::int64_t seconds = clockBase.hour * 3600 + clockBase.minute * 60 + clockBase.second + now() / 1000;
   seconds %= 86400;
   return TimeOfDay{static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60)};
 }

@@ -1,5 +1,6 @@
 // The deterministic backend: a virtual clock, a scripted socket peer, a recording lobby and
-// recorded message boxes. Time moves only when a test moves it.
+// recorded message boxes. Time moves only when a test moves it. Several platforms may share one
+// clock, so that whole clients (and whatever drives their far ends) run in one time order.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <queue>
 #include <random>
 #include <set>
 #include <string>
@@ -22,6 +22,35 @@ namespace jj::sim {
 
 class SimPlatform;
 
+// Virtual time and the events due in it, in time order (ties in the order they were scheduled).
+// A platform owns one, or is given one to share with other platforms.
+class SimClock {
+ public:
+  std::int64_t now() const { return now_; }
+  // Runs everything due within the next ms milliseconds.
+  void RunFor(std::int64_t ms) { RunUntil(now_ + ms); }
+  // Runs what is due up to target and moves the time there. When *stop turns true the run ends
+  // after that event and the time stays where it was.
+  void RunUntil(std::int64_t target, const bool* stop = nullptr);
+  // Runs run at due, or next when due has passed. The owner names whose event it is, for Forget.
+  void Schedule(std::int64_t due, std::function<void()> run, const void* owner = nullptr);
+  // Drops every event of the owner that has not run yet.
+  void Forget(const void* owner);
+
+ private:
+  struct Event {
+    std::int64_t due;
+    std::uint64_t seq;
+    std::function<void()> run;
+    const void* owner;
+    bool operator>(const Event& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+  };
+
+  std::int64_t now_ = 0;
+  std::uint64_t seq_ = 0;
+  std::vector<Event> events_;  // a heap, earliest first
+};
+
 // The far end of the client's socket, driven by the test.
 class SimPeer {
  public:
@@ -32,6 +61,8 @@ class SimPeer {
   void Send(const Packet& p) { SendBytes({p.bytes().begin(), p.bytes().end()}); }
   // The server closes the connection.
   void Drop();
+  // Whether the client's socket is connected to this end.
+  bool connected() const;
   // Every whole packet the client wrote since the last call.
   std::vector<Packet> TakePackets();
   // Bytes written and not yet taken as packets.
@@ -43,6 +74,10 @@ class SimPeer {
   int port() const { return port_; }
   bool autoAccept = true;  // connect completes by itself after connectDelayMs
   int connectDelayMs = 10;
+  // Told at once whenever the client writes, and when it closes a connection that was open, so
+  // that a far end run by events can answer in time.
+  std::function<void()> onWritten;
+  std::function<void()> onClosed;
 
  private:
   friend class SimSocket;
@@ -109,6 +144,41 @@ class SimWindowLink : public WindowLink {
   Handler handler_;
 };
 
+// The sound device, recorded: what was asked of it, in order.
+class SimSound : public SoundDevice {
+ public:
+  struct Call {
+    enum Kind { kPlay, kStop, kVolume } kind;
+    std::string path;  // kPlay
+    bool loop = false;
+    int volume = 0;  // kVolume
+    bool operator==(const Call&) const = default;
+  };
+  bool Play(const std::string& path, bool loop) override;
+  void Stop() override { calls.push_back({Call::kStop, {}, false, 0}); }
+  void SetVolume(int hundredthsOfDb) override { calls.push_back({Call::kVolume, {}, false, hundredthsOfDb}); }
+
+  // The paths played, in order.
+  std::vector<std::string> Played() const;
+  std::vector<Call> calls;
+  // Files that fail to play, as a missing or broken wave file does.
+  std::set<std::string> unplayable;
+};
+
+// The web panels, recorded.
+class SimWebPanels : public WebPanels {
+ public:
+  struct Panel {
+    std::vector<std::string> navigations;
+    bool visible = false;
+    double left = 0, top = 0, width = 0, height = 0;
+  };
+  void Navigate(int panel, const std::string& address) override { panels[panel].navigations.push_back(address); }
+  void Place(int panel, double left, double top, double width, double height) override;
+  void SetVisible(int panel, bool visible) override { panels[panel].visible = visible; }
+  std::map<int, Panel> panels;
+};
+
 // A shared library stand-in: symbols by name.
 class FakeModule : public Module {
  public:
@@ -121,8 +191,13 @@ class FakeModule : public Module {
 
 class SimPlatform : public Platform {
  public:
+  // With a clock of its own.
   explicit SimPlatform(std::uint64_t seed = 1);
+  // On a clock shared with other platforms; the clock must outlive the platform.
+  explicit SimPlatform(SimClock& clock, std::uint64_t seed = 1);
   ~SimPlatform() override;
+  SimPlatform(const SimPlatform&) = delete;
+  SimPlatform& operator=(const SimPlatform&) = delete;
 
   // Platform.
   void TimerChanged(Timer& timer) override;
@@ -130,6 +205,8 @@ class SimPlatform : public Platform {
   void Wait(int ms) override;
   std::unique_ptr<Socket> CreateSocket() override;
   WindowLink& windows() override { return windowLink; }
+  SoundDevice& sound() override { return soundDevice; }
+  WebPanels& web() override { return webPanels; }
   void MessageBox(std::string_view text, std::string_view title) override;
   ScreenSize Screen() override { return screen; }
   bool AcquireSingleInstance(std::string_view name) override;
@@ -140,8 +217,10 @@ class SimPlatform : public Platform {
   std::unique_ptr<Module> LoadModule(const std::string& absolutePath) override;
 
   // Test controls.
-  std::int64_t now() const { return now_; }
-  // Runs everything due within the next ms milliseconds of virtual time.
+  std::int64_t now() const { return clock_->now(); }
+  SimClock& clock() { return *clock_; }
+  // Runs everything due within the next ms milliseconds of virtual time (on a shared clock, every
+  // platform's events), stopping early when this program ends.
   void RunFor(std::int64_t ms);
   // Runs what is due now.
   void Run() { RunFor(0); }
@@ -155,6 +234,8 @@ class SimPlatform : public Platform {
 
   SimPeer peer;
   SimWindowLink windowLink;
+  SimSound soundDevice;
+  SimWebPanels webPanels;
   ScreenSize screen{1280, 1024};
   struct Box {
     std::string title;
@@ -167,19 +248,13 @@ class SimPlatform : public Platform {
   std::vector<std::string> moduleRequests;
 
  private:
-  struct Event {
-    std::int64_t due;
-    std::uint64_t seq;
-    std::function<void()> run;
-    bool operator>(const Event& o) const { return due != o.due ? due > o.due : seq > o.seq; }
-  };
   void Schedule(std::int64_t due, std::function<void()> run);
   void RunUntil(std::int64_t target);
   void ScheduleTimer(Timer* timer, std::uint64_t generation);
+  void MakeProgramFolder();
 
-  std::int64_t now_ = 0;
-  std::uint64_t seq_ = 0;
-  std::priority_queue<Event, std::vector<Event>, std::greater<>> events_;
+  std::unique_ptr<SimClock> ownClock_;
+  SimClock* clock_;
   std::unordered_map<Timer*, std::uint64_t> timerGenerations_;
   std::uint64_t nextGeneration_ = 1;
   bool ended_ = false;

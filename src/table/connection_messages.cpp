@@ -5,6 +5,7 @@
 #include "session/lobby.h"
 #include "ui/exit_dialogs.h"
 #include "ui/layout.h"
+#include "ui/web_panels.h"
 
 namespace jj {
 

@@ -12,12 +12,12 @@
 #include "session/lobby.h"
 #include "table/seats.h"
 #include "ui/pictures.h"
+#include "ui/web_panels.h"
 
 namespace jj {
 
 namespace {
 
-constexpr int kContinueButton = 2;
 constexpr const char* kTableFullLine = "游戏将在15秒内开始";
 constexpr const char* kVoiceSet = "27";
 constexpr const char* kVoiceNumbers[4] = {"10", "20", "30", "40"};
@@ -205,14 +205,14 @@ void OnPlayerInfo(Client& client, const msg::PlayerInfo& p) {
 
   t.StayAfterClose = false;
   StopSeatShuffle(client);
-  // The second web panel is hidden here once it exists.
+  HideShufflePanel(client);
 
   const std::string& account = p.account;
   ++seating.InfoMessageCount;
 
   if (t.Players[0].seatMask == 0) t.Players[0].seatMask = p.ownSeat & kSeatMaskBits;
   const int r = RelativeSeat(client, p.seat);
-  if (r == 0) t.GameButtonPressed[kContinueButton] = false;
+  if (r == 0) t.GameButtonPressed[toolbar::kContinue] = false;
 
   // The fourth person before any deal: the table comes up and the lobby goes down.
   if (t.PlayerCount++ == 3 && !client.session.DealtSinceLogin) {

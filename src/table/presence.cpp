@@ -45,7 +45,7 @@ void OnPlayerLeft(Client& client, const msg::PlayerLeft& p) {
     client.session.g_bTimeLimit = false;
     t.GameRunning = false;
     t.NextGamePrepared = false;
-    t.GameButtonPressed[2] = false;
+    t.GameButtonPressed[toolbar::kContinue] = false;
     if (!t.SpectatorMode) StartReadyCountdown(client, p.countdownFlag == 1 ? 10 : 15);
   }
   if (!client.session.TimerKeepAlive.enabled()) client.session.TimerKeepAlive.Start();

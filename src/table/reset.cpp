@@ -14,6 +14,7 @@
 #include "table/seats.h"
 #include "ui/layout.h"
 #include "ui/results_forms.h"
+#include "ui/web_panels.h"
 
 namespace jj {
 
@@ -51,7 +52,7 @@ void CloseTableSession(Client& client) {
 void EndSession(Client& client) {
   auto& t = client.table;
   t.GameRunning = false;
-  t.GameButtonPressed[2] = true;
+  t.GameButtonPressed[toolbar::kContinue] = true;
   for (auto* list : client.MainForm.Sysmsg) list->ClearItems();
   StopSession(client.session);
 
@@ -71,6 +72,7 @@ void EndSession(Client& client) {
   for (Control* list : client.Score.State) list->ClearItems();
   // The archive the history's rounds come back from goes with the session below.
   ClearTableHistory(client);
+  HideShufflePanel(client);
   client.Score.form.Hide();
   client.Hero.form.Hide();
   for (auto* c : m.btnJiaofen) c->SetVisible(false);
@@ -128,7 +130,6 @@ void ResetTable(Client& client) {
   for (auto* c : m.img_dizhu) c->SetVisible(false);
   auto& c = client.cards;
   c.bidClockRunning = false;
-  c.turnCountdownStart = 8;
   c.Countdown = 8;
   c.MyTurn = c.MayAct = c.TimeoutActs = c.FreeLead = c.MustPlayHeartEight = false;
   c.GameMessageCount = c.HintCursor = c.FinishedCount = 0;

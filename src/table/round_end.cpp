@@ -8,6 +8,7 @@
 #include "session/rings.h"
 #include "ui/pictures.h"
 #include "ui/results_panel.h"
+#include "ui/web_panels.h"
 
 namespace jj {
 
@@ -69,8 +70,9 @@ void ReadyCountdownStep(Client& client) {
   }
   HideClock(client);
   if (!t.NextGamePrepared) {
-    LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[6], *m.AnNiu[2]);
-    t.GameButtonPressed[2] = true;
+    LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[kContinuePressedFace],
+                        *m.AnNiu[toolbar::kContinue]);
+    t.GameButtonPressed[toolbar::kContinue] = true;
   }
   client.session.slots[slot::kReadyCountdown].Disarm();
   GetReady(client);
@@ -79,6 +81,7 @@ void ReadyCountdownStep(Client& client) {
 void StartSeatShuffle(Client& client) {
   auto& t = client.table;
   auto& m = client.MainForm;
+  ShowShufflePanel(client);
   for (Control* c : {m.ImgShuffle, m.LblShuffle}) {
     c->SetVisible(true);
     m.form.BringToFront(*c);
@@ -114,13 +117,14 @@ void ContinuePressed(Client& client) {
   auto& t = client.table;
   auto& m = client.MainForm;
   client.Score.form.Hide();
-  if (t.GameButtonPressed[2]) return;
-  LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[6], *m.AnNiu[2]);
+  if (t.GameButtonPressed[toolbar::kContinue]) return;
+  LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[kContinuePressedFace],
+                      *m.AnNiu[toolbar::kContinue]);
   m.OK[0]->SetVisible(true);
   m.form.BringToFront(*m.OK[0]);
   client.session.slots[slot::kReadyCountdown].Disarm();
   HideClock(client);
-  t.GameButtonPressed[2] = true;
+  t.GameButtonPressed[toolbar::kContinue] = true;
   if (t.StayAfterClose) {
     t.StayAfterClose = false;
     client.session.TimerBong.Stop();

@@ -5,6 +5,7 @@
 #include "client.h"
 #include "ui/results_forms.h"
 #include "ui/exit_dialogs.h"
+#include "ui/web_panels.h"
 #include "table/reset.h"
 #include "table/players.h"
 #include "table/round_end.h"
@@ -56,7 +57,7 @@ void DropFromTable(Client& client) {
   auto& t = client.table;
   client.session.TimerBong.Stop();
   t.StayAfterClose = true;
-  t.GameButtonPressed[2] = false;
+  t.GameButtonPressed[toolbar::kContinue] = false;
   EmptyOtherSeats(client);
   if (s.Winsock1) s.Winsock1->Close();
   client.platform.Wait(2000);
@@ -126,12 +127,12 @@ void CoinCheck(Client& client, const msg::TableStatus& p) {
 
 void OnTableStatus(Client& client, const msg::TableStatus& p) {
   const int kind = p.kind;
+  if (kind == wire::status::kCloseAd || kind >= wire::status::kCoinCheck) HideShufflePanel(client);
   if (kind == wire::status::kStart) {
     TableStart(client, p);
   } else if (kind >= wire::status::kCoinCheck) {
     CoinCheck(client, p);
   }
-  // kNothing does nothing; kCloseAd hides the second web panel, which comes with the web panels.
 }
 
 }  // namespace jj

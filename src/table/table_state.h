@@ -7,6 +7,7 @@
 #include <string>
 
 #include "protocol/messages.h"
+#include "ui/main_form.h"
 
 namespace jj {
 
@@ -66,7 +67,6 @@ struct TableState {
 
   bool GameRunning = false;
   bool SpectatorMode = false;
-  bool AutoLaunch = false;
   bool TableHidden = false;
   bool HiddenAutoPlay = false;
   bool NextGamePrepared = false;
@@ -100,14 +100,12 @@ struct TableState {
   std::array<std::string, 4> PropResultTexts{};
   int PluginResultsState = 0;  // 0 shown by the table, 1 handed to the plug-in, 2 shown
   int GameCounter = 0;
-  std::array<bool, 9> GameButtonPressed{};
+  std::array<bool, toolbar::kCount> GameButtonPressed{};
   std::int32_t WealthMultiplier = 0;
   std::array<std::int32_t, 4> SeatWealthMultipliers{};
 
-  // The address the second web panel shows (the advertisement address + ".gamead").
+  // The address the seat-shuffle panel shows (the advertisement address + ".gamead").
   std::string adAddress;
-  std::string firstPanelAddress;
-  bool firstPanelVisible = false;
 };
 
 }  // namespace jj

@@ -118,8 +118,9 @@ void AddToHistory(Client& client, std::string_view line) {
 }
 
 void SetHistoryButton(Client& client, bool highlighted) {
-  const auto& faces = client.ui.pictures.GameButtonPictures;
-  LoadResourcePicture(client, faces[highlighted ? 3 : 2], *client.MainForm.AnNiu[1]);
+  const int face = kToolbarFaces[toolbar::kChatHistory] + (highlighted ? kHighlighted : 0);
+  LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[face],
+                      *client.MainForm.AnNiu[toolbar::kChatHistory]);
 }
 
 bool SmallTable(const Client& client) { return client.ui.ScaleX < 1; }
@@ -169,34 +170,6 @@ void ReadPhraseSection(const classIniFile& file, std::string_view section, Contr
   if (error != std::errc() || count <= 0) return;
   count = std::min(count, kMaxPhrases);
   for (int i = 1; i <= count; ++i) list.AddItem(file.GetIniKey(section, std::to_string(i)));
-}
-
-void PhraseList_MouseDown(Client& client, int list, const MouseEvent& e) {
-  const Control& c = *client.huifu.List[list];
-  if (e.y < 0) return;
-  client.chat.phraseRow = c.topIndex() + static_cast<int>(e.y / kPhraseRowHeight);
-}
-
-void PhraseList_DblClick(Client& client, int list) {
-  const Control& c = *client.huifu.List[list];
-  const int row = client.chat.phraseRow;
-  if (row < 0 || static_cast<std::size_t>(row) >= c.items().size()) return;
-  SendQuickPhrase(client, c.items()[static_cast<std::size_t>(row)]);
-}
-
-void History_KeyDown(Client& client, int keyCode) {
-  auto& chat = client.chat;
-  if (keyCode == vk::kMenu) {
-    chat.historyAltSeen = true;
-  } else if (keyCode == vk::kC && chat.historyAltSeen) {
-    chat.historyCSeen = true;
-  } else {
-    chat.historyAltSeen = chat.historyCSeen = false;
-  }
-  if (chat.historyAltSeen && chat.historyCSeen) {
-    chat.historyAltSeen = chat.historyCSeen = false;
-    HideHistory(client);
-  }
 }
 
 }  // namespace
@@ -392,24 +365,39 @@ void HideSpeechBubble(Client& client) {
 
 void OpenChatWindow(Client& client) { ShowHistory(client); }
 
-void WireChat(Client& client) {
-  auto& m = client.MainForm;
-  m.Chat->onKeyDown = [&client](int& keyCode, int shift) { Chat_KeyDown(client, keyCode, shift); };
-  m.Chat->onKeyPress = [&client](int& keyAscii) { Chat_KeyPress(client, keyAscii); };
-  m.Chat->onChange = [&client] { Chat_Change(client); };
-  m.AnNiu[0]->onClick = [&client] { SendButton_Click(client); };
-  m.AnNiu[1]->onClick = [&client] { ToggleHistory(client); };
-  m.Lbchat->onClick = [&client] { ToggleHistory(client); };
-  m.imgword1->onClick = [&client] { ToggleQuickPhrases(client, 0); };
-  m.imgword2->onClick = [&client] { ToggleQuickPhrases(client, 1); };
-  for (int i = 0; i < 2; ++i) {
-    Control& list = *client.huifu.List[i];
-    list.onMouseDown = [&client, i](const MouseEvent& e) { PhraseList_MouseDown(client, i, e); };
-    list.onDblClick = [&client, i] { PhraseList_DblClick(client, i); };
-  }
-  client.Talk.Text1->onKeyDown = [&client](int& keyCode, int) { History_KeyDown(client, keyCode); };
-  if (Control* close = client.Talk.form.Find("Label1")) close->onClick = [&client] { HideHistory(client); };
-  if (Control* close = client.huifu.form.Find("Label1")) close->onClick = [&client] { HideQuickPhrases(client); };
+void Lbchat_Click(Client& client) { ToggleHistory(client); }
+void imgword1_Click(Client& client) { ToggleQuickPhrases(client, 0); }
+void imgword2_Click(Client& client) { ToggleQuickPhrases(client, 1); }
+
+void huifu_List_MouseDown(Client& client, int list, const MouseEvent& e) {
+  const Control& c = *client.huifu.List[list];
+  if (e.y < 0) return;
+  client.chat.phraseRow = c.topIndex() + static_cast<int>(e.y / kPhraseRowHeight);
 }
+
+void huifu_List_DblClick(Client& client, int list) {
+  const Control& c = *client.huifu.List[list];
+  const int row = client.chat.phraseRow;
+  if (row < 0 || static_cast<std::size_t>(row) >= c.items().size()) return;
+  SendQuickPhrase(client, c.items()[static_cast<std::size_t>(row)]);
+}
+
+void Talk_Text1_KeyDown(Client& client, int& keyCode, int) {
+  auto& chat = client.chat;
+  if (keyCode == vk::kMenu) {
+    chat.historyAltSeen = true;
+  } else if (keyCode == vk::kC && chat.historyAltSeen) {
+    chat.historyCSeen = true;
+  } else {
+    chat.historyAltSeen = chat.historyCSeen = false;
+  }
+  if (chat.historyAltSeen && chat.historyCSeen) {
+    chat.historyAltSeen = chat.historyCSeen = false;
+    HideHistory(client);
+  }
+}
+
+void Talk_Label1_Click(Client& client) { HideHistory(client); }
+void huifu_Label1_Click(Client& client) { HideQuickPhrases(client); }
 
 }  // namespace jj

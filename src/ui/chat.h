@@ -11,15 +11,14 @@ namespace jj {
 
 class Client;
 class Control;
+struct MouseEvent;
 
 // Command 19 when it is a chat line: into the history, the strip and the voice.
 void OnChatLine(Client& client, const msg::ChatLine& line);
-// Wires the chat box, the send and history buttons, Lbchat, imgword1/imgword2 and both chat windows.
-void WireChat(Client& client);
 
 // Enter in the chat box: the rate-limited send.
 void SendTypedLine(Client& client);
-// The send button AnNiu(0): the chat box text without the rate limit.
+// The send button: the chat box text without the rate limit.
 void SendButton_Click(Client& client);
 // A phrase of the quick-phrase window; hides the window.
 void SendQuickPhrase(Client& client, std::string_view phrase);
@@ -31,7 +30,7 @@ void Chat_KeyDown(Client& client, int& keyCode, int shift);
 void Chat_KeyPress(Client& client, int& keyAscii);
 void Chat_Change(Client& client);
 
-// AnNiu(1) and Lbchat: shows or hides the history window.
+// The history button and Lbchat: shows or hides the history window.
 void ToggleHistory(Client& client);
 // imgword1 (list 0) and imgword2 (list 1): shows that phrase list, or hides the window when it is
 // already the one shown.
@@ -48,5 +47,17 @@ void ChatBlinkStep(Client& client);     // pump slot 3: the history button's bli
 void HideSpeechBubble(Client& client);  // pump slot 9
 // Opens the chat entry window (Alt then C on the canvas).
 void OpenChatWindow(Client& client);
+
+// The table window's chat openers.
+void Lbchat_Click(Client& client);
+void imgword1_Click(Client& client);
+void imgword2_Click(Client& client);
+// The quick phrases: a press notes the row under the pointer, a double click sends it.
+void huifu_List_MouseDown(Client& client, int list, const MouseEvent& e);
+void huifu_List_DblClick(Client& client, int list);
+void huifu_Label1_Click(Client& client);
+// The history: Alt then C hides it.
+void Talk_Text1_KeyDown(Client& client, int& keyCode, int shift);
+void Talk_Label1_Click(Client& client);
 
 }  // namespace jj

@@ -6,42 +6,40 @@ namespace jj {
 
 namespace {
 
-void AddCloseLabel(Form& form, double left, double top) {
-  Control& close = form.Add(ControlKind::kLabel, "Label1");
-  close.SetCaption("关闭");
-  close.SetForeColor(kDialogText);
-  close.SetBackColor(0xE8D9A8);
-  close.SetAlignment(Align::kCenter);
-  close.SetCursor(Cursor::kHand);
-  close.Move(left, top, 50, 20);
-}
+using enum ControlKind;
+using T = TalkForm;
+using Q = QuickPhraseForm;
 
-void StyleList(Control& list) {
-  list.SetBackColor(kListBack);
-  list.SetForeColor(kDialogText);
-  list.SetFontSize(9);
-}
+constexpr Look kList{.color = kDialogText, .backColor = kListBack};
+constexpr Look kPhraseList{.color = kDialogText, .backColor = kListBack, .cursor = Cursor::kHand};
+constexpr Look kClose{
+    .caption = "关闭", .color = kDialogText, .backColor = 0xE8D9A8, .align = Align::kCenter, .cursor = Cursor::kHand};
+
+// Wide enough for a wrapped history line of 44 columns at the list's font.
+// clang-format off
+constexpr ControlRow<T> kTalk[] = {
+    {"Text1", kSingle, kListBox, kOnForm, At(6, 6, 308, 222), kNoPicture, kShown, kList, Into<&T::Text1>},
+    {"Label1", kSingle, kLabel, kOnForm, At(264, 236, 50, 20), kNoPicture, kShown, kClose, Into<&T::Label1>},
+};
+// clang-format on
+
+// Only one list is shown at a time, so both take the same place.
+// clang-format off
+constexpr ControlRow<Q> kQuickPhrases[] = {
+    {"List", Element(0), kListBox, kOnForm, At(6, 6, 228, 214), kNoPicture, kShown, kPhraseList, Into<&Q::List>},
+    {"List", Element(1), kListBox, kOnForm, At(6, 6, 228, 214), kNoPicture, kHidden, kPhraseList, Into<&Q::List>},
+    {"Label1", kSingle, kLabel, kOnForm, At(184, 226, 50, 20), kNoPicture, kShown, kClose, Into<&Q::Label1>},
+};
+// clang-format on
 
 }  // namespace
 
-void CreateChatForms(TalkForm& talk, QuickPhraseForm& phrases) {
-  // Wide enough for a wrapped history line of 44 columns at the list's font.
-  SetUpDialog(talk.form, "聊天记录", 320, 262);
-  talk.Text1 = &talk.form.Add(ControlKind::kListBox, "Text1");
-  talk.Text1->Move(6, 6, 308, 222);
-  StyleList(*talk.Text1);
-  AddCloseLabel(talk.form, 264, 236);
+FormTable<TalkForm> TalkForm::Table() { return kTalk; }
+FormTable<QuickPhraseForm> QuickPhraseForm::Table() { return kQuickPhrases; }
 
-  // Only one list is shown at a time, so both take the same place.
-  SetUpDialog(phrases.form, "快捷语", 240, 252);
-  for (int i = 0; i < 2; ++i) {
-    phrases.List[i] = &phrases.form.Add(ControlKind::kListBox, "List", i);
-    phrases.List[i]->Move(6, 6, 228, 214);
-    phrases.List[i]->SetCursor(Cursor::kHand);
-    StyleList(*phrases.List[i]);
-  }
-  phrases.List[1]->SetVisible(false);
-  AddCloseLabel(phrases.form, 184, 226);
+void CreateChatForms(TalkForm& talk, QuickPhraseForm& phrases) {
+  CreateDialog(talk, "聊天记录", 320, 262);
+  CreateDialog(phrases, "快捷语", 240, 252);
 }
 
 }  // namespace jj

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace jj {
+#include "ui/form_table.h"
 
-class Form;
+namespace jj {
 
 inline constexpr std::uint32_t kDialogBack = 0xF4EBD0;
 inline constexpr std::uint32_t kDialogText = 0x3A2A10;
@@ -14,5 +14,13 @@ inline constexpr std::uint32_t kListBack = 0xFFFDF4;
 
 // The caption, the size, the see-through level and the background of one of those windows.
 void SetUpDialog(Form& form, std::string_view caption, double width, double height);
+
+// A dialog set up so, with the controls of its table at their places.
+template <typename F>
+void CreateDialog(F& dialog, std::string_view caption, double width, double height) {
+  SetUpDialog(dialog.form, caption, width, height);
+  CreateControls(dialog, F::Table());
+  PlaceControls(dialog, F::Table());
+}
 
 }  // namespace jj

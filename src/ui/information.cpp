@@ -8,6 +8,8 @@ namespace jj {
 
 namespace {
 
+using I = InformationForm;
+
 constexpr const char* kTitles[9] = {"玩家昵称", "性    别", "所 在 地", "积    分", "信 用 度",
                                     "登录次数", "掉线次数", "胜场次数", "败场次数"};
 
@@ -24,27 +26,26 @@ constexpr double kValueWidth = kWidth - kValueLeft - 12;
 constexpr double kFontSize = 10;
 constexpr std::uint32_t kTitleColor = 0x7A5A2A;
 
-Control& AddLine(Form& form, const char* name, int index, double left, double top, double width, std::uint32_t color) {
-  Control& c = form.Add(ControlKind::kLabel, name, index);
-  c.Move(left, top, width, kLineHeight);
-  c.SetForeColor(color);
-  c.SetFontSize(kFontSize);
-  return c;
-}
+// One line per field: its title, then its value.
+// clang-format off
+constexpr ControlRow<I> kInformation[] = {
+    {"Title", Array(9), ControlKind::kLabel, kOnForm,
+     Stepped(kTitleLeft, kTop, kTitleWidth, kLineHeight, 0, kRowHeight), kNoPicture, kShown,
+     {.captions = kTitles, .color = kTitleColor, .fontSize = kFontSize}, Into<&I::Title>, kInterleaved},
+    {"Inf", Array(9), ControlKind::kLabel, kOnForm,
+     Stepped(kValueLeft, kTop, kValueWidth, kLineHeight, 0, kRowHeight), kNoPicture, kShown,
+     {.color = kDialogText, .fontSize = kFontSize}, Into<&I::Inf>, kInterleaved},
+};
+// clang-format on
 
 }  // namespace
 
+FormTable<InformationForm> InformationForm::Table() { return kInformation; }
+
 void CreateInformationForm(InformationForm& information) {
-  Form& form = information.form;
-  SetUpDialog(form, "玩家信息", kWidth, kHeight);
+  CreateDialog(information, "玩家信息", kWidth, kHeight);
   // A card that follows the pointer has no title bar to get in its way.
-  form.SetBorderless(true);
-  for (int i = 0; i < 9; ++i) {
-    const double top = kTop + kRowHeight * i;
-    information.Title[i] = &AddLine(form, "Title", i, kTitleLeft, top, kTitleWidth, kTitleColor);
-    information.Title[i]->SetCaption(kTitles[i]);
-    information.Inf[i] = &AddLine(form, "Inf", i, kValueLeft, top, kValueWidth, kDialogText);
-  }
+  information.form.SetBorderless(true);
 }
 
 }  // namespace jj

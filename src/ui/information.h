@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/forms.h"
+#include "ui/form_table.h"
 
 namespace jj {
 
@@ -11,6 +12,7 @@ class Client;
 
 struct InformationForm {
   explicit InformationForm(Desktop& d) : form(d, "Information") {}
+  static FormTable<InformationForm> Table();
   Form form;
   std::array<Control*, 9> Inf{};    // the values: nickname, sex, location, points, credit, logins, drops, wins, losses
   std::array<Control*, 9> Title{};  // their fixed titles

@@ -21,7 +21,5 @@ void ShowRoomCaption(Client& client, std::string_view caption);
 void RestoreContinueButton(Client& client);
 // The four score captions of the rankings window.
 void ClearRankingScores(Client& client);
-// The advertisement panel shows the address.
-void ShowAdvertisement(Client& client, std::string_view address);
 
 }  // namespace jj

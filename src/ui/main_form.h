@@ -1,17 +1,55 @@
-// The table window and its dialogs: the controls the layout creates and every Part reads.
+// The table window and its dialogs: the controls every part of the table reads, the names of the
+// toolbar and play buttons, and the tables the controls are created from.
 #pragma once
 
 #include <array>
 #include <vector>
 
 #include "platform/forms.h"
+#include "ui/form_table.h"
 
 namespace jj {
+
+// The toolbar AnNiu, by index.
+namespace toolbar {
+enum Button : int {
+  kSend,          // sends the chat box's line
+  kChatHistory,   // shows or hides the chat history (Talk); blinks for a new line
+  kContinue,      // ready for the next round
+  kSound,         // sound settings
+  kHide,          // hides the table
+  kScoreBoard,    // the last round's score board (Score)
+  kTableHistory,  // the table history (Hero)
+  kInformation,   // the information page
+  kLeave,         // the leave confirmation (frmExit)
+  kCount
+};
+}  // namespace toolbar
+
+// The play buttons Operation, by index.
+namespace play_button {
+enum Button : int {
+  kPlay,       // 出牌
+  kHint,       // 提示
+  kPass,       // 过
+  kSort,       // 排序
+  kLastRound,  // 上一轮
+  kRestore,    // 恢复: lowers the raised cards
+  kCount
+};
+// Shown for the own turn, over the hand.
+inline constexpr std::array<Button, 3> kTurn = {kPlay, kHint, kPass};
+// Shown from the deal to the round's end, at the canvas's right edge.
+inline constexpr std::array<Button, 3> kRound = {kSort, kLastRound, kRestore};
+}  // namespace play_button
+
+inline constexpr double kLocationFontSize = 12;  // the room caption's, at the full size
 
 // The table window. Every table control sits inside the canvas Pic1; the window frame's
 // controls sit on the form itself.
 struct MainFormControls {
   explicit MainFormControls(Desktop& d) : form(d, "MainForm") {}
+  static FormTable<MainFormControls> Table();
   Form form;
 
   // The frame, painted from the Skin picture in eight pieces when the window is larger than the canvas.
@@ -52,8 +90,8 @@ struct MainFormControls {
   std::array<Control*, 4> Speak{};
   std::array<Control*, 4> img_dizhu{};
   std::array<Control*, 3> shanImage{};
-  std::array<Control*, 9> AnNiu{};
-  std::array<Control*, 6> Operation{};
+  std::array<Control*, toolbar::kCount> AnNiu{};
+  std::array<Control*, play_button::kCount> Operation{};
   std::vector<Control*> btnJiaofen;
   std::array<std::array<Control*, 10>, 4> cardImage{};  // cardImage0 .. cardImage3
   std::array<std::array<Control*, 2>, 3> liangCard{};   // liangCard1 .. liangCard3
@@ -65,6 +103,7 @@ struct MainFormControls {
 // The notice dialog: a text and two buttons.
 struct OtherExitForm {
   explicit OtherExitForm(Desktop& d) : form(d, "frmOtherExit") {}
+  static FormTable<OtherExitForm> Table();
   Form form;
   Control* Label1 = nullptr;
   Control* imgOK = nullptr;
@@ -74,6 +113,7 @@ struct OtherExitForm {
 // The leave confirmation.
 struct ExitForm {
   explicit ExitForm(Desktop& d) : form(d, "frmExit") {}
+  static FormTable<ExitForm> Table();
   Form form;
   Control* Label1 = nullptr;
   Control* Label2 = nullptr;
@@ -84,6 +124,7 @@ struct ExitForm {
 // The rule notice: "不符合规则！", hidden by a click on its first label.
 struct RuleNoticeForm {
   explicit RuleNoticeForm(Desktop& d) : form(d, "ChuPai") {}
+  static FormTable<RuleNoticeForm> Table();
   Form form;
   Control* Label1 = nullptr;
   Control* Label2 = nullptr;
@@ -93,6 +134,7 @@ struct RuleNoticeForm {
 // arrays Label1 to Label4), one column per declaration.
 struct DetailsForm {
   explicit DetailsForm(Desktop& d) : form(d, "MingXi") {}
+  static FormTable<DetailsForm> Table();
   Form form;
   std::array<Control*, 4> word{};                   // the rows' names
   std::array<std::array<Control*, 8>, 4> rows{};    // Label1 .. Label4
@@ -107,5 +149,12 @@ struct DetailsForm {
     HideRows();
   }
 };
+
+// Create the forms' controls from their tables (once, from the client's constructor).
+void CreateMainForm(MainFormControls& m);
+void CreateOtherExitForm(OtherExitForm& notice);
+void CreateExitForm(ExitForm& confirm);
+void CreateRuleNoticeForm(RuleNoticeForm& rule);
+void CreateDetailsForm(DetailsForm& details);
 
 }  // namespace jj

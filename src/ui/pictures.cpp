@@ -1,6 +1,7 @@
 #include "ui/pictures.h"
 
 #include "client.h"
+#include "ui/picture_ids.h"
 #include "ui/picture_store.h"
 
 namespace jj {
@@ -15,14 +16,14 @@ void CardTable(std::array<int, 64>& cards, bool small) {
       if (!small) {
         cards[p] = p;
       } else {
-        // A suit's small faces are stored from 301 + 13 s in the order 14, 15, 3 .. 13.
-        cards[p] = r <= 13 ? 300 + 13 * s + r : 287 + 13 * s + r;
+        // Faces 14 (A) and 15 (2) come first in a suit's small run.
+        cards[p] = kPictureSmallCards + 13 * s + (r <= 13 ? r - 1 : r - 14);
       }
     }
   }
-  cards[16] = small ? 353 : 16;
-  cards[17] = small ? 354 : 17;
-  cards[18] = 18;
+  cards[16] = small ? kPictureSmallJokers : 16;
+  cards[17] = small ? kPictureSmallJokers + 1 : 17;
+  cards[kPictureCardBack] = kPictureCardBack;
 }
 
 template <std::size_t N>
@@ -36,18 +37,19 @@ void BuildPictureTables(Client& client) {
   PictureTables& t = client.ui.pictures;
   bool small = client.ui.ScaleX < 1;
   CardTable(t.CardPictures, small);
-  for (auto& frames : t.FlashFrames) Sequence(frames, 260);
-  Sequence(t.GameButtonPictures, 150);
+  for (auto& frames : t.FlashFrames) Sequence(frames, kPictureFans);
+  Sequence(t.GameButtonPictures, kPictureGameButtons);
   if (small) {
-    for (int i = 2; i < 20; ++i) t.GameButtonPictures[i] = 281 + i;
+    // The send button keeps its one size.
+    for (int i = 2; i < 20; ++i) t.GameButtonPictures[i] = kPictureSmallToolbar + i - 2;
   }
-  Sequence(t.DialogButtonPictures, 170);
-  Sequence(t.PlayButtonPictures, 178);
-  Sequence(t.BidButtonPictures, 430);
-  Sequence(t.SpeechPictures, 470);
-  Sequence(t.PortraitPictures, 240);
-  t.ReadyPictures = {280, 281, 282, 280};
-  Sequence(t.FirstMarkPictures, 360);
+  Sequence(t.DialogButtonPictures, kPictureDialogButtons);
+  Sequence(t.PlayButtonPictures, kPicturePlayButtons);
+  Sequence(t.BidButtonPictures, kPictureDeclareButtons);
+  Sequence(t.SpeechPictures, kPictureDeclareBubbles);
+  Sequence(t.PortraitPictures, kPicturePortraits);
+  t.ReadyPictures = {kPictureReadyMarks, kPictureReadyMarks + 1, kPictureReadyMarks + 2, kPictureReadyMarks};
+  Sequence(t.FirstMarkPictures, kPicturePlaceMarks);
 }
 
 bool LoadResourcePicture(Client&, int identifier, Control& target) {

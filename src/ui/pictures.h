@@ -4,12 +4,22 @@
 
 #include <array>
 
+#include "ui/main_form.h"
+
 namespace jj {
 
 class Client;
 class Control;
 
 inline constexpr int kNoEntry = -1;
+
+// Entries of GameButtonPictures and PlayButtonPictures: each button's normal face, its highlighted
+// face at the next entry (play, hint and pass have a disabled face after that).
+inline constexpr int kHighlighted = 1;
+inline constexpr std::array<int, toolbar::kCount> kToolbarFaces = {0, 2, 4, 8, 10, 12, 14, 16, 18};
+// The continue button once pressed (继续); until then it shows 开始, its entry in kToolbarFaces.
+inline constexpr int kContinuePressedFace = 6;
+inline constexpr std::array<int, play_button::kCount> kPlayButtonFaces = {0, 3, 6, 9, 11, 13};
 
 struct PictureTables {
   std::array<int, 64> CardPictures{};

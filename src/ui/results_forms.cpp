@@ -13,6 +13,10 @@ namespace jj {
 
 namespace {
 
+using enum ControlKind;
+using S = ScoreForm;
+using H = HeroForm;
+
 constexpr std::uint32_t kTitleText = 0x7A3A10;
 
 // Score board geometry: one column per seat.
@@ -22,6 +26,7 @@ constexpr double kScoreColumn = 150;
 constexpr double kScoreLeft = 10;
 constexpr double kDetailTop = 112;
 constexpr double kDetailHeight = 420;
+constexpr double kFinalTop = kDetailTop + kDetailHeight + 8;
 constexpr double kFinalHeight = 44;
 
 // Table history geometry: the round numbers, then one column per seat.
@@ -33,59 +38,72 @@ constexpr double kGradeLeft = 90;
 constexpr double kGradeColumn = 96;
 constexpr double kGradeTop = 112;
 constexpr double kGradeHeight = 250;
+constexpr double kTotalTop = kGradeTop + kGradeHeight + 12;
 
-Control& AddList(Form& form, const char* name, int index, double left, double top, double width, double height) {
-  Control& list = form.Add(ControlKind::kListBox, name, index);
-  list.Move(left, top, width, height);
-  list.SetBackColor(kListBack);
-  list.SetForeColor(kBlack);
-  list.SetFontSize(9);
-  return list;
+constexpr double kPortraitWidth = 54;
+constexpr double kPortraitHeight = 48;
+
+constexpr Look kName{.color = kDialogText, .fontSize = 10, .align = Align::kCenter};
+constexpr Look kList{.color = kBlack, .backColor = kListBack};
+constexpr Look kNumbers{.color = kBlack, .backColor = kListBack, .align = Align::kRight};
+constexpr Look kClose{.stretch = true, .cursor = Cursor::kHand};
+
+// Both boards are dragged by a press anywhere, so they need no title bar and show their caption themselves.
+// clang-format off
+constexpr ControlRow<S> kScore[] = {
+    {"Caption", kSingle, kLabel, kOnForm, At(0, 6, kScoreWidth, 22), kNoPicture, kShown,
+     {.caption = "战绩板", .color = kTitleText, .fontSize = 12, .bold = true, .align = Align::kCenter}, nullptr},
+    // Per seat: the portrait, the name, the detail lines (State(s)) and the final line (State(s + 4)).
+    {"Tou", Array(4), kImage, kOnForm,
+     Stepped(kScoreLeft + (kScoreColumn - kPortraitWidth) / 2 - 5, 34, kPortraitWidth, kPortraitHeight,
+             kScoreColumn, 0),
+     kNoPicture, kShown, {.stretch = true}, Into<&S::Tou>, kInterleaved},
+    {"ID", Array(4), kLabel, kOnForm, Stepped(kScoreLeft, 86, kScoreColumn - 10, 20, kScoreColumn, 0), kNoPicture,
+     kShown, kName, Into<&S::ID>, kInterleaved},
+    {"State", Elements(0, 4), kListBox, kOnForm,
+     Stepped(kScoreLeft, kDetailTop, kScoreColumn - 10, kDetailHeight, kScoreColumn, 0), kNoPicture, kShown, kList,
+     Into<&S::State>, kInterleaved},
+    {"State", Elements(4, 4), kListBox, kOnForm,
+     Stepped(kScoreLeft, kFinalTop, kScoreColumn - 10, kFinalHeight, kScoreColumn, 0), kNoPicture, kShown, kList,
+     Into<&S::State>, kInterleaved},
+    {"Image1", kSingle, kImage, kOnForm, At(kScoreWidth - 30, 6, 22, 18), kPictureCloseNormal, kShown, kClose,
+     Into<&S::Image1>},
+};
+
+constexpr ControlRow<H> kHero[] = {
+    {"Caption", kSingle, kLabel, kOnForm, At(0, 6, kHeroWidth, 22), kNoPicture, kShown,
+     {.caption = "英雄榜", .color = kTitleText, .fontSize = 12, .bold = true, .align = Align::kCenter}, nullptr},
+    {"Label1", kSingle, kLabel, kOnForm, At(kNumLeft, 86, kNumWidth, 20), kNoPicture, kShown,
+     {.caption = "局数", .color = kDialogText, .fontSize = 10, .align = Align::kCenter}, nullptr},
+    {"Num", kSingle, kListBox, kOnForm, At(kNumLeft, kGradeTop, kNumWidth, kGradeHeight), kNoPicture, kShown,
+     kNumbers, Into<&H::Num>},
+    {"Label2", kSingle, kLabel, kOnForm, At(kNumLeft, kTotalTop, kNumWidth, 20), kNoPicture, kShown,
+     {.caption = "总计", .color = kDialogText, .fontSize = 10, .align = Align::kCenter}, nullptr},
+    // Per seat: the portrait, the name, one line per round (Grade) and the running total (sunScore).
+    {"Tou", Array(4), kImage, kOnForm,
+     Stepped(kGradeLeft + (kGradeColumn - kPortraitWidth) / 2 - 3, 34, kPortraitWidth, kPortraitHeight, kGradeColumn,
+             0),
+     kNoPicture, kShown, {.stretch = true}, Into<&H::Tou>, kInterleaved},
+    {"ID", Array(4), kLabel, kOnForm, Stepped(kGradeLeft, 86, kGradeColumn - 6, 20, kGradeColumn, 0), kNoPicture,
+     kShown, kName, Into<&H::ID>, kInterleaved},
+    {"Grade", Array(4), kListBox, kOnForm,
+     Stepped(kGradeLeft, kGradeTop, kGradeColumn - 6, kGradeHeight, kGradeColumn, 0), kNoPicture, kShown, kNumbers,
+     Into<&H::Grade>, kInterleaved},
+    {"sunScore", Array(4), kLabel, kOnForm, Stepped(kGradeLeft, kTotalTop, kGradeColumn - 6, 20, kGradeColumn, 0),
+     kNoPicture, kShown, {.color = 0xC00000, .fontSize = 10, .bold = true, .align = Align::kCenter},
+     Into<&H::sunScore>, kInterleaved},
+    {"Image1", kSingle, kImage, kOnForm, At(kHeroWidth - 30, 6, 22, 18), kPictureCloseNormal, kShown, kClose,
+     Into<&H::Image1>},
+};
+// clang-format on
+
+void CreateBoard(auto& board, const char* caption, double width, double height) {
+  CreateDialog(board, caption, width, height);
+  board.form.SetBorderless(true);
 }
 
-Control& AddLabel(Form& form, const char* name, int index, double left, double top, double width, double height,
-                  double fontSize = 9) {
-  Control& label = form.Add(ControlKind::kLabel, name, index);
-  label.Move(left, top, width, height);
-  label.SetForeColor(kDialogText);
-  label.SetFontSize(fontSize);
-  label.SetAlignment(Align::kCenter);
-  return label;
-}
-
-Control& AddPortrait(Form& form, int index, double left, double top) {
-  Control& portrait = form.Add(ControlKind::kImage, "Tou", index);
-  portrait.Move(left, top, 54, 48);
-  portrait.SetStretch(true);
-  return portrait;
-}
-
-Control& AddClose(Form& form) {
-  Control& close = form.Add(ControlKind::kImage, "Image1");
-  close.SetPicture(kPictureCloseNormal);
-  close.SetStretch(true);
-  close.Move(form.width() - 30, 6, 22, 18);
-  close.SetCursor(Cursor::kHand);
-  return close;
-}
-
-void SetUpBoard(Form& form, const char* caption, double width, double height) {
-  SetUpDialog(form, caption, width, height);
-  // Dragged by a press anywhere, so no title bar is needed.
-  form.SetBorderless(true);
-  Control& title = form.Add(ControlKind::kLabel, "Caption");
-  title.Move(0, 6, width, 22);
-  title.SetCaption(caption);
-  title.SetForeColor(kTitleText);
-  title.SetFontSize(12);
-  title.SetFontBold(true);
-  title.SetAlignment(Align::kCenter);
-}
-
-void DragOnPress(Form& form) {
-  form.onMouseDown = [&form](const MouseEvent& e) {
-    if (e.button == kLeftButton) form.StartSystemMove();
-  };
+void StartDrag(Form& form, const MouseEvent& e) {
+  if (e.button == kLeftButton) form.StartSystemMove();
 }
 
 // The history's lists, which scroll and choose together.
@@ -112,50 +130,22 @@ void LookBack(Client& client, const Control& clicked) {
 
 }  // namespace
 
+FormTable<ScoreForm> ScoreForm::Table() { return kScore; }
+FormTable<HeroForm> HeroForm::Table() { return kHero; }
+
 void CreateResultsForms(ScoreForm& score, HeroForm& hero) {
-  SetUpBoard(score.form, "战绩板", kScoreWidth, kScoreHeight);
-  for (int s = 0; s < 4; ++s) {
-    const double left = kScoreLeft + kScoreColumn * s;
-    score.Tou[s] = &AddPortrait(score.form, s, left + (kScoreColumn - 54) / 2 - 5, 34);
-    score.ID[s] = &AddLabel(score.form, "ID", s, left, 86, kScoreColumn - 10, 20, 10);
-    score.State[s] = &AddList(score.form, "State", s, left, kDetailTop, kScoreColumn - 10, kDetailHeight);
-    score.State[s + 4] =
-        &AddList(score.form, "State", s + 4, left, kDetailTop + kDetailHeight + 8, kScoreColumn - 10, kFinalHeight);
-  }
-  score.Image1 = &AddClose(score.form);
-
-  SetUpBoard(hero.form, "英雄榜", kHeroWidth, kHeroHeight);
-  Control& roundTitle = AddLabel(hero.form, "Label1", -1, kNumLeft, 86, kNumWidth, 20, 10);
-  roundTitle.SetCaption("局数");
-  hero.Num = &AddList(hero.form, "Num", -1, kNumLeft, kGradeTop, kNumWidth, kGradeHeight);
-  hero.Num->SetAlignment(Align::kRight);
-  Control& totalTitle = AddLabel(hero.form, "Label2", -1, kNumLeft, kGradeTop + kGradeHeight + 12, kNumWidth, 20, 10);
-  totalTitle.SetCaption("总计");
-  for (int i = 0; i < 4; ++i) {
-    const double left = kGradeLeft + kGradeColumn * i;
-    hero.Tou[i] = &AddPortrait(hero.form, i, left + (kGradeColumn - 54) / 2 - 3, 34);
-    hero.ID[i] = &AddLabel(hero.form, "ID", i, left, 86, kGradeColumn - 6, 20, 10);
-    hero.Grade[i] = &AddList(hero.form, "Grade", i, left, kGradeTop, kGradeColumn - 6, kGradeHeight);
-    hero.Grade[i]->SetAlignment(Align::kRight);
-    hero.sunScore[i] = &AddLabel(hero.form, "sunScore", i, left, kGradeTop + kGradeHeight + 12, kGradeColumn - 6, 20, 10);
-    hero.sunScore[i]->SetForeColor(0xC00000);
-    hero.sunScore[i]->SetFontBold(true);
-  }
-  hero.Image1 = &AddClose(hero.form);
+  CreateBoard(score, "战绩板", kScoreWidth, kScoreHeight);
+  CreateBoard(hero, "英雄榜", kHeroWidth, kHeroHeight);
 }
 
-void WireResultsForms(Client& client) {
-  auto& score = client.Score;
-  auto& hero = client.Hero;
-  score.Image1->onClick = [&score] { score.form.Hide(); };
-  hero.Image1->onClick = [&hero] { hero.form.Hide(); };
-  DragOnPress(score.form);
-  DragOnPress(hero.form);
-  for (Control* list : HistoryColumns(hero)) {
-    list->onClick = [&client, list] { KeepColumnsTogether(client, *list); };
-    list->onDblClick = [&client, list] { LookBack(client, *list); };
-  }
-}
+void Score_MouseDown(Client& client, const MouseEvent& e) { StartDrag(client.Score.form, e); }
+void Score_Image1_Click(Client& client) { client.Score.form.Hide(); }
+void Hero_MouseDown(Client& client, const MouseEvent& e) { StartDrag(client.Hero.form, e); }
+void Hero_Image1_Click(Client& client) { client.Hero.form.Hide(); }
+void Hero_Num_Click(Client& client) { KeepColumnsTogether(client, *client.Hero.Num); }
+void Hero_Num_DblClick(Client& client) { LookBack(client, *client.Hero.Num); }
+void Hero_Grade_Click(Client& client, int index) { KeepColumnsTogether(client, *client.Hero.Grade.at(index)); }
+void Hero_Grade_DblClick(Client& client, int index) { LookBack(client, *client.Hero.Grade.at(index)); }
 
 void ShowScoreBoard(Client& client) {
   Form& form = client.Score.form;

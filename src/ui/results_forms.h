@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/forms.h"
+#include "ui/form_table.h"
 
 namespace jj {
 
@@ -12,6 +13,7 @@ class Client;
 
 struct ScoreForm {
   explicit ScoreForm(Desktop& d) : form(d, "Score") {}
+  static FormTable<ScoreForm> Table();
   Form form;
   // State(s): the detail lines of relative seat s; State(s + 4): its final-result line.
   std::array<Control*, 8> State{};
@@ -22,6 +24,7 @@ struct ScoreForm {
 
 struct HeroForm {
   explicit HeroForm(Desktop& d) : form(d, "Hero") {}
+  static FormTable<HeroForm> Table();
   Form form;
   std::array<Control*, 4> Grade{};     // per seat, one line per round
   Control* Num = nullptr;              // the round numbers
@@ -33,8 +36,18 @@ struct HeroForm {
 
 // Creates both windows' controls (once, with the other forms).
 void CreateResultsForms(ScoreForm& score, HeroForm& hero);
-// Wires their events: closing, dragging, the columns kept together and looking back at a round.
-void WireResultsForms(Client& client);
+
+// Both boards are dragged by a press anywhere and closed by Image1.
+void Score_MouseDown(Client& client, const MouseEvent& e);
+void Score_Image1_Click(Client& client);
+void Hero_MouseDown(Client& client, const MouseEvent& e);
+void Hero_Image1_Click(Client& client);
+// A click on a history list chooses that line in every list; a double click brings back the board
+// of that round.
+void Hero_Num_Click(Client& client);
+void Hero_Num_DblClick(Client& client);
+void Hero_Grade_Click(Client& client, int index);
+void Hero_Grade_DblClick(Client& client, int index);
 
 // Shows the score board without blocking, centred over the table the first time.
 void ShowScoreBoard(Client& client);

@@ -257,7 +257,7 @@ void ShowRoundResults(Client& client) {
   m.Sysmsg[1]->AddItem("游戏将在15秒内开始");
   client.session.HoldIncomingLeave = false;
   if (!t.SpectatorMode) {
-    t.GameButtonPressed[2] = false;
+    t.GameButtonPressed[toolbar::kContinue] = false;
     t.GameRunning = false;
     t.NextGamePrepared = false;
     StartReadyCountdown(client, 15);

@@ -4,7 +4,23 @@
 
 namespace jj {
 
-void PlaySoundEffect(Client& client, std::string_view relativePath) { client.ui.lastSoundEffect = relativePath; }
-void PlayClockWarning(Client&) {}
+namespace {
+
+constexpr const char* kClockWarning = "music/tishi.wav";
+constexpr int kFullVolume = 0;
+
+}  // namespace
+
+std::string SoundPath(const Client& client, std::string_view relativePath) {
+  return client.platform.ProgramFolder() + "/../common/" + std::string(relativePath);
+}
+
+void PlaySoundEffect(Client& client, std::string_view relativePath) {
+  SoundDevice& device = client.platform.sound();
+  // A file that cannot be played costs that sound only.
+  if (device.Play(SoundPath(client, relativePath), false)) device.SetVolume(kFullVolume);
+}
+
+void PlayClockWarning(Client& client) { PlaySoundEffect(client, kClockWarning); }
 
 }  // namespace jj

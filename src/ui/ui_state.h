@@ -14,8 +14,6 @@ struct UiState {
   double ScaleY = 1.0;
   bool frameDrawn = false;  // the window has the painted frame around the canvas
   int lastSpeakingSeat = -1;
-  // The last event sound asked for, below the shared sound folder.
-  std::string lastSoundEffect;
   PictureTables pictures;
   std::array<int, 11> bidButtonStates{};
   // Hand geometry, whole pixels.
@@ -24,11 +22,8 @@ struct UiState {
   int DealStartX = 800;
   // Hover state of the window buttons: on while the pointer is away from them.
   bool windowButtonsIdle = true;
-  std::array<bool, 9> GameButtonHover{};
+  std::array<bool, toolbar::kCount> GameButtonHover{};
   bool FirstContinuePending = true;
-  // The prop animation bounds.
-  int propLeftBound = 300;
-  int propRightBound = 800;
 };
 
 }  // namespace jj

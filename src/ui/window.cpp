@@ -4,9 +4,14 @@
 #include "platform/forms.h"
 #include "session/lobby.h"
 #include "session/startup.h"
+#include "table/info_file.h"
+#include "table/players.h"
 #include "table/reset.h"
+#include "table/round_end.h"
+#include "ui/chat.h"
 #include "ui/exit_dialogs.h"
 #include "ui/layout.h"
+#include "ui/results_forms.h"
 
 namespace jj {
 
@@ -25,16 +30,11 @@ void PointerAway(Client& client) {
   client.ui.windowButtonsIdle = true;
 }
 
-void WireButton(Client& client, std::array<Control*, 4>& button, void (*click)(Client&)) {
-  Control& c = *button[0];
-  c.onMouseMove = [&client, &button](const MouseEvent&) {
-    if (!client.ui.windowButtonsIdle) return;
-    ShowFace(button, kHover);
-    client.ui.windowButtonsIdle = false;
-  };
-  c.onMouseDown = [&button](const MouseEvent&) { ShowFace(button, kPressed); };
-  c.onMouseUp = [&button](const MouseEvent&) { ShowFace(button, kHover); };
-  c.onClick = [&client, click] { click(client); };
+// The pointer came onto a window button.
+void PointerOn(Client& client, std::array<Control*, 4>& button) {
+  if (!client.ui.windowButtonsIdle) return;
+  ShowFace(button, kHover);
+  client.ui.windowButtonsIdle = false;
 }
 
 // The lobby's "leave" request: tell the server when connected, then end the session.
@@ -67,7 +67,7 @@ std::int64_t MainForm_WindowMessage(Client& client, std::uint32_t msg, std::int6
       return 0;
     case lobby_msg::kConnecting:
       ReconnectForLobby(s);
-      t.GameButtonPressed[2] = false;
+      t.GameButtonPressed[toolbar::kContinue] = false;
       RestoreContinueButton(client);
       return 0;
     default:
@@ -109,19 +109,42 @@ void MainForm_KeyDown(Client& client, int& keyCode, int) {
   if (keyCode == vk::kF1) HideTable(client);
 }
 
-void WireWindowFrame(Client& client) {
-  auto& m = client.MainForm;
-  WireButton(client, m.ImgClose, [](Client& c) { ExitButton_Click(c); });
-  WireButton(client, m.ImgMin, [](Client& c) { c.MainForm.form.SetWindowState(WindowState::kMinimized); });
-  m.form.onMouseMove = [&client](const MouseEvent&) { PointerAway(client); };
-  m.LbMove->onMouseMove = [&client](const MouseEvent&) { PointerAway(client); };
-  m.LbMove->onMouseDown = [&client](const MouseEvent& e) {
-    if (e.button != kLeftButton) return;
-    client.MainForm.LbMove->SetCursor(Cursor::kSizeAll);
-    client.MainForm.form.StartSystemMove();
-  };
-  m.form.onResize = [&client] { MainForm_Resize(client); };
-  m.form.onKeyDown = [&client](int& keyCode, int shift) { MainForm_KeyDown(client, keyCode, shift); };
+void MainForm_Activate(Client& client) { client.MainForm.form.SetFocus(client.MainForm.Chat); }
+
+void MainForm_MouseMove(Client& client) { PointerAway(client); }
+
+void ImgClose_MouseMove(Client& client) { PointerOn(client, client.MainForm.ImgClose); }
+void ImgClose_MouseDown(Client& client) { ShowFace(client.MainForm.ImgClose, kPressed); }
+void ImgClose_MouseUp(Client& client) { ShowFace(client.MainForm.ImgClose, kHover); }
+void ImgClose_Click(Client& client) { ExitButton_Click(client); }
+
+void ImgMin_MouseMove(Client& client) { PointerOn(client, client.MainForm.ImgMin); }
+void ImgMin_MouseDown(Client& client) { ShowFace(client.MainForm.ImgMin, kPressed); }
+void ImgMin_MouseUp(Client& client) { ShowFace(client.MainForm.ImgMin, kHover); }
+void ImgMin_Click(Client& client) { client.MainForm.form.SetWindowState(WindowState::kMinimized); }
+
+void LbMove_MouseMove(Client& client) { PointerAway(client); }
+
+void LbMove_MouseDown(Client& client, const MouseEvent& e) {
+  if (e.button != kLeftButton) return;
+  client.MainForm.LbMove->SetCursor(Cursor::kSizeAll);
+  client.MainForm.form.StartSystemMove();
 }
+
+void AnNiu_Click(Client& client, int index) {
+  switch (index) {
+    case toolbar::kSend: return SendButton_Click(client);
+    case toolbar::kChatHistory: return ToggleHistory(client);
+    case toolbar::kContinue:
+      client.ui.FirstContinuePending = false;
+      return ContinuePressed(client);
+    case toolbar::kScoreBoard: return ScoreBoardButton_Click(client);
+    case toolbar::kTableHistory: return ToggleTableHistory(client);
+    case toolbar::kLeave: return ExitButton_Click(client);
+    default: return;
+  }
+}
+
+void imgDilan_MouseMove(Client& client) { HideInformationCard(client); }
 
 }  // namespace jj

@@ -258,6 +258,8 @@ TEST(ServerRoom, AHumanWhoDoesNotActIsActedForAfterTheClockAndGrace) {
   ASSERT_EQ(f.room.Join("alice", f.now), 0);
   f.room.AddBots(3, f.now);
   ASSERT_TRUE(f.room.gameRunning());
+  // The client lays its hand out before its first clock starts.
+  const Millis laidOut = f.now + Room::kDealAnimation;
   int timeouts = 0;
   bool sawFirstLead = false;
   while (f.room.gameRunning()) {
@@ -266,7 +268,7 @@ TEST(ServerRoom, AHumanWhoDoesNotActIsActedForAfterTheClockAndGrace) {
       const auto deadline = f.room.NextDeadline();
       ASSERT_TRUE(deadline.has_value());
       const int seconds = g.phase() == Phase::kDeclaring ? 8 : 20;
-      EXPECT_EQ(*deadline, f.now + Millis{seconds + 2} * 1000);
+      EXPECT_EQ(*deadline, std::max(f.now, laidOut) + Millis{seconds + 2} * 1000);
       const bool firstLead = g.phase() == Phase::kPlaying && g.firstLead();
       const auto before = f.out.sent[1].size();
       f.room.Tick(*deadline - 1);

@@ -1,0 +1,137 @@
+#include "ui/form_events.h"
+
+#include "cards/declare.h"
+#include "cards/rules.h"
+#include "cards/selection.h"
+#include "client.h"
+#include "table/players.h"
+#include "ui/chat.h"
+#include "ui/exit_dialogs.h"
+#include "ui/results_forms.h"
+#include "ui/window.h"
+
+namespace jj {
+
+namespace {
+
+void WireMainForm(Client& client) {
+  auto& m = client.MainForm;
+  Client* c = &client;
+  m.form.onActivate = [c] { MainForm_Activate(*c); };
+  m.form.onResize = [c] { MainForm_Resize(*c); };
+  m.form.onUnload = [c] { MainForm_Unload(*c); };
+  m.form.onKeyDown = [c](int& keyCode, int shift) { MainForm_KeyDown(*c, keyCode, shift); };
+  m.form.onMouseMove = [c](const MouseEvent&) { MainForm_MouseMove(*c); };
+
+  Control& close = *m.ImgClose[0];
+  close.onMouseMove = [c](const MouseEvent&) { ImgClose_MouseMove(*c); };
+  close.onMouseDown = [c](const MouseEvent&) { ImgClose_MouseDown(*c); };
+  close.onMouseUp = [c](const MouseEvent&) { ImgClose_MouseUp(*c); };
+  close.onClick = [c] { ImgClose_Click(*c); };
+  Control& minimize = *m.ImgMin[0];
+  minimize.onMouseMove = [c](const MouseEvent&) { ImgMin_MouseMove(*c); };
+  minimize.onMouseDown = [c](const MouseEvent&) { ImgMin_MouseDown(*c); };
+  minimize.onMouseUp = [c](const MouseEvent&) { ImgMin_MouseUp(*c); };
+  minimize.onClick = [c] { ImgMin_Click(*c); };
+  m.LbMove->onMouseMove = [c](const MouseEvent&) { LbMove_MouseMove(*c); };
+  m.LbMove->onMouseDown = [c](const MouseEvent& e) { LbMove_MouseDown(*c, e); };
+
+  m.Pic1->onMouseDown = [c](const MouseEvent& e) { Pic1_MouseDown(*c, e); };
+  m.Pic1->onMouseMove = [c](const MouseEvent&) { Pic1_MouseMove(*c); };
+  m.Pic1->onKeyDown = [c](int& keyCode, int) { Pic1_KeyDown(*c, keyCode); };
+  m.imgDilan->onMouseMove = [c](const MouseEvent&) { imgDilan_MouseMove(*c); };
+  for (int r = 0; r < 4; ++r) {
+    m.Tou[r]->onMouseMove = [c, r](const MouseEvent&) { Tou_MouseMove(*c, r); };
+    m.Tou[r]->onClick = [c, r] { Tou_Click(*c, r); };
+  }
+  for (int k = 0; k < 10; ++k) {
+    m.cardImage[0][k]->onMouseDown = [c, k](const MouseEvent& e) { cardImage0_MouseDown(*c, k, e); };
+  }
+
+  for (int b : {toolbar::kSend, toolbar::kChatHistory, toolbar::kContinue, toolbar::kScoreBoard, toolbar::kTableHistory,
+                toolbar::kLeave}) {
+    m.AnNiu[b]->onClick = [c, b] { AnNiu_Click(*c, b); };
+  }
+  for (int b = 0; b < play_button::kCount; ++b) {
+    m.Operation[b]->onClick = [c, b] { Operation_Click(*c, b); };
+    m.Operation[b]->onMouseMove = [c, b](const MouseEvent&) { Operation_MouseMove(*c, b); };
+  }
+  for (int i = 0; i < static_cast<int>(m.btnJiaofen.size()); ++i) {
+    m.btnJiaofen[i]->onClick = [c, i] { btnJiaofen_Click(*c, i); };
+    m.btnJiaofen[i]->onMouseMove = [c, i](const MouseEvent&) { btnJiaofen_MouseMove(*c, i); };
+  }
+
+  m.Chat->onKeyDown = [c](int& keyCode, int shift) { Chat_KeyDown(*c, keyCode, shift); };
+  m.Chat->onKeyPress = [c](int& keyAscii) { Chat_KeyPress(*c, keyAscii); };
+  m.Chat->onChange = [c] { Chat_Change(*c); };
+  m.Lbchat->onClick = [c] { Lbchat_Click(*c); };
+  m.imgword1->onClick = [c] { imgword1_Click(*c); };
+  m.imgword2->onClick = [c] { imgword2_Click(*c); };
+}
+
+void WireOtherExit(Client& client) {
+  Client* c = &client;
+  client.frmOtherExit.imgOK->onClick = [c] { frmOtherExit_imgOK_Click(*c); };
+  client.frmOtherExit.imgCancel->onClick = [c] { frmOtherExit_imgCancel_Click(*c); };
+}
+
+void WireExit(Client& client) {
+  Client* c = &client;
+  client.frmExit.pbCloseMe->onClick = [c] { frmExit_pbCloseMe_Click(*c); };
+  client.frmExit.pbCancel->onClick = [c] { frmExit_pbCancel_Click(*c); };
+}
+
+void WireRuleNotice(Client& client) {
+  Client* c = &client;
+  client.ChuPai.Label1->onClick = [c] { ChuPai_Label1_Click(*c); };
+}
+
+void WireTalk(Client& client) {
+  Client* c = &client;
+  client.Talk.Text1->onKeyDown = [c](int& keyCode, int shift) { Talk_Text1_KeyDown(*c, keyCode, shift); };
+  client.Talk.Label1->onClick = [c] { Talk_Label1_Click(*c); };
+}
+
+void WireQuickPhrases(Client& client) {
+  Client* c = &client;
+  for (int i = 0; i < static_cast<int>(client.huifu.List.size()); ++i) {
+    client.huifu.List[i]->onMouseDown = [c, i](const MouseEvent& e) { huifu_List_MouseDown(*c, i, e); };
+    client.huifu.List[i]->onDblClick = [c, i] { huifu_List_DblClick(*c, i); };
+  }
+  client.huifu.Label1->onClick = [c] { huifu_Label1_Click(*c); };
+}
+
+void WireScore(Client& client) {
+  Client* c = &client;
+  client.Score.form.onMouseDown = [c](const MouseEvent& e) { Score_MouseDown(*c, e); };
+  client.Score.Image1->onClick = [c] { Score_Image1_Click(*c); };
+}
+
+void WireHero(Client& client) {
+  Client* c = &client;
+  auto& hero = client.Hero;
+  hero.form.onMouseDown = [c](const MouseEvent& e) { Hero_MouseDown(*c, e); };
+  hero.Image1->onClick = [c] { Hero_Image1_Click(*c); };
+  hero.Num->onClick = [c] { Hero_Num_Click(*c); };
+  hero.Num->onDblClick = [c] { Hero_Num_DblClick(*c); };
+  for (int i = 0; i < static_cast<int>(hero.Grade.size()); ++i) {
+    hero.Grade[i]->onClick = [c, i] { Hero_Grade_Click(*c, i); };
+    hero.Grade[i]->onDblClick = [c, i] { Hero_Grade_DblClick(*c, i); };
+  }
+}
+
+}  // namespace
+
+// MingXi and Information only show: they have no events.
+void WireForms(Client& client) {
+  WireMainForm(client);
+  WireOtherExit(client);
+  WireExit(client);
+  WireRuleNotice(client);
+  WireTalk(client);
+  WireQuickPhrases(client);
+  WireScore(client);
+  WireHero(client);
+}
+
+}  // namespace jj
