@@ -48,25 +48,11 @@ Packet TurnPacket(const TurnEvent& turn, std::uint8_t seconds) {
   return m.Encode();
 }
 
-Packet RoundEndPacket(const RoundEndRecord& r) {
-  msg::RoundEnd m;
-  m.seat = SeatMask(r.seat);
-  m.baseStake = r.stake;
-  m.purse = r.goldBars ? wire::round_end::kGoldBars : 0;
-  const std::size_t n = std::min<std::size_t>({r.cardsLeft.size(), kHandSize, m.cards.size()});
+Packet RoundEndPacket(int seat, std::span<const Card> cardsLeft, msg::RoundEnd m) {
+  m.seat = SeatMask(seat);
+  const std::size_t n = std::min<std::size_t>({cardsLeft.size(), kHandSize, m.cards.size()});
   m.cardsLeft = static_cast<std::uint8_t>(n);
-  for (std::size_t i = 0; i < n; ++i) m.cards[i] = r.cardsLeft[i].Code();
-  m.place = r.place;
-  m.multiplier = r.multiplier;
-  m.sign = r.sign;
-  m.total = r.total;
-  m.result = r.after;
-  m.level = r.level;
-  m.flags = r.flags;
-  m.subtotal = r.subtotal;
-  m.subtotalSign = r.subtotalSign;
-  m.capped = r.capped ? 1 : 0;
-  m.note = r.note;
+  for (std::size_t i = 0; i < n; ++i) m.cards[i] = cardsLeft[i].Code();
   return m.Encode();
 }
 

@@ -27,31 +27,13 @@ struct PlayerInfo {
   std::int32_t wealth = 0;
 };
 
-// A round-end record, field by field.
-struct RoundEndRecord {
-  int seat = 0;
-  std::uint32_t stake = 0;
-  bool goldBars = false;
-  std::vector<Card> cardsLeft;
-  std::uint8_t place = 4;
-  std::uint8_t multiplier = 1;
-  std::uint8_t sign = 0;
-  std::uint64_t total = 0;
-  std::uint64_t after = 0;
-  std::uint8_t level = 1;
-  std::array<std::uint8_t, decl::kColumns> flags{};
-  std::uint64_t subtotal = 0;
-  std::uint8_t subtotalSign = 0;
-  bool capped = false;
-  std::string note;  // UTF-8
-};
-
 // Builders. Seats are 0..3; they travel as masks.
 Packet DealPacket(int ownSeat, std::span<const Card> cards, std::uint32_t gameNumber);
 Packet PromptPacket(int seat, std::uint16_t mask, std::uint8_t seconds);
 Packet DeclarationPacket(const Announcement& announcement, const FlagTable& flags);
 Packet TurnPacket(const TurnEvent& turn, std::uint8_t seconds);
-Packet RoundEndPacket(const RoundEndRecord& record);
+// The seat's round-end record: the cards it still holds go into the record's row.
+Packet RoundEndPacket(int seat, std::span<const Card> cardsLeft, msg::RoundEnd record);
 Packet StartPacket(bool shuffleNext, bool shuffleNow, std::int32_t wealth);
 Packet StatusPacket(std::uint8_t kind);
 Packet CoinCheckPacket(std::uint8_t seats, std::uint8_t roomHint);

@@ -563,23 +563,21 @@ void Room::FinishGame(Millis now) {
   for (int s = 0; s < 4; ++s) {
     const auto i = Index(s);
     const SeatResult& r = results[i];
-    RoundEndRecord rec;
-    rec.seat = s;
-    rec.stake = settings_.score.stake;
-    rec.goldBars = settings_.goldBars;
-    rec.cardsLeft = g.hand(s);
+    msg::RoundEnd rec;
+    rec.baseStake = static_cast<std::uint32_t>(settings_.score.stake);
+    rec.purse = settings_.goldBars ? wire::round_end::kGoldBars : 0;
     rec.place = static_cast<std::uint8_t>(outcome.places[i]);
     rec.multiplier = static_cast<std::uint8_t>(std::min(outcome.multiplier, 255));
     rec.sign = r.sign;
     rec.total = r.total;
-    rec.after = r.after;
+    rec.result = r.after;
     rec.level = static_cast<std::uint8_t>(LevelOf(StatsOf(s).points));
     rec.flags = outcome.columns;
     rec.subtotal = r.subtotal;
     rec.subtotalSign = r.subtotalSign;
-    rec.capped = r.capped;
+    rec.capped = r.capped ? 1 : 0;
     rec.note = outcome.note;
-    Broadcast(RoundEndPacket(rec));
+    Broadcast(RoundEndPacket(s, g.hand(s), rec));
   }
   out_.Report(summary);
 

@@ -43,11 +43,16 @@ class TableEvents final : public SessionEvents {
   }
   void RunTask(PumpTask task) override {
     switch (task) {
-      case PumpTask::kChatBlink: return ChatBlinkStep(client_);
-      case PumpTask::kBidCountdown: return BidCountdownStep(client_);
-      case PumpTask::kPlayCountdown: return PlayCountdownStep(client_);
-      case PumpTask::kReadyCountdown: return ReadyCountdownStep(client_);
-      case PumpTask::kSpeechExpiry: return HideSpeechBubble(client_);
+      case PumpTask::kChatBlink:
+        return ChatBlinkStep(client_);
+      case PumpTask::kBidCountdown:
+        return BidCountdownStep(client_);
+      case PumpTask::kPlayCountdown:
+        return PlayCountdownStep(client_);
+      case PumpTask::kReadyCountdown:
+        return ReadyCountdownStep(client_);
+      case PumpTask::kSpeechExpiry:
+        return HideSpeechBubble(client_);
     }
   }
   void AfterTasks() override {

@@ -2,8 +2,8 @@
 
 #include "client.h"
 #include "session/launch.h"
-#include "session/startup.h"
 #include "session/lobby.h"
+#include "session/startup.h"
 #include "startup.h"
 #include "table/round_end.h"
 #include "ui/layout.h"

@@ -13,9 +13,9 @@ namespace {
 using wire::Encoding;
 using wire::Fields;
 using wire::LayoutFits;
-using wire::U8;
 using wire::U16Be;
 using wire::U32Le;
+using wire::U8;
 
 // Overlaps, fields past the end and fields on the command byte or the stamp are refused.
 static_assert(LayoutFits(Fields(U8{"a", 6}, U16Be{"b", 7 + 1})));
@@ -228,7 +228,8 @@ TEST(ProtocolRoundTrip, EveryMessage) {
   msg::Play play{4, wire::play::kPlayCards, 4, 4, {}};
   play.ids = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   check(play);
-  msg::RoundEnd record{2, 300, 1, 3, {}, 1, 12, 1, 1ull << 40, 999, 40, {1, 0, 1, 0, 1, 0, 1, 1}, 77, 1, 1, "锦九方全捕"};
+  msg::RoundEnd record{2,  300, 1, 3,           {}, 1, 12, 1, 1ull << 40, 999, 40, {1, 0, 1, 0, 1, 0, 1, 1},
+                       77, 1,   1, "锦九方全捕"};
   record.cards[2] = MakeCard(order::kKeyFive, suit::kHearts, 7);
   check(record);
   check(msg::TableStatus{wire::status::kStart, 1, 1, -3, 0, 0});
@@ -237,8 +238,8 @@ TEST(ProtocolRoundTrip, EveryMessage) {
   check(msg::Login{cmd::kLogin, "alice", std::string(228, 's'), 0});
   check(msg::LoginReply{1, 3, 15, "ad.example"});
   check(msg::ChatLine{2, 1, 8, 'm', 7, "hello \xc4\xe3"});
-  check(msg::PlayerInfo{2, "小李", "m5", 1, "北京", 1, 2, 3, 4, "第一级", 5, 6, 7, 8, 9, 10, 11, "li", "新手", 1,
-                        "27", "10", 8, 2, 1});
+  check(msg::PlayerInfo{2, "小李", "m5", 1,  "北京", 1,      2, 3,    4,    "第一级", 5, 6, 7,
+                        8, 9,      10,   11, "li",   "新手", 1, "27", "10", 8,        2, 1});
   check(msg::PlayerLeft{1, 1, "carol"});
   check(msg::ServerClose{"服务器维护，请稍后再来！"});
   check(msg::PlayerReady{1, "dave"});

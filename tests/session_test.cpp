@@ -1,4 +1,6 @@
 // The session on its own, without a table: what it reports through its events, and when.
+#include "session/session.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -8,7 +10,6 @@
 #include "protocol/messages.h"
 #include "session/lobby.h"
 #include "session/rings.h"
-#include "session/session.h"
 #include "session/startup.h"
 #include "sim/sim_platform.h"
 
@@ -83,7 +84,8 @@ TEST_F(SessionTest, LogsInAndHandsUpEveryPacketInOrder) {
   sim.peer.SendBytes({bytes.begin() + 600, bytes.end()});
   sim.RunFor(500);
   ASSERT_EQ(events.packets.size(), 3u);
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(events.packets[i], Stamped(static_cast<std::uint16_t>(0x0102 + 0x0202 * i)));
+  for (std::size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(events.packets[i], Stamped(static_cast<std::uint16_t>(0x0102 + 0x0202 * i)));
   EXPECT_EQ(session.SessionStamp, (std::array<std::uint8_t, 2>{5, 6}));
 }
 

@@ -1,5 +1,9 @@
 #include "protocol/messages.h"
 
+#include <algorithm>
+#include <concepts>
+#include <type_traits>
+
 #include "platform/codepage.h"
 
 namespace jj {
@@ -9,9 +13,12 @@ namespace wire {
 std::string Text::Get(const Packet& p) const {
   const std::string raw = GetRaw(p);
   switch (encoding) {
-    case Encoding::kSingleByte: return codepage::SingleByteToUtf8(raw);
-    case Encoding::kDoubleByte: return codepage::DoubleByteToUtf8(raw);
-    case Encoding::kMixed: break;
+    case Encoding::kSingleByte:
+      return codepage::SingleByteToUtf8(raw);
+    case Encoding::kDoubleByte:
+      return codepage::DoubleByteToUtf8(raw);
+    case Encoding::kMixed:
+      break;
   }
   return codepage::ToUtf8(raw);
 }
@@ -45,348 +52,304 @@ std::string WholeCharacters(std::string_view raw) {
   return std::string(raw.substr(0, n));
 }
 
+// Each message names its fields once, in Fields below; reading and writing walk that one list.
+struct Reader {
+  const Packet& p;
+  template <typename V, typename T, wire::Order O>
+  void operator()(V& v, const wire::Scalar<T, O>& f, std::size_t i = 0) {
+    v = static_cast<V>(f.Get(p, i));
+  }
+  void operator()(std::string& v, const wire::Text& f) { v = f.Get(p); }
+  void Raw(std::string& v, const wire::Text& f) { v = f.GetRaw(p); }
+  void Whole(std::string& v, const wire::Text& f) { v = WholeCharacters(f.GetRaw(p)); }
+  static constexpr bool kWriting = false;
+};
+
+struct Writer {
+  Packet& p;
+  template <typename V, typename T, wire::Order O>
+  void operator()(const V& v, const wire::Scalar<T, O>& f, std::size_t i = 0) {
+    f.Put(p, static_cast<T>(v), i);
+  }
+  void operator()(const std::string& v, const wire::Text& f) { f.Put(p, v); }
+  void Raw(const std::string& v, const wire::Text& f) { f.PutRaw(p, v); }
+  void Whole(const std::string& v, const wire::Text& f) {
+    f.PutRaw(p, WholeCharacters(std::string_view(v).substr(0, std::min(v.find('\0'), f.field.width))));
+  }
+  static constexpr bool kWriting = true;
+};
+
+// The message's own type, whether it is being read into or written from.
+template <typename M, typename T>
+concept Is = std::same_as<std::remove_const_t<M>, T>;
+
+// Every element of a row of values, each into its place of the field's row.
+template <typename Io, typename Values, typename Field>
+void Row(Io& io, Values& values, const Field& field) {
+  for (std::size_t i = 0; i < values.size(); ++i) io(values[i], field, i);
+}
+
+template <typename Io, Is<Deal> M>
+void Fields(Io& io, M& m) {
+  using namespace wire::deal;
+  io(m.seat, kSeat);
+  io(m.count, kCount);
+  Row(io, m.cards, kCards);
+  io(m.gameNumber, kGameNumber);
+}
+
+template <typename Io, Is<DeclarePrompt> M>
+void Fields(Io& io, M& m) {
+  using namespace wire::declare_prompt;
+  io(m.seat, kSeat);
+  io(m.mask, kMask);
+  io(m.seconds, kSeconds);
+}
+
+template <typename Io, Is<Declaration> M>
+void Fields(Io& io, M& m) {
+  using namespace wire::declaration;
+  io(m.seat, kSeat);
+  io(m.code, kCode);
+  io(m.holderA, kHolderA);
+  io(m.suitA, kSuitA);
+  io(m.holderB, kHolderB);
+  io(m.shown, kShown);
+  for (std::size_t s = 0; s < m.flags.size(); ++s) {
+    for (std::size_t k = 0; k < decl::kColumns; ++k) io(m.flags[s][k], kFlags, s * decl::kColumns + k);
+  }
+}
+
+template <typename Io, Is<DeclareChoice> M>
+void Fields(Io& io, M& m) {
+  using namespace wire::declare_choice;
+  io(m.seat, kSeat);
+  io(m.choice, kChoice);
+}
+
+template <typename Io, Is<Turn> M>
+void Fields(Io& io, M& m) {
+  using namespace wire::turn;
+  io(m.seat, kSeat);
+  io(m.next, kNext);
+  io(m.state, kState);
+  io(m.count, kCount);
+  io(m.type, kType);
+  io(m.pause, kPause);
+  for (std::size_t i = 0; i < m.cards.size(); ++i) {
+    io(m.cards[i].suit, kCardSuit, i);
+    io(m.cards[i].value, kCardValue, i);
+  }
+  io(m.seconds, kSeconds);
+}
+
+template <typename Io, Is<Play> M>
+void Fields(Io& io, M& m) {
+  using namespace wire::play;
+  io(m.seat, kSeat);
+  io(m.action, kAction);
+  io(m.count, kCount);
+  io(m.type, kType);
+  Row(io, m.ids, kIds);
+}
+
+template <typename Io, Is<RoundEnd> M>
+void Fields(Io& io, M& m) {
+  using namespace wire::round_end;
+  io(m.seat, kSeat);
+  io(m.baseStake, kBaseStake);
+  io(m.purse, kPurse);
+  io(m.cardsLeft, kCardsLeft);
+  Row(io, m.cards, kCards);
+  io(m.place, kPlace);
+  io(m.multiplier, kMultiplier);
+  io(m.sign, kSign);
+  io(m.total, kTotal);
+  io(m.result, kResult);
+  io(m.level, kLevel);
+  Row(io, m.flags, kFlags);
+  io(m.subtotal, kSubtotal);
+  io(m.subtotalSign, kSubtotalSign);
+  io(m.capped, kCapped);
+  io(m.note, kNote);
+}
+
+// A start and a coin check share the command and byte 11; the kind says which fields there are.
+template <typename Io, Is<TableStatus> M>
+void Fields(Io& io, M& m) {
+  using namespace wire::status;
+  io(m.kind, kKind);
+  if (m.kind == kStart) {
+    io(m.shuffleNext, kShuffleNext);
+    io(m.shuffleNow, kShuffleNow);
+    io(m.wealth, kWealth);
+  } else if (m.kind >= kCoinCheck) {
+    io(m.seats, kSeats);
+    io(m.roomHint, kRoomHint);
+  }
+}
+
+template <typename Io, Is<SeatAction> M>
+void Fields(Io& io, M& m) {
+  using namespace wire::seat_action;
+  io(m.seat, kSeat);
+  io(m.action, kAction);
+}
+
+template <typename Io, Is<Login> M>
+void Fields(Io& io, M& m) {
+  using namespace wire::login;
+  if constexpr (Io::kWriting) {
+    io(0, kZero);
+    io(1, kOne);
+  }
+  io.Raw(m.account, kAccount);
+  io.Raw(m.password, kPassword);
+  io(m.gameNumber, kGameNumber);
+}
+
+template <typename Io, Is<LoginReply> M>
+void Fields(Io& io, M& m) {
+  using namespace wire::login_reply;
+  io(m.result, kResult);
+  io(m.autoHideAfter, kAutoHideAfter);
+  io(m.countdown, kCountdown);
+  io(m.adAddress, kAdAddress);
+}
+
+template <typename Io, Is<ChatLine> M>
+void Fields(Io& io, M& m) {
+  using namespace wire::chat;
+  io(m.seat, kSeat);
+  io(m.voice, kVoice);
+  io(m.target, kTarget);
+  io(m.voiceLetter, kVoiceLetter);
+  io(m.voiceNumber, kVoiceNumber);
+  io.Whole(m.text, kText);
+}
+
+template <typename Io, Is<PlayerInfo> M>
+void Fields(Io& io, M& m) {
+  using namespace wire::player_info;
+  io(m.ownSeat, kOwnSeat);
+  io(m.nickname, kNickname);
+  io(m.portrait, kPortrait);
+  io(m.sex, kSex);
+  io(m.location, kLocation);
+  io(m.points, kPoints);
+  io(m.credit, kCredit);
+  io(m.coins, kCoins);
+  io(m.games, kGames);
+  io(m.level, kLevel);
+  io(m.draws, kDraws);
+  io(m.leaves, kLeaves);
+  io(m.experience, kExperience);
+  io(m.logins, kLogins);
+  io(m.drops, kDrops);
+  io(m.wins, kWins);
+  io(m.losses, kLosses);
+  io(m.account, kAccount);
+  io(m.tag, kTag);
+  io(m.ready, kReady);
+  io(m.voiceSet, kVoiceSet);
+  io(m.voiceNo, kVoiceNo);
+  io(m.seat, kSeat);
+  io(m.wealth, kWealth);
+  io(m.noPlugin, kNoPlugin);
+}
+
+template <typename Io, Is<ServerClose> M>
+void Fields(Io& io, M& m) {
+  io(m.text, wire::server_close::kText);
+}
+
+template <typename Io, Is<PlayerReady> M>
+void Fields(Io& io, M& m) {
+  using namespace wire::player_ready;
+  io(m.ready, kReady);
+  io(m.name, kName);
+}
+
+template <typename Io, Is<KeepAlive> M>
+void Fields(Io& io, M& m) {
+  io(m.seat, wire::keep_alive::kSeat);
+}
+
+template <typename Io, Is<ReconnectReply> M>
+void Fields(Io& io, M& m) {
+  io(m.result, wire::reconnect_reply::kResult);
+}
+
+template <typename Io, Is<CoinChange> M>
+void Fields(Io& io, M& m) {
+  using namespace wire::coins;
+  io(m.sign, kSign);
+  io(m.amount, kAmount);
+  io.Raw(m.account, kAccount);
+}
+
+template <typename M>
+M Read(const Packet& p) {
+  M m;
+  Reader reader{p};
+  Fields(reader, m);
+  return m;
+}
+
+template <typename M>
+Packet Write(const M& m, std::uint8_t command) {
+  Packet p(command);
+  Writer writer{p};
+  Fields(writer, m);
+  return p;
+}
+
 }  // namespace
 
-Deal Deal::Decode(const Packet& p) {
-  using namespace wire::deal;
-  Deal m;
-  m.seat = kSeat.Get(p);
-  m.count = kCount.Get(p);
-  for (std::size_t i = 0; i < m.cards.size(); ++i) m.cards[i] = kCards.Get(p, i);
-  m.gameNumber = kGameNumber.Get(p);
-  return m;
-}
+Deal Deal::Decode(const Packet& p) { return Read<Deal>(p); }
+Packet Deal::Encode() const { return Write(*this, cmd::kDeal); }
 
-Packet Deal::Encode() const {
-  using namespace wire::deal;
-  Packet p(cmd::kDeal);
-  kSeat.Put(p, seat);
-  kCount.Put(p, count);
-  for (std::size_t i = 0; i < cards.size(); ++i) kCards.Put(p, cards[i], i);
-  kGameNumber.Put(p, gameNumber);
-  return p;
-}
+DeclarePrompt DeclarePrompt::Decode(const Packet& p) { return Read<DeclarePrompt>(p); }
+Packet DeclarePrompt::Encode() const { return Write(*this, cmd::kDeclarePrompt); }
 
-DeclarePrompt DeclarePrompt::Decode(const Packet& p) {
-  using namespace wire::declare_prompt;
-  return {kSeat.Get(p), kMask.Get(p), kSeconds.Get(p)};
-}
+Declaration Declaration::Decode(const Packet& p) { return Read<Declaration>(p); }
+Packet Declaration::Encode() const { return Write(*this, cmd::kDeclare); }
 
-Packet DeclarePrompt::Encode() const {
-  using namespace wire::declare_prompt;
-  Packet p(cmd::kDeclarePrompt);
-  kSeat.Put(p, seat);
-  kMask.Put(p, mask);
-  kSeconds.Put(p, seconds);
-  return p;
-}
+DeclareChoice DeclareChoice::Decode(const Packet& p) { return Read<DeclareChoice>(p); }
+Packet DeclareChoice::Encode() const { return Write(*this, cmd::kDeclare); }
 
-Declaration Declaration::Decode(const Packet& p) {
-  using namespace wire::declaration;
-  Declaration m;
-  m.seat = kSeat.Get(p);
-  m.code = kCode.Get(p);
-  m.holderA = kHolderA.Get(p);
-  m.suitA = kSuitA.Get(p);
-  m.holderB = kHolderB.Get(p);
-  m.shown = kShown.Get(p);
-  for (std::size_t s = 0; s < 4; ++s) {
-    for (std::size_t k = 0; k < decl::kColumns; ++k) m.flags[s][k] = kFlags.Get(p, s * decl::kColumns + k);
-  }
-  return m;
-}
+Turn Turn::Decode(const Packet& p) { return Read<Turn>(p); }
+Packet Turn::Encode() const { return Write(*this, cmd::kTurn); }
 
-Packet Declaration::Encode() const {
-  using namespace wire::declaration;
-  Packet p(cmd::kDeclare);
-  kSeat.Put(p, seat);
-  kCode.Put(p, code);
-  kHolderA.Put(p, holderA);
-  kSuitA.Put(p, suitA);
-  kHolderB.Put(p, holderB);
-  kShown.Put(p, shown);
-  for (std::size_t s = 0; s < 4; ++s) {
-    for (std::size_t k = 0; k < decl::kColumns; ++k) kFlags.Put(p, flags[s][k], s * decl::kColumns + k);
-  }
-  return p;
-}
+Play Play::Decode(const Packet& p) { return Read<Play>(p); }
+Packet Play::Encode() const { return Write(*this, cmd::kPlay); }
 
-DeclareChoice DeclareChoice::Decode(const Packet& p) {
-  using namespace wire::declare_choice;
-  return {kSeat.Get(p), kChoice.Get(p)};
-}
+RoundEnd RoundEnd::Decode(const Packet& p) { return Read<RoundEnd>(p); }
+Packet RoundEnd::Encode() const { return Write(*this, cmd::kRoundEnd); }
 
-Packet DeclareChoice::Encode() const {
-  using namespace wire::declare_choice;
-  Packet p(cmd::kDeclare);
-  kSeat.Put(p, seat);
-  kChoice.Put(p, choice);
-  return p;
-}
+TableStatus TableStatus::Decode(const Packet& p) { return Read<TableStatus>(p); }
+Packet TableStatus::Encode() const { return Write(*this, cmd::kTableStatus); }
 
-Turn Turn::Decode(const Packet& p) {
-  using namespace wire::turn;
-  Turn m;
-  m.seat = kSeat.Get(p);
-  m.next = kNext.Get(p);
-  m.state = kState.Get(p);
-  m.count = kCount.Get(p);
-  m.type = kType.Get(p);
-  m.pause = kPause.Get(p);
-  for (std::size_t i = 0; i < m.cards.size(); ++i) m.cards[i] = {kCardSuit.Get(p, i), kCardValue.Get(p, i)};
-  m.seconds = kSeconds.Get(p);
-  return m;
-}
-
-Packet Turn::Encode() const {
-  using namespace wire::turn;
-  Packet p(cmd::kTurn);
-  kSeat.Put(p, seat);
-  kNext.Put(p, next);
-  kState.Put(p, state);
-  kCount.Put(p, count);
-  kType.Put(p, type);
-  kPause.Put(p, pause);
-  for (std::size_t i = 0; i < cards.size(); ++i) {
-    kCardSuit.Put(p, cards[i].suit, i);
-    kCardValue.Put(p, cards[i].value, i);
-  }
-  kSeconds.Put(p, seconds);
-  return p;
-}
-
-Play Play::Decode(const Packet& p) {
-  using namespace wire::play;
-  Play m;
-  m.seat = kSeat.Get(p);
-  m.action = kAction.Get(p);
-  m.count = kCount.Get(p);
-  m.type = kType.Get(p);
-  for (std::size_t i = 0; i < m.ids.size(); ++i) m.ids[i] = kIds.Get(p, i);
-  return m;
-}
-
-Packet Play::Encode() const {
-  using namespace wire::play;
-  Packet p(cmd::kPlay);
-  kSeat.Put(p, seat);
-  kAction.Put(p, action);
-  kCount.Put(p, count);
-  kType.Put(p, type);
-  for (std::size_t i = 0; i < ids.size(); ++i) kIds.Put(p, ids[i], i);
-  return p;
-}
-
-RoundEnd RoundEnd::Decode(const Packet& p) {
-  using namespace wire::round_end;
-  RoundEnd m;
-  m.seat = kSeat.Get(p);
-  m.baseStake = kBaseStake.Get(p);
-  m.purse = kPurse.Get(p);
-  m.cardsLeft = kCardsLeft.Get(p);
-  for (std::size_t i = 0; i < m.cards.size(); ++i) m.cards[i] = kCards.Get(p, i);
-  m.place = kPlace.Get(p);
-  m.multiplier = kMultiplier.Get(p);
-  m.sign = kSign.Get(p);
-  m.total = kTotal.Get(p);
-  m.result = kResult.Get(p);
-  m.level = kLevel.Get(p);
-  for (std::size_t k = 0; k < m.flags.size(); ++k) m.flags[k] = kFlags.Get(p, k);
-  m.subtotal = kSubtotal.Get(p);
-  m.subtotalSign = kSubtotalSign.Get(p);
-  m.capped = kCapped.Get(p);
-  m.note = kNote.Get(p);
-  return m;
-}
-
-Packet RoundEnd::Encode() const {
-  using namespace wire::round_end;
-  Packet p(cmd::kRoundEnd);
-  kSeat.Put(p, seat);
-  kBaseStake.Put(p, baseStake);
-  kPurse.Put(p, purse);
-  kCardsLeft.Put(p, cardsLeft);
-  for (std::size_t i = 0; i < cards.size(); ++i) kCards.Put(p, cards[i], i);
-  kPlace.Put(p, place);
-  kMultiplier.Put(p, multiplier);
-  kSign.Put(p, sign);
-  kTotal.Put(p, total);
-  kResult.Put(p, result);
-  kLevel.Put(p, level);
-  for (std::size_t k = 0; k < flags.size(); ++k) kFlags.Put(p, flags[k], k);
-  kSubtotal.Put(p, subtotal);
-  kSubtotalSign.Put(p, subtotalSign);
-  kCapped.Put(p, capped);
-  kNote.Put(p, note);
-  return p;
-}
-
-TableStatus TableStatus::Decode(const Packet& p) {
-  using namespace wire::status;
-  TableStatus m;
-  m.kind = kKind.Get(p);
-  if (m.kind == kStart) {
-    m.shuffleNext = kShuffleNext.Get(p);
-    m.shuffleNow = kShuffleNow.Get(p);
-    m.wealth = static_cast<std::int32_t>(kWealth.Get(p));
-  } else if (m.kind >= kCoinCheck) {
-    m.seats = kSeats.Get(p);
-    m.roomHint = kRoomHint.Get(p);
-  }
-  return m;
-}
-
-Packet TableStatus::Encode() const {
-  using namespace wire::status;
-  Packet p(cmd::kTableStatus);
-  kKind.Put(p, kind);
-  if (kind == kStart) {
-    kShuffleNext.Put(p, shuffleNext);
-    kShuffleNow.Put(p, shuffleNow);
-    kWealth.Put(p, static_cast<std::uint32_t>(wealth));
-  } else if (kind >= kCoinCheck) {
-    kSeats.Put(p, seats);
-    kRoomHint.Put(p, roomHint);
-  }
-  return p;
-}
-
-SeatAction SeatAction::Decode(const Packet& p) {
-  using namespace wire::seat_action;
-  return {kSeat.Get(p), kAction.Get(p)};
-}
-
-Packet SeatAction::Encode() const {
-  using namespace wire::seat_action;
-  Packet p(cmd::kTableStatus);
-  kSeat.Put(p, seat);
-  kAction.Put(p, action);
-  return p;
-}
+SeatAction SeatAction::Decode(const Packet& p) { return Read<SeatAction>(p); }
+Packet SeatAction::Encode() const { return Write(*this, cmd::kTableStatus); }
 
 Login Login::Decode(const Packet& p) {
-  using namespace wire::login;
-  Login m;
+  Login m = Read<Login>(p);
   m.command = p.command();
-  m.account = kAccount.GetRaw(p);
-  m.password = kPassword.GetRaw(p);
-  m.gameNumber = kGameNumber.Get(p);
   return m;
 }
+Packet Login::Encode() const { return Write(*this, command); }
 
-Packet Login::Encode() const {
-  using namespace wire::login;
-  Packet p(command);
-  kZero.Put(p, 0);
-  kOne.Put(p, 1);
-  kAccount.PutRaw(p, account);
-  kPassword.PutRaw(p, password);
-  kGameNumber.Put(p, gameNumber);
-  return p;
-}
+LoginReply LoginReply::Decode(const Packet& p) { return Read<LoginReply>(p); }
+Packet LoginReply::Encode() const { return Write(*this, cmd::kLogin); }
 
-LoginReply LoginReply::Decode(const Packet& p) {
-  using namespace wire::login_reply;
-  return {kResult.Get(p), kAutoHideAfter.Get(p), kCountdown.Get(p), kAdAddress.Get(p)};
-}
+ChatLine ChatLine::Decode(const Packet& p) { return Read<ChatLine>(p); }
+Packet ChatLine::Encode() const { return Write(*this, cmd::kChat); }
 
-Packet LoginReply::Encode() const {
-  using namespace wire::login_reply;
-  Packet p(cmd::kLogin);
-  kResult.Put(p, result);
-  kAutoHideAfter.Put(p, autoHideAfter);
-  kCountdown.Put(p, countdown);
-  kAdAddress.Put(p, adAddress);
-  return p;
-}
+PlayerInfo PlayerInfo::Decode(const Packet& p) { return Read<PlayerInfo>(p); }
+Packet PlayerInfo::Encode() const { return Write(*this, cmd::kPlayerInfo); }
 
-ChatLine ChatLine::Decode(const Packet& p) {
-  using namespace wire::chat;
-  ChatLine m;
-  m.seat = kSeat.Get(p);
-  m.voice = kVoice.Get(p);
-  m.target = kTarget.Get(p);
-  m.voiceLetter = kVoiceLetter.Get(p);
-  m.voiceNumber = kVoiceNumber.Get(p);
-  m.text = WholeCharacters(kText.GetRaw(p));
-  return m;
-}
-
-Packet ChatLine::Encode() const {
-  using namespace wire::chat;
-  Packet p(cmd::kChat);
-  kSeat.Put(p, seat);
-  kVoice.Put(p, voice);
-  kTarget.Put(p, target);
-  kVoiceLetter.Put(p, voiceLetter);
-  kVoiceNumber.Put(p, voiceNumber);
-  const std::string within = text.substr(0, std::min(text.find('\0'), kText.field.width));
-  kText.PutRaw(p, WholeCharacters(within));
-  return p;
-}
-
-PlayerInfo PlayerInfo::Decode(const Packet& p) {
-  using namespace wire::player_info;
-  PlayerInfo m;
-  m.ownSeat = kOwnSeat.Get(p);
-  m.nickname = kNickname.Get(p);
-  m.portrait = kPortrait.Get(p);
-  m.sex = kSex.Get(p);
-  m.location = kLocation.Get(p);
-  m.points = kPoints.Get(p);
-  m.credit = kCredit.Get(p);
-  m.coins = kCoins.Get(p);
-  m.games = kGames.Get(p);
-  m.level = kLevel.Get(p);
-  m.draws = kDraws.Get(p);
-  m.leaves = kLeaves.Get(p);
-  m.experience = kExperience.Get(p);
-  m.logins = kLogins.Get(p);
-  m.drops = kDrops.Get(p);
-  m.wins = kWins.Get(p);
-  m.losses = kLosses.Get(p);
-  m.account = kAccount.Get(p);
-  m.tag = kTag.Get(p);
-  m.ready = kReady.Get(p);
-  m.voiceSet = kVoiceSet.Get(p);
-  m.voiceNo = kVoiceNo.Get(p);
-  m.seat = kSeat.Get(p);
-  m.wealth = kWealth.Get(p);
-  m.noPlugin = kNoPlugin.Get(p);
-  return m;
-}
-
-Packet PlayerInfo::Encode() const {
-  using namespace wire::player_info;
-  Packet p(cmd::kPlayerInfo);
-  kOwnSeat.Put(p, ownSeat);
-  kNickname.Put(p, nickname);
-  kPortrait.Put(p, portrait);
-  kSex.Put(p, sex);
-  kLocation.Put(p, location);
-  kPoints.Put(p, points);
-  kCredit.Put(p, credit);
-  kCoins.Put(p, coins);
-  kGames.Put(p, games);
-  kLevel.Put(p, level);
-  kDraws.Put(p, draws);
-  kLeaves.Put(p, leaves);
-  kExperience.Put(p, experience);
-  kLogins.Put(p, logins);
-  kDrops.Put(p, drops);
-  kWins.Put(p, wins);
-  kLosses.Put(p, losses);
-  kAccount.Put(p, account);
-  kTag.Put(p, tag);
-  kReady.Put(p, ready);
-  kVoiceSet.Put(p, voiceSet);
-  kVoiceNo.Put(p, voiceNo);
-  kSeat.Put(p, seat);
-  kWealth.Put(p, wealth);
-  kNoPlugin.Put(p, noPlugin);
-  return p;
-}
-
+// The name's first byte travels one above its code when the shift flag says so.
 PlayerLeft PlayerLeft::Decode(const Packet& p) {
   using namespace wire::player_left;
   PlayerLeft m;
@@ -409,61 +372,24 @@ Packet PlayerLeft::Encode() const {
   return p;
 }
 
-ServerClose ServerClose::Decode(const Packet& p) { return {wire::server_close::kText.Get(p)}; }
+ServerClose ServerClose::Decode(const Packet& p) { return Read<ServerClose>(p); }
+Packet ServerClose::Encode() const { return Write(*this, cmd::kServerClose); }
 
-Packet ServerClose::Encode() const {
-  Packet p(cmd::kServerClose);
-  wire::server_close::kText.Put(p, text);
-  return p;
-}
+PlayerReady PlayerReady::Decode(const Packet& p) { return Read<PlayerReady>(p); }
+Packet PlayerReady::Encode() const { return Write(*this, cmd::kPlayerReady); }
 
-PlayerReady PlayerReady::Decode(const Packet& p) {
-  using namespace wire::player_ready;
-  return {kReady.Get(p), kName.Get(p)};
-}
+KeepAlive KeepAlive::Decode(const Packet& p) { return Read<KeepAlive>(p); }
+Packet KeepAlive::Encode() const { return Write(*this, cmd::kKeepAlive); }
 
-Packet PlayerReady::Encode() const {
-  using namespace wire::player_ready;
-  Packet p(cmd::kPlayerReady);
-  kReady.Put(p, ready);
-  kName.Put(p, name);
-  return p;
-}
-
-KeepAlive KeepAlive::Decode(const Packet& p) { return {wire::keep_alive::kSeat.Get(p)}; }
-
-Packet KeepAlive::Encode() const {
-  Packet p(cmd::kKeepAlive);
-  wire::keep_alive::kSeat.Put(p, seat);
-  return p;
-}
-
-ReconnectReply ReconnectReply::Decode(const Packet& p) { return {wire::reconnect_reply::kResult.Get(p)}; }
-
-Packet ReconnectReply::Encode() const {
-  Packet p(cmd::kReconnectReply);
-  wire::reconnect_reply::kResult.Put(p, result);
-  return p;
-}
+ReconnectReply ReconnectReply::Decode(const Packet& p) { return Read<ReconnectReply>(p); }
+Packet ReconnectReply::Encode() const { return Write(*this, cmd::kReconnectReply); }
 
 CoinChange CoinChange::Decode(const Packet& p) {
-  using namespace wire::coins;
-  CoinChange m;
+  CoinChange m = Read<CoinChange>(p);
   m.command = p.command();
-  m.sign = kSign.Get(p);
-  m.amount = kAmount.Get(p);
-  m.account = kAccount.GetRaw(p);
   return m;
 }
-
-Packet CoinChange::Encode() const {
-  using namespace wire::coins;
-  Packet p(command);
-  kSign.Put(p, sign);
-  kAmount.Put(p, amount);
-  kAccount.PutRaw(p, account.substr(0, std::min(account.find('\0'), kAccount.field.width)));
-  return p;
-}
+Packet CoinChange::Encode() const { return Write(*this, command); }
 
 }  // namespace msg
 

@@ -84,8 +84,8 @@ std::string Packet::GetZeroTerminated(std::size_t offset, std::size_t width) con
 
 void Packet::PutBytes(std::size_t offset, std::size_t width, std::string_view raw) {
   Check(offset, width);
-  if (raw.size() > width) throw PacketRangeError("text of " + std::to_string(raw.size()) + " bytes in a field of " +
-                                                 std::to_string(width));
+  if (raw.size() > width)
+    throw PacketRangeError("text of " + std::to_string(raw.size()) + " bytes in a field of " + std::to_string(width));
   std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), width, std::uint8_t{0});
   std::copy(raw.begin(), raw.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset));
 }

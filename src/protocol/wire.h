@@ -75,10 +75,10 @@ namespace jj::wire {
 
 // S->C 1, at the start of a game: the receiver's hand, in one packet or two.
 namespace deal {
-inline constexpr U8 kSeat{"seat", 6};                    // the receiver's own seat mask
-inline constexpr U8 kCount{"count", 8};                  // card codes in this packet
-inline constexpr U32Le kCards{"cards", 16, 10};          // card codes
-inline constexpr U32Le kGameNumber{"gameNumber", 268};   // also in the reconnect request
+inline constexpr U8 kSeat{"seat", 6};                   // the receiver's own seat mask
+inline constexpr U8 kCount{"count", 8};                 // card codes in this packet
+inline constexpr U32Le kCards{"cards", 16, 10};         // card codes
+inline constexpr U32Le kGameNumber{"gameNumber", 268};  // also in the reconnect request
 inline constexpr auto kFields = Fields(kSeat, kCount, kCards, kGameNumber);
 static_assert(LayoutFits(kFields));
 }  // namespace deal
@@ -95,11 +95,11 @@ static_assert(LayoutFits(kFields));
 // S->C 3, after every declaration: who declared what, the key fives it reveals, the flag table.
 namespace declaration {
 inline constexpr U8 kSeat{"seat", 6};
-inline constexpr U16Be kCode{"code", 8};         // a decl bit, or decl::kSummary
-inline constexpr U8 kHolderA{"holderA", 12};     // seat mask of the five of diamonds' holder
-inline constexpr U8 kSuitA{"suitA", 13};         // the suit shown for it
-inline constexpr U8 kHolderB{"holderB", 14};     // seat mask of the five of hearts' holder
-inline constexpr U8 kShown{"shown", 15};         // the second suit, the suit shown, or a picture number + 2
+inline constexpr U16Be kCode{"code", 8};      // a decl bit, or decl::kSummary
+inline constexpr U8 kHolderA{"holderA", 12};  // seat mask of the five of diamonds' holder
+inline constexpr U8 kSuitA{"suitA", 13};      // the suit shown for it
+inline constexpr U8 kHolderB{"holderB", 14};  // seat mask of the five of hearts' holder
+inline constexpr U8 kShown{"shown", 15};      // the second suit, the suit shown, or a picture number + 2
 inline constexpr U8 kFlags{"flags", 36, 4 * decl::kColumns};  // decl::kColumns per server seat
 inline constexpr auto kFields = Fields(kSeat, kCode, kHolderA, kSuitA, kHolderB, kShown, kFlags);
 static_assert(LayoutFits(kFields));
@@ -117,10 +117,10 @@ static_assert(LayoutFits(kFields));
 namespace turn {
 inline constexpr U8 kSeat{"seat", 6};
 inline constexpr U8 kNext{"next", 11};
-inline constexpr U8 kState{"state", 15};  // round_state
-inline constexpr U8 kCount{"count", 17};  // cards played, 0 for a pass
-inline constexpr U8 kType{"type", 18};    // play type
-inline constexpr U8 kPause{"pause", 19};  // 1: the client pauses half a second to show the play
+inline constexpr U8 kState{"state", 15};                 // round_state
+inline constexpr U8 kCount{"count", 17};                 // cards played, 0 for a pass
+inline constexpr U8 kType{"type", 18};                   // play type
+inline constexpr U8 kPause{"pause", 19};                 // 1: the client pauses half a second to show the play
 inline constexpr U8 kCardSuit{"cardSuit", 20, 10, 4};    // per card: suit mask,
 inline constexpr U8 kCardValue{"cardValue", 21, 10, 4};  // order value, two unused bytes
 inline constexpr U8 kSeconds{"seconds", 255};            // the next player's clock
@@ -150,9 +150,9 @@ inline constexpr U8 kCardsLeft{"cardsLeft", 16};
 inline constexpr U32Le kCards{"cards", 20, 10};  // the cards still held
 inline constexpr U8 kPlace{"place", 60};
 inline constexpr U8 kMultiplier{"multiplier", 61};
-inline constexpr U8 kSign{"sign", 62};             // 1 won, 2 lost
-inline constexpr U64Le kTotal{"total", 63};        // magnitude
-inline constexpr U64Le kResult{"result", 71};      // magnitude after the table's cut
+inline constexpr U8 kSign{"sign", 62};         // 1 won, 2 lost
+inline constexpr U64Le kTotal{"total", 63};    // magnitude
+inline constexpr U64Le kResult{"result", 71};  // magnitude after the table's cut
 inline constexpr U8 kLevel{"level", 79};
 inline constexpr U8 kFlags{"flags", 80, decl::kColumns};
 inline constexpr U64Le kSubtotal{"subtotal", 147};  // magnitude before wealth doubling
@@ -181,7 +181,7 @@ inline constexpr U32Le kWealth{"wealth", 16};         // signed wealth multiplie
 inline constexpr auto kStartFields = Fields(kKind, kShuffleNext, kShuffleNow, kWealth);
 static_assert(LayoutFits(kStartFields));
 // After a game: players without enough coins are removed.
-inline constexpr U8 kSeats{"seats", 6};        // masks of the players removed
+inline constexpr U8 kSeats{"seats", 6};         // masks of the players removed
 inline constexpr U8 kRoomHint{"roomHint", 11};  // masks told to change room (coins left)
 inline constexpr auto kCoinCheckFields = Fields(kKind, kSeats, kRoomHint);
 static_assert(LayoutFits(kCoinCheckFields));
@@ -199,11 +199,11 @@ inline constexpr std::uint8_t kReady = 1;
 
 // C->S 18 at start-up, and C->S 28 (the same packet) to come back into the running game.
 namespace login {
-inline constexpr U8 kZero{"zero", 2};  // 0, set explicitly
-inline constexpr U8 kOne{"one", 14};   // always 1
-inline constexpr Text kAccount{"account", 16, 16, Encoding::kSingleByte};    // no terminator needed
+inline constexpr U8 kZero{"zero", 2};                                         // 0, set explicitly
+inline constexpr U8 kOne{"one", 14};                                          // always 1
+inline constexpr Text kAccount{"account", 16, 16, Encoding::kSingleByte};     // no terminator needed
 inline constexpr Text kPassword{"password", 32, 228, Encoding::kSingleByte};  // up to the stamp
-inline constexpr U32Le kGameNumber{"gameNumber", 268};  // command 28: the running game
+inline constexpr U32Le kGameNumber{"gameNumber", 268};                        // command 28: the running game
 inline constexpr auto kFields = Fields(kZero, kOne, kAccount, kPassword, kGameNumber);
 static_assert(LayoutFits(kFields));
 }  // namespace login
@@ -223,9 +223,9 @@ inline constexpr std::uint8_t kCannotStart = 2;  // any other value: credentials
 // Both ways, 19: a chat line. A PayloadLength of 272 or 260 marks a plug-in message instead,
 // whatever the other bytes hold.
 namespace chat {
-inline constexpr U8 kSeat{"seat", 6};                // C->S the sender; S->C the sender, 0 = the server
-inline constexpr U8 kVoice{"voice", 9};              // S->C 1 = the line carries a voice code
-inline constexpr U8 kTarget{"target", 11};           // addressed seat mask, 0 = everybody
+inline constexpr U8 kSeat{"seat", 6};       // C->S the sender; S->C the sender, 0 = the server
+inline constexpr U8 kVoice{"voice", 9};     // S->C 1 = the line carries a voice code
+inline constexpr U8 kTarget{"target", 11};  // addressed seat mask, 0 = everybody
 inline constexpr U8 kVoiceLetter{"voiceLetter", 13};
 inline constexpr U8 kVoiceNumber{"voiceNumber", 15};
 inline constexpr Text kText{"text", 16, 200, Encoding::kMixed};
@@ -268,16 +268,15 @@ inline constexpr Text kVoiceNo{"voiceNo", 218, 8, Encoding::kSingleByte};
 inline constexpr U8 kSeat{"seat", 226};  // seat mask of the described player
 inline constexpr U32Le kWealth{"wealth", 234};
 inline constexpr U8 kNoPlugin{"noPlugin", 255};  // 1: the props plug-in is not used
-inline constexpr auto kFields =
-    Fields(kOwnSeat, kNickname, kPortrait, kSex, kLocation, kPoints, kCredit, kCoins, kGames, kLevel, kDraws, kLeaves,
-           kExperience, kLogins, kDrops, kWins, kLosses, kAccount, kTag, kReady, kVoiceSet, kVoiceNo, kSeat, kWealth,
-           kNoPlugin);
+inline constexpr auto kFields = Fields(kOwnSeat, kNickname, kPortrait, kSex, kLocation, kPoints, kCredit, kCoins,
+                                       kGames, kLevel, kDraws, kLeaves, kExperience, kLogins, kDrops, kWins, kLosses,
+                                       kAccount, kTag, kReady, kVoiceSet, kVoiceNo, kSeat, kWealth, kNoPlugin);
 static_assert(LayoutFits(kFields));
 }  // namespace player_info
 
 // S->C 21: a player left the table.
 namespace player_left {
-inline constexpr U8 kShifted{"shifted", 8};            // 1 = the name's first byte is one above its code
+inline constexpr U8 kShifted{"shifted", 8};           // 1 = the name's first byte is one above its code
 inline constexpr U8 kCountdownFlag{"countdown", 11};  // 1 = a 10-second ready countdown, else 15
 inline constexpr Text kName{"name", 16, 16, Encoding::kSingleByte};
 inline constexpr auto kFields = Fields(kShifted, kCountdownFlag, kName);

@@ -61,12 +61,12 @@ void Tick(Session& s) {
     s.bidTicks = 0;
   }
 
-  if (s.SessionActive && RunIfDue(slots[slot::kPlayCountdown], period::kSecond,
-                                  [&] { events.RunTask(PumpTask::kPlayCountdown); })) {
+  if (s.SessionActive &&
+      RunIfDue(slots[slot::kPlayCountdown], period::kSecond, [&] { events.RunTask(PumpTask::kPlayCountdown); })) {
     slots[slot::kPlayCountdown].counter = 0;
   }
-  if (s.SessionActive && RunIfDue(slots[slot::kReadyCountdown], period::kSecond,
-                                  [&] { events.RunTask(PumpTask::kReadyCountdown); })) {
+  if (s.SessionActive &&
+      RunIfDue(slots[slot::kReadyCountdown], period::kSecond, [&] { events.RunTask(PumpTask::kReadyCountdown); })) {
     slots[slot::kReadyCountdown].counter = 0;
   }
   if (slots[slot::kReadyCountdown].counter >= period::kSecond) slots[slot::kReadyCountdown].counter = 0;

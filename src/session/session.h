@@ -15,7 +15,6 @@
 
 namespace jj {
 
-
 // A byte ring of exactly 128 packets. Producers and consumers move whole packets, so a packet
 // never wraps around the end.
 class ByteRing {

@@ -40,22 +40,21 @@ std::vector<Case> Cases() {
   flags[2][7] = 1;
   flags[0][1] = 1;
 
-  RoundEndRecord r;
-  r.seat = 3;
-  r.stake = 300;
-  r.goldBars = true;
-  r.cardsLeft = {C(kEight, kHearts, 0x21)};
+  msg::RoundEnd r;
+  r.baseStake = 300;
+  r.purse = 1;
   r.place = 4;
   r.multiplier = 8;
   r.sign = 2;
   r.total = 0x0102;
-  r.after = 0x0304;
+  r.result = 0x0304;
   r.level = 7;
   r.flags = {1, 0, 0, 0, 0, 0, 1, 0};
   r.subtotal = 0x0506;
   r.subtotalSign = 2;
-  r.capped = true;
+  r.capped = 1;
   r.note = "平局";
+  const Card left[] = {C(kEight, kHearts, 0x21)};
   const std::string note = codepage::FromUtf8("平局");
 
   const Card deal[] = {C(kThree, kHearts, 0x21), C(kFive, kDiamonds, 0x02)};
@@ -98,7 +97,7 @@ std::vector<Case> Cases() {
         {25, 18},
         {255, 20}}},
       {"round end",
-       RoundEndPacket(r),
+       RoundEndPacket(3, left, r),
        9,
        {{6, 8},
         {8, 0},
