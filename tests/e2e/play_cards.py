@@ -2,35 +2,20 @@
 seats it with three bots, and real mouse clicks on the X server raise and play cards.
 
 An illegal selection shows the rule notice and sends nothing; a legal play leaves as command 7;
-then the test stops clicking and the client's own clock plays the game out.
+then the test stops clicking and the client's own clock plays the game out. Where to click comes
+from the layout the client writes.
 """
 import os
-import re
 import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_common import Run, client_env, free_displays  # noqa: E402
+import harness  # noqa: E402
 
-BUILD = sys.argv[1]
-DOCS = sys.argv[2] if len(sys.argv) > 2 else None
 TURN_SECONDS = 6
-
-# Design geometry of the full table: the window sits at the screen's origin with the canvas at (8, 20).
-CANVAS_X, CANVAS_Y = 8, 20
-HAND_Y = 565
-CARD_W, CARD_H = 90, 120
-
-run = Run(BUILD, "jinjiu-e2e-")
-run.logs.append("lobby.log")
-read, fail, wait_for = run.read, run.fail, run.wait_for
-
-
-# ---- the transcript: packets of the one human connection ----
-
-def packets(direction, command):
-    return [p for _, p in run.transcript(direction, command)]
+TABLE = "MainForm"
 
 
 def card_value(code):
@@ -45,73 +30,38 @@ def card_id(code):
     return code >> 24
 
 
-def dealt_hand():
-    deals = packets("out", 1)
-    if not deals:
-        return None
-    codes = []
-    for p in deals:
-        n = p[8]
-        codes += [int.from_bytes(p[16 + 4 * k:20 + 4 * k], "little") for k in range(n)]
-    # The client's order: value high to low, then the larger suit mask first.
-    return sorted(codes, key=lambda c: (card_value(c), card_suit(c)), reverse=True)
+with harness.Run("play_cards") as run:
 
+    # ---- the transcript: packets of the one human connection ----
 
-def played_ids():
-    ids = set()
-    for p in packets("in", 7):
-        if p[15] == 2:
-            ids.update(p[20:20 + p[17]])
-    return ids
+    def packets(direction, command):
+        return [p.data for p in run.transcript(direction, command)]
 
+    def dealt_hand():
+        deals = packets("out", 1)
+        if not deals:
+            return None
+        codes = []
+        for p in deals:
+            codes += [int.from_bytes(p[16 + 4 * k:20 + 4 * k], "little") for k in range(p[8])]
+        if len(codes) < 10:
+            return None
+        # The client's order: value high to low, then the larger suit mask first.
+        return sorted(codes, key=lambda c: (card_value(c), card_suit(c)), reverse=True)
 
-def own_seat():
-    deals = packets("out", 1)
-    return deals[0][6] & 0x0F if deals else None
+    def played_ids():
+        ids = set()
+        for p in packets("in", 7):
+            if p[15] == 2:
+                ids.update(p[20:20 + p[17]])
+        return ids
 
-
-# ---- the X server ----
-
-def xdotool(*args):
-    subprocess.run(["xdotool"] + [str(a) for a in args], check=True, env=env)
-
-
-def click(x, y, button=1):
-    xdotool("mousemove", x, y)
-    time.sleep(0.05)
-    xdotool("click", button)
-    time.sleep(0.15)
-
-
-def card_point(slot, count, compacted):
-    """Screen point on the visible strip of a hand card (the last card shows whole)."""
-    left = (340 if compacted else 300) + 19.8 * slot
-    x = CANVAS_X + left + (CARD_W / 2 if slot == count - 1 else 8)
-    return int(x), CANVAS_Y + HAND_Y + CARD_H // 2
-
-
-def right_click_table():
-    click(CANVAS_X + 500, CANVAS_Y + 330, 3)
-
-
-env = client_env(run, free_displays(1)[0], "alice")
-
-try:
-    run.start_display(env["DISPLAY"])
-    run.write("accounts", "alice:s3cret\n")
-    run.write("password", "s3cret")
-    port = run.start_server(["--accounts", run.path("accounts"), "--bots", "3", "--seed", "11", "--bot-delay", "500",
-                             "--auto-hide", "1", "--turn-seconds", str(TURN_SECONDS), "--bid-seconds", "2"])
-    run.start([os.path.join(run.bin, "jinjiu-lobby"), "--client", os.path.join(run.bin, "jinjiu"), "--port", str(port),
-               "--account", "alice", "--password-file", run.path("password")], log="lobby.log", env=env)
-    wait_for(lambda: "连接服务器成功" in read("lobby.log"), 20, "the login")
-    hand = wait_for(dealt_hand, 30, "the deal")
-    seat = own_seat()
-    wait_for(lambda: "1127" in read("lobby.log"), 10, "the deal to reach the client")
-    time.sleep(2.5)  # the slide animation of ten cards
+    def remaining():
+        played = played_ids()
+        return [c for c in hand if card_id(c) not in played]
 
     def my_turn():
-        """The newest turn report hands the turn to us: (state, count on the table, its value)."""
+        """The newest turn report hands the turn to us: (state, reports so far, count and value on the table)."""
         reports = packets("out", 6)
         if not reports:
             return None
@@ -121,71 +71,117 @@ try:
         table = [r for r in reports if r[17] > 0]
         return last[15], len(reports), (table[-1][17], table[-1][21]) if table else (0, 0)
 
-    played_before = False
-    illegal_checked = False
-    deadline = time.time() + 120
-    while time.time() < deadline:
-        turn = wait_for(my_turn, 90, "the local player's turn")
-        state, reports, (table_count, table_value) = turn
-        remaining = [c for c in hand if card_id(c) not in played_ids()]
-        n = len(remaining)
-        leading = state in (1, 9)
-        first_lead = state == 9 and len(played_ids()) == 0 and reports <= 1
-        time.sleep(0.6)  # the client shows the turn
+    # ---- the table on the screen ----
 
-        if not illegal_checked and n >= 2 and card_value(remaining[0]) != card_value(remaining[-1]):
-            sent_before = len(packets("in", 7))
-            click(*card_point(0, n, played_before))
-            click(*card_point(n - 1, n, played_before))
+    def hand_on_screen(layout, count):
+        """The hand's card controls left to right once all of them lie in their places, else None."""
+        table = layout.form(TABLE)
+        if not table:
+            return None
+        cards = table.all("cardImage0")
+        # Played cards stay on the table in the same controls, drawn smaller than the hand.
+        if cards:
+            size = max((c["width"], c["height"]) for c in cards)
+            cards = [c for c in cards if (c["width"], c["height"]) == size]
+        if len(cards) != count:
+            return None
+        steps = [b["x"] - a["x"] for a, b in zip(cards, cards[1:])]
+        if steps and (max(steps) - min(steps) > 1 or min(steps) <= 0):
+            return None  # a card still slides in, or the hand is being laid out again
+        return cards
+
+    def card_top(index):
+        c = alice.layout().control(TABLE, "cardImage0", index)
+        return c["y"] if c and c["visible"] else None
+
+    def toggle_card(card):
+        """A left click on a hand card, which rises or drops back."""
+        before = card_top(card["index"])
+        alice.click(TABLE, "cardImage0", card["index"])
+        run.wait_for(lambda: card_top(card["index"]) not in (None, before), 5,
+                     "card %d to move after the click" % card["index"])
+
+    def right_click_table():
+        alice.click(TABLE, "Pic1", button=3)
+
+    def sent_plays():
+        return len(packets("in", 7))
+
+    run.write("accounts", "alice:s3cret\n")
+    run.start_server(["--accounts", run.path("accounts"), "--bots", "3", "--seed", "11", "--bot-delay", "500",
+                      "--auto-hide", "1", "--turn-seconds", str(TURN_SECONDS), "--bid-seconds", "2"])
+    alice = run.person("alice", run.start_display())
+    alice.start_lobby("s3cret")
+    alice.wait_line("连接服务器成功", 20, "the login")
+    alice.wait_form(TABLE)
+    hand = run.wait_for(dealt_hand, 30, "the deal")
+    seat = packets("out", 1)[0][6] & 0x0F
+
+    illegal_checked = False
+    deadline = time.monotonic() + 120
+    while time.monotonic() < deadline:
+        state, reports, (table_count, table_value) = run.wait_for(my_turn, 90, "the local player's turn")
+        left = remaining()
+        n = len(left)
+        leading = state in (1, 9)
+        first_lead = state == 9 and not played_ids() and reports <= 1
+        # The client shows the turn: its play buttons and the whole hand in place.
+        cards = alice.wait_layout(lambda l: l.shown(TABLE, "Operation", 0) and hand_on_screen(l, n), 10,
+                                  "the play buttons and a hand of %d cards on the table" % n)
+        sent_before = sent_plays()
+
+        if not illegal_checked and n >= 2 and card_value(left[0]) != card_value(left[-1]):
+            notices = alice.count("form ChuPai shown")
+            toggle_card(cards[0])
+            toggle_card(cards[-1])
             right_click_table()
-            wait_for(lambda: "form ChuPai shown" in read("lobby.log"), 5, "the rule notice")
-            time.sleep(0.5)
-            if len(packets("in", 7)) != sent_before:
-                fail("an illegal selection was sent")
-            click(*card_point(0, n, played_before))
-            click(*card_point(n - 1, n, played_before))
+            run.wait_for(lambda: alice.count("form ChuPai shown") > notices, 5, "the rule notice")
+            if sent_plays() != sent_before:
+                run.fail("an illegal selection was sent")
+            toggle_card(cards[0])
+            toggle_card(cards[-1])
             illegal_checked = True
 
         # A legal play: the eight of hearts on the first lead, the lowest card on a later lead, the
         # lowest group that beats the table when following.
         choice = None
         if leading:
-            heart_eight = [k for k, c in enumerate(remaining) if card_value(c) == 8 and card_suit(c) == 4]
+            heart_eight = [k for k, c in enumerate(left) if card_value(c) == 8 and card_suit(c) == 4]
             choice = heart_eight[:1] if first_lead else [n - 1]
         else:
             for k in range(n - 1, -1, -1):
-                group = [j for j in range(n) if card_value(remaining[j]) == card_value(remaining[k])]
-                if card_value(remaining[k]) > table_value and len(group) >= table_count and table_count <= 4:
+                group = [j for j in range(n) if card_value(left[j]) == card_value(left[k])]
+                if card_value(left[k]) > table_value and len(group) >= table_count and table_count <= 4:
                     choice = group[:table_count]
                     break
         if not choice:
-            sent_before = len(packets("in", 7))
-            click(CANVAS_X + 400 + 2 * 78 + 30, CANVAS_Y + 470 + 20)  # 过
-            wait_for(lambda: len(packets("in", 7)) > sent_before, 5, "the pass")
-            wait_for(lambda: my_turn() is None, 10, "the turn to move on")
+            alice.click(TABLE, "Operation", 2)  # 过
+            run.wait_for(lambda: sent_plays() > sent_before, 5, "the pass")
+            run.wait_for(lambda: my_turn() is None, 10, "the turn to move on")
             continue
         for k in choice:
-            click(*card_point(k, n, played_before))
-        sent_before = len(packets("in", 7))
+            toggle_card(cards[k])
         right_click_table()
-        wait_for(lambda: len(packets("in", 7)) > sent_before, 5, "the legal play")
-        last = packets("in", 7)[-1]
-        want = sorted(card_id(remaining[k]) for k in choice)
-        if last[15] != 2 or sorted(last[20:20 + last[17]]) != want:
-            fail("the play sent %s, not the chosen cards %s" % (last[20:20 + last[17]].hex(), want))
-        time.sleep(0.3)
-        if DOCS:
-            subprocess.run(["import", "-window", "root", "-crop", "1040x796+0+0", "+repage",
-                            os.path.join(DOCS, "game-in-progress.png")], env=env, check=False)
+        run.wait_for(lambda: sent_plays() > sent_before, 5, "the legal play")
+        # The server takes packets in order: an illegal selection sent above would come first.
+        sent = packets("in", 7)[sent_before:]
+        want = sorted(card_id(left[k]) for k in choice)
+        if len(sent) != 1 or sent[0][15] != 2 or sorted(sent[0][20:20 + sent[0][17]]) != want:
+            run.fail("the client sent %s, not only the chosen cards %s"
+                     % ([p[20:20 + p[17]].hex() for p in sent], want))
+        if run.pictures:
+            alice.wait_layout(lambda l: hand_on_screen(l, n - len(choice)), 5, "the hand without the played cards")
+            table = alice.layout().form(TABLE)
+            subprocess.run(["import", "-window", "root", "-crop",
+                            "%dx%d+%d+%d" % (table.width, table.height, table.x, table.y), "+repage",
+                            os.path.join(run.pictures, "game-in-progress.png")], env=alice.env, check=False)
         break
     else:
-        fail("never found a turn to play")
+        run.fail("never found a turn to play")
     if not illegal_checked:
-        fail("never had two different cards to try an illegal play with")
+        run.fail("never had two different cards to try an illegal play with")
 
     # Hands off: the clock plays for the player; after the first time-out the table hides itself
     # (the server asks for that after one) and plays on its own until the game ends.
-    wait_for(lambda: re.search(r"game 1 over", read("server.log")), 240, "the end of the game")
-    print("e2e play_cards: passed (%d plays and passes sent by the client)" % len(packets("in", 7)))
-finally:
-    run.close()
+    run.wait_line("server.log", "game 1 over", 240, "the end of the game")
+    print("e2e play_cards: passed (%d plays and passes sent by the client)" % sent_plays())

@@ -1,0 +1,494 @@
+"""What every end-to-end test shares: a private work folder, the real programs it starts (server,
+lobby stand-ins that launch the client, Xvfb), waiting on what they show, the table's layout as the
+client writes it, and clean-up.
+
+A test script takes the build folder as its first argument and, optionally, a folder to save
+pictures of the table into as its second. Every wait has a deadline and ends the test with the
+logs when it runs out.
+"""
+import collections
+import json
+import os
+import random
+import re
+import select
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True
+
+POLL_SECONDS = 0.03
+# The client reads the server's port as a signed 16-bit number, so it cannot be left to the system.
+PORTS = range(20000, 32768)
+SCREEN = "1280x1024x24"
+
+Packet = collections.namedtuple("Packet", "ms connection data")
+
+
+class Run:
+    """One test run: its work folder, the processes it started, the logs it shows when it fails."""
+
+    def __init__(self, name):
+        if len(sys.argv) < 2:
+            sys.exit("usage: %s BUILD_FOLDER [PICTURE_FOLDER]" % sys.argv[0])
+        self.name = name
+        self.bin = os.path.join(os.path.abspath(sys.argv[1]), "bin")
+        self.pictures = sys.argv[2] if len(sys.argv) > 2 else None
+        self.work = tempfile.mkdtemp(prefix="jinjiu-e2e-%s-" % name)  # mode 0700
+        self.procs = []  # (name, Popen), in start order
+        self.clients = []  # pids of clients the lobbies launched
+        self.logs = []
+        self.server_port = None
+        self.runtime = self.private_folder("run")
+        # Stopped from outside, the run still ends what it started.
+        signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
+
+    # ---- the run as a whole ----
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, value, trace):
+        self.close()
+        return False
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def read(self, name):
+        try:
+            with open(self.path(name), encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def write(self, name, text):
+        with open(self.path(name), "w") as f:
+            f.write(text)
+
+    def private_folder(self, name):
+        folder = self.path(name)
+        os.mkdir(folder, 0o700)
+        os.chmod(folder, 0o700)
+        return folder
+
+    def fail(self, message):
+        print("FAIL: " + message)
+        for name in self.logs:
+            text = self.read(name)
+            print("--- %s%s" % (name, " (end)" if len(text) > 8000 else ""))
+            print(text[-8000:])
+        sys.stdout.flush()
+        raise SystemExit(1)
+
+    def poll(self, predicate, seconds):
+        """The first true value of predicate within the time, else None."""
+        deadline = time.monotonic() + seconds
+        while True:
+            value = predicate()
+            if value:
+                return value
+            if time.monotonic() >= deadline:
+                return None
+            time.sleep(POLL_SECONDS)
+
+    def wait_for(self, predicate, seconds, what):
+        """The first true value of predicate; the test fails if none comes within the time."""
+        value = self.poll(predicate, seconds)
+        if not value:
+            self.fail("no %s within %g s" % (what, seconds))
+        return value
+
+    def wait_line(self, log, text, seconds, what=None):
+        return self.wait_for(lambda: text in self.read(log), seconds, what or "'%s' in %s" % (text, log))
+
+    def start(self, name, args, log=None, env=None, stdin=subprocess.DEVNULL, **more):
+        out = open(self.path(log), "w") if log else subprocess.DEVNULL
+        if log and log not in self.logs:
+            self.logs.append(log)
+        try:
+            proc = subprocess.Popen(args, stdin=stdin, stdout=out, stderr=subprocess.STDOUT, env=env or self.env(),
+                                    **more)
+        finally:
+            if log:
+                out.close()
+        self.procs.append((name, proc))
+        return proc
+
+    def env(self):
+        """The environment of the programs the run starts: its own runtime folder."""
+        env = dict(os.environ)
+        env["XDG_RUNTIME_DIR"] = self.runtime
+        return env
+
+    def wait_exit(self, proc, seconds, what):
+        self.wait_for(lambda: proc.poll() is not None, seconds, what)
+        return proc.returncode
+
+    def close(self):
+        """Ends every process the run started, newest first, then removes the work folder."""
+        for name, proc in reversed(self.procs):
+            self._end(proc.pid, proc.poll)
+            if proc.stdin:
+                proc.stdin.close()
+        # A lobby takes its client with it; one that was killed may have left it behind.
+        for pid in self.clients:
+            self._end(pid, lambda p=pid: None if self._is_client(p) else 0)
+        if os.environ.get("KEEP_E2E"):
+            print("work folder kept: " + self.work)
+        else:
+            shutil.rmtree(self.work, ignore_errors=True)
+
+    def _end(self, pid, exited):
+        for sig, seconds in ((signal.SIGTERM, 5), (signal.SIGKILL, 5)):
+            if exited() is not None:
+                return
+            try:
+                os.kill(pid, sig)
+            except ProcessLookupError:
+                return
+            if self.poll(lambda: exited() is not None, seconds):
+                return
+
+    def _is_client(self, pid):
+        try:
+            with open("/proc/%d/cmdline" % pid, "rb") as f:
+                return f.read().split(b"\0")[0] == os.path.join(self.bin, "jinjiu").encode()
+        except OSError:
+            return False
+
+    # ---- the server ----
+
+    def start_server(self, args):
+        """jinjiu-server on a free loopback port, writing server.log and transcript.txt; its port."""
+        for _ in range(8):
+            port = free_port()
+            server = self.start("server", [os.path.join(self.bin, "jinjiu-server"), "--port", str(port),
+                                           "--transcript", self.path("transcript.txt")] + list(args),
+                                log="server.log")
+            up = self.wait_for(lambda: ("listening on" in self.read("server.log")) or server.poll() is not None, 10,
+                               "start of the server")
+            if server.poll() is None and up:
+                self.server_port = port
+                return port
+        self.fail("the server could not listen")
+
+    def transcript(self, direction, command, connection=None):
+        """Every packet of one command the server's transcript holds, oldest first."""
+        out = []
+        for line in self.read("transcript.txt").splitlines():
+            parts = line.split()
+            if len(parts) != 5 or parts[2] != direction or int(parts[3]) != command:
+                continue
+            if connection is not None and int(parts[1]) != connection:
+                continue
+            out.append(Packet(int(parts[0]), int(parts[1]), bytes.fromhex(parts[4])))
+        return out
+
+    # ---- displays and people ----
+
+    def start_display(self):
+        """An Xvfb of its own on a display number it picked as free; the display's name."""
+        read_end, write_end = os.pipe()
+        log = "xvfb-%d.log" % (len([p for p in self.procs if p[0] == "Xvfb"]) + 1)
+        try:
+            self.start("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
+                       log=log, pass_fds=(write_end,))
+        finally:
+            os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                os.close(read_end)
+                self.fail("Xvfb did not report a display within 20 s")
+            chunk = os.read(read_end, 32)
+            if not chunk:
+                os.close(read_end)
+                self.fail("Xvfb ended before it reported a display")
+            number += chunk
+        os.close(read_end)
+        return ":" + number.decode().strip()
+
+    def person(self, name, display=None):
+        """A player with a runtime folder of their own, on a display or offscreen."""
+        return Person(self, name, display)
+
+
+def free_port():
+    """A loopback port nobody listens on now, in the range the client can read."""
+    for _ in range(200):
+        port = random.choice(PORTS)
+        with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+            try:
+                s.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+            return port
+    raise RuntimeError("no free port")
+
+
+class Person:
+    """One player: a lobby stand-in that launches the client, its log, its display and the client's layout."""
+
+    def __init__(self, run, name, display):
+        self.run = run
+        self.name = name
+        self.display = display
+        self.log = name + ".log"
+        self.layout_file = run.path("layout-%s.json" % name)
+        self.lobby = None
+        env = dict(os.environ)
+        env["XDG_RUNTIME_DIR"] = run.private_folder("run-" + name)
+        env["JINJIU_ECHO"] = "1"
+        env["JINJIU_LAYOUT_FILE"] = self.layout_file
+        if display:
+            env.pop("QT_QPA_PLATFORM", None)
+            env["DISPLAY"] = display
+        else:
+            env["QT_QPA_PLATFORM"] = "offscreen"
+        self.env = env
+
+    # ---- the lobby ----
+
+    def start_lobby(self, password, *args, stdin=False):
+        """The lobby stand-in for this account, reading the password from a file; it launches the client."""
+        self.run.write(self.name + ".password", password)
+        command = [os.path.join(self.run.bin, "jinjiu-lobby"), "--client", os.path.join(self.run.bin, "jinjiu"),
+                   "--port", str(self.run.server_port), "--account", self.name,
+                   "--password-file", self.run.path(self.name + ".password")] + list(args)
+        self.lobby = self.run.start("lobby " + self.name, command, log=self.log, env=self.env,
+                                    stdin=subprocess.PIPE if stdin else subprocess.DEVNULL)
+        pid = self.run.wait_for(lambda: re.search(r"^lobby: client pid (\d+)$", self.read(), re.M), 10,
+                                "client launched by %s's lobby" % self.name)
+        self.run.clients.append(int(pid.group(1)))
+        return self.lobby
+
+    def tell_lobby(self, line):
+        """A line on the lobby's terminal: a message number to send to the table, or quit."""
+        self.lobby.stdin.write((line + "\n").encode())
+        self.lobby.stdin.flush()
+
+    def read(self):
+        return self.run.read(self.log)
+
+    def lines(self, prefix):
+        return [line for line in self.read().splitlines() if line.startswith(prefix)]
+
+    def wait_line(self, text, seconds, what=None):
+        return self.run.wait_line(self.log, text, seconds, what)
+
+    def count(self, text):
+        return self.read().count(text)
+
+    # ---- the layout the client writes ----
+
+    def layout(self):
+        try:
+            with open(self.layout_file, encoding="utf-8", errors="replace") as f:
+                return Layout(json.load(f))
+        except (FileNotFoundError, ValueError):
+            return Layout({"forms": []})
+
+    def wait_layout(self, predicate, seconds, what):
+        """The first true value of predicate(layout)."""
+        return self.run.wait_for(lambda: predicate(self.layout()), seconds, what)
+
+    def wait_form(self, form, seconds=10):
+        """Until the client shows the window and the X server has it on the screen."""
+        def shown():
+            f = self.layout().form(form)
+            return f if f and self.windows_over(f) is not None else None
+        return self.run.wait_for(shown, seconds, "%s's window %s on the screen" % (self.name, form))
+
+    # ---- the X server ----
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], check=True, env=self.env)
+
+    def windows(self):
+        """The screen rectangles of the viewable top-level windows, top-most first."""
+        def run(*args):
+            return subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                  errors="replace").stdout
+        viewable = {int(w) for w in run("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", "").split()}
+        found = []
+        # Children of the root, in stacking order from the top.
+        for m in re.finditer(r"^\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\S+$",
+                             run("xwininfo", "-root", "-children"), re.M):
+            if int(m.group(1), 16) in viewable:
+                w, h, x, y = (int(m.group(k)) for k in range(2, 6))
+                found.append((x, y, x + w, y + h))
+        return found
+
+    def windows_over(self, form):
+        """The rectangles of the windows above the form's, or None when the form's is not on the screen."""
+        windows = self.windows()
+        own = (form.x, form.y, form.x + form.width, form.y + form.height)
+        return windows[:windows.index(own)] if own in windows else None
+
+    def click(self, form, name, index=-1, button=1, double=False, row=None):
+        """Clicks a control where no other control or window lies over it; a list's row if given."""
+        layout = self.layout()
+        f = layout.form(form)
+        over = self.windows_over(f) if f else None
+        if over is None:
+            self.run.fail("%s cannot click %s(%d): window %s is not on the screen" % (self.name, name, index, form))
+        point = f.point(name, index, row, over)
+        if not point:
+            self.run.fail("%s cannot click %s(%d) on %s: not shown or covered" % (self.name, name, index, form))
+        repeat = ["--repeat", 2, "--delay", 80] if double else []
+        self.xdotool("mousemove", "--sync", point[0], point[1], "click", *repeat, button)
+        return layout
+
+    def type_into(self, form, name, text, index=-1):
+        """Types into a text box that has the keyboard, one character at a time, each checked as it arrives.
+
+        xdotool maps a spare key for every character outside the keyboard map and takes it back after
+        the key is released; a press shorter than the client needs to see the new map is lost. The
+        press is held a while, and a lost character is typed again.
+        """
+        def box_text():
+            box = self.layout().control(form, name, index)
+            return box["text"] if box else None
+
+        def changed():
+            now = box_text()
+            return now if now != typed else None
+
+        typed = box_text()
+        if typed is None:
+            self.run.fail("%s has no text box %s(%d) on %s" % (self.name, name, index, form))
+        for ch in text:
+            want = typed + ch
+            for _ in range(3):
+                self.xdotool("type", "--delay", 80, ch)
+                got = self.run.poll(changed, 2)
+                if got == want:
+                    break
+                if got:
+                    self.run.fail("%s typed %r into %s but it shows %r" % (self.name, want, name, got))
+            else:
+                self.run.fail("%s's %s never showed %r" % (self.name, name, want))
+            typed = want
+        return typed
+
+
+class Layout:
+    """The windows the client shows and their controls, as the client wrote them last."""
+
+    def __init__(self, data):
+        self.forms = {f["name"]: Form(f) for f in data.get("forms", [])}
+
+    def form(self, name):
+        return self.forms.get(name)
+
+    def control(self, form, name, index=-1):
+        f = self.forms.get(form)
+        return f.control(name, index) if f else None
+
+    def shown(self, form, name, index=-1):
+        """Visible and enabled."""
+        c = self.control(form, name, index)
+        return bool(c and c["visible"] and c["enabled"])
+
+
+class Form:
+    """One shown window: its screen rectangle, the control with the keyboard, its controls."""
+
+    def __init__(self, data):
+        self.name = data["name"]
+        self.caption = data.get("caption", "")
+        self.x, self.y, self.width, self.height = data["x"], data["y"], data["width"], data["height"]
+        self.focus = data.get("focus")
+        self.controls = data["controls"]  # back to front
+        self.by_key = {}
+        for z, c in enumerate(self.controls):
+            c["z"] = z
+            self.by_key[(c["name"], c["index"])] = c
+
+    def control(self, name, index=-1):
+        return self.by_key.get((name, index))
+
+    def has_focus(self, name, index=-1):
+        return bool(self.focus and self.focus["name"] == name and self.focus["index"] == index)
+
+    def all(self, name):
+        """The visible members of a control array, left to right."""
+        found = [c for c in self.controls if c["name"] == name and c["visible"]]
+        return sorted(found, key=lambda c: (c["x"], c["y"]))
+
+    def screen_rect(self, c):
+        return (self.x + c["x"], self.y + c["y"], self.x + c["x"] + c["width"], self.y + c["y"] + c["height"])
+
+    def _chain(self, c):
+        """The control and its containers, outermost first."""
+        chain = [c]
+        while chain[0]["container"]:
+            parent = self.by_key.get((chain[0]["container"]["name"], chain[0]["container"]["index"]))
+            if not parent:
+                break
+            chain.insert(0, parent)
+        return chain
+
+    def _clip(self, c):
+        rect = None
+        for link in self._chain(c):
+            rect = intersect(rect, self.screen_rect(link)) if rect else self.screen_rect(link)
+            if not rect:
+                return None
+        return rect
+
+    def _above(self, d, c):
+        """Whether d is drawn over c: what a container holds lies over it, later siblings over earlier ones."""
+        pd = [link["z"] for link in self._chain(d)]
+        pc = [link["z"] for link in self._chain(c)]
+        for a, b in zip(pd, pc):
+            if a != b:
+                return a > b
+        return len(pd) > len(pc)
+
+    def point(self, name, index=-1, row=None, over=()):
+        """A screen point where a click reaches the control (and the row of a list), or None; over
+        are the rectangles of the windows above this one."""
+        c = self.control(name, index)
+        if not c or not c["visible"]:
+            return None
+        rect = self._clip(c)
+        if rect and row is not None:
+            found = [r for r in c.get("rows", []) if r[0] == row]
+            if not found:
+                return None
+            top = self.y + c["y"] + found[0][1]
+            rect = intersect(rect, (rect[0], top, rect[2], top + found[0][2]))
+        if not rect:
+            return None
+        free = [rect]
+        covers = [self._clip(d) for d in self.controls if d is not c and d["visible"] and self._above(d, c)]
+        for cover in [r for r in covers if r] + list(over):
+            free = [piece for f in free for piece in subtract(f, cover)]
+            if not free:
+                return None
+        best = max(free, key=lambda r: min(r[2] - r[0], r[3] - r[1]))
+        return ((best[0] + best[2]) // 2, (best[1] + best[3]) // 2)
+
+
+def intersect(a, b):
+    r = (max(a[0], b[0]), max(a[1], b[1]), min(a[2], b[2]), min(a[3], b[3]))
+    return r if r[0] < r[2] and r[1] < r[3] else None
+
+
+def subtract(a, b):
+    """The parts of rectangle a outside rectangle b."""
+    i = intersect(a, b)
+    if not i:
+        return [a]
+    pieces = [(a[0], a[1], a[2], i[1]), (a[0], i[3], a[2], a[3]),
+              (a[0], i[1], i[0], i[3]), (i[2], i[1], a[2], i[3])]
+    return [p for p in pieces if p[0] < p[2] and p[1] < p[3]]
