@@ -8,6 +8,7 @@
 #include "client.h"
 #include "session/rings.h"
 #include "protocol/messages.h"
+#include "ui/dialogs.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
 
@@ -45,12 +46,7 @@ bool PlayBeats(int typeA, int firstValueA, int typeB, int firstValueB) {
 
 void ChuPai_Label1_Click(Client& client) { client.ChuPai.form.Hide(); }
 
-void ShowRuleNotice(Client& client) {
-  auto& notice = client.ChuPai.form;
-  notice.CenterOver(client.MainForm.form);
-  notice.SetTopmost(true);
-  notice.Show();
-}
+void ShowRuleNotice(Client& client) { ShowOverTable(client.ChuPai.form, client.MainForm.form); }
 
 void PlaySelected(Client& client) {
   auto& c = client.cards;

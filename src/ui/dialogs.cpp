@@ -11,4 +11,10 @@ void SetUpDialog(Form& form, std::string_view caption, double width, double heig
   form.SetBackColor(kDialogBack);
 }
 
+void ShowOverTable(Form& dialog, const Form& table) {
+  dialog.CenterOver(table);
+  dialog.SetTopmost(true);
+  dialog.Show();
+}
+
 }  // namespace jj

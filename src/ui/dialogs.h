@@ -14,6 +14,8 @@ inline constexpr std::uint32_t kListBack = 0xFFFDF4;
 
 // The caption, the size, the see-through level and the background of one of those windows.
 void SetUpDialog(Form& form, std::string_view caption, double width, double height);
+// Shows a notice centred over the table window and above every other window.
+void ShowOverTable(Form& dialog, const Form& table);
 
 // A dialog set up so, with the controls of its table at their places.
 template <typename F>

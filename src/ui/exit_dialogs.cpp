@@ -3,6 +3,7 @@
 #include "client.h"
 #include "session/lobby.h"
 #include "table/reset.h"
+#include "ui/dialogs.h"
 
 namespace jj {
 
@@ -23,12 +24,7 @@ void ShowNotice(Client& client, std::string_view text) {
   ShowNoticeOverTable(client);
 }
 
-void ShowNoticeOverTable(Client& client) {
-  Form& dialog = client.frmOtherExit.form;
-  dialog.CenterOver(client.MainForm.form);
-  dialog.SetTopmost(true);
-  dialog.Show();
-}
+void ShowNoticeOverTable(Client& client) { ShowOverTable(client.frmOtherExit.form, client.MainForm.form); }
 
 void frmOtherExit_imgOK_Click(Client& client) {
   client.plugin.ShutDown();
