@@ -13,6 +13,7 @@
 #include "ui/form_events.h"
 #include "ui/layout.h"
 #include "ui/plugin_glue.h"
+#include "ui/reconnect_dialog.h"
 #include "ui/results_panel.h"
 
 namespace jj {
@@ -26,16 +27,19 @@ class TableEvents final : public SessionEvents {
 
   void PacketArrived(const Packet& packet) override { RoutePacket(client_, packet); }
   void LoginTaskRan() override { client_.plugin.RecState(3, true); }
+  void ConnectionDown() override { client_.plugin.RecState(3, false); }
+  void ReconnectNeeded() override { frmReconnect_Load(client_); }
   void LeaveWritten() override {
     client_.MainForm.form.SetWindowState(WindowState::kMinimized);
     RestoreLobby(client_.session);
   }
   void ConnectionSilent() override {
-    client_.MainForm.Sysmsg[0]->ClearItems();
-    client_.MainForm.Sysmsg[0]->AddItem("已经与服务器断开连接，请重新入座！");
     client_.MainForm.form.SetWindowState(WindowState::kMinimized);
     RestoreLobby(client_.session);
     CloseTableSession(client_);
+    // After the session's end, which clears the message lines, so that the player learns why.
+    client_.MainForm.Sysmsg[0]->ClearItems();
+    client_.MainForm.Sysmsg[0]->AddItem("已经与服务器断开连接，请重新入座！");
   }
   void ReceiveRingFull() override {
     RestoreLobby(client_.session);
@@ -80,13 +84,16 @@ Client::Client(Platform& p)
       MingXi(desktop),
       Information(desktop),
       ChuPai(desktop),
+      frmReconnect(desktop),
       Talk(desktop),
       huifu(desktop),
       Score(desktop),
       Hero(desktop),
       Timerformer(p, "Timerformer", 3000, [this] { Timerformer_Timer(*this); }),
       TimerShuffle(p, "TimerShuffle", 300, [this] { TimerShuffle_Timer(*this); }),
-      TimerChat(p, "TimerChat", 800, [this] { TimerChat_Timer(*this); }) {
+      TimerChat(p, "TimerChat", 800, [this] { TimerChat_Timer(*this); }),
+      TimerReconnect(p, "TimerReconnect", 1, [this] { TimerReconnect_Timer(*this); }),
+      TimerCount(p, "TimerCount", 3000, [this] { TimerCount_Timer(*this); }) {
   CreateForms(*this);
   WireForms(*this);
 }

@@ -47,6 +47,7 @@ class Client {
   DetailsForm MingXi;
   InformationForm Information;
   RuleNoticeForm ChuPai;
+  ReconnectForm frmReconnect;
   TalkForm Talk;
   QuickPhraseForm huifu;
   ScoreForm Score;
@@ -55,6 +56,8 @@ class Client {
   Timer Timerformer;
   Timer TimerShuffle;
   Timer TimerChat;
+  Timer TimerReconnect;
+  Timer TimerCount;
 
   TableState table;
   SeatingState seating;

@@ -58,7 +58,6 @@ void RoundEnd(Client& client, const msg::RoundEnd& record) {
   OnRoundEnd(client, record);
 }
 
-void ReconnectReply(Client& client, const msg::ReconnectReply& reply) { OnReconnectReply(client.session, reply); }
 
 constexpr Route kRoutes[] = {
     {cmd::kDeal, Decoded<msg::Deal, Deal>},
@@ -73,7 +72,7 @@ constexpr Route kRoutes[] = {
     {cmd::kPlayerLeft, Decoded<msg::PlayerLeft, OnPlayerLeft>},
     {cmd::kServerClose, Decoded<msg::ServerClose, OnServerClose>},
     {cmd::kPlayerReady, Decoded<msg::PlayerReady, OnPlayerReady>},
-    {cmd::kReconnectReply, Decoded<msg::ReconnectReply, ReconnectReply>},
+    {cmd::kReconnectReply, Decoded<msg::ReconnectReply, OnReconnectReply>},
     {cmd::kPluginA, PluginMessage},
     {cmd::kPluginB, PluginMessage},
     {cmd::kPluginScore, PluginScoreMessage},

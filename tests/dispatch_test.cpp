@@ -30,6 +30,8 @@ TEST_F(DispatchTest, EveryCommandButTheReconnectReplyTakesTheStamp) {
     Packet p(static_cast<std::uint8_t>(command));
     p.Put(golden::kStamp, static_cast<std::uint8_t>(command));
     p.Put(golden::kStamp + 1, 0xEE);
+    // An accepted reconnect reply, so that the session goes on.
+    if (command == cmd::kReconnectReply) p.Put(golden::kResult, golden::reconnect_reply::kAccepted);
     client.session.SessionStamp = {1, 2};
     Dispatch(p);
     std::array<std::uint8_t, 2> want = {static_cast<std::uint8_t>(command), 0xEE};

@@ -31,6 +31,7 @@ void ForEachForm(Client& c, Check&& check) {
   check(c.huifu);
   check(c.Score);
   check(c.Hero);
+  check(c.frmReconnect);
 }
 
 std::string Describe(const Form& form, const std::string& name, int index) {

@@ -24,6 +24,8 @@ class Recorder : public SessionEvents {
     if (throwOnPacket) throw std::runtime_error("a handler failed");
   }
   void LoginTaskRan() override { ++loginTasks; }
+  void ConnectionDown() override { log.push_back("down"); }
+  void ReconnectNeeded() override { log.push_back("reconnect"); }
   void LeaveWritten() override { log.push_back("leave"); }
   void ConnectionSilent() override { log.push_back("silent"); }
   void ReceiveRingFull() override {

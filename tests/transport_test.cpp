@@ -298,7 +298,8 @@ TEST_F(TransportTest, SilenceDuringAGameEndsTheSession) {
   EXPECT_TRUE(client.table.GameRunning);
   sim.RunFor(20 * 100);
   EXPECT_FALSE(client.table.GameRunning);
-  EXPECT_EQ(Lines(0), std::vector<std::string>{});  // EndSession cleared the line again
+  // Written after the session's end, so that it stays for the player to read.
+  EXPECT_EQ(Lines(0), std::vector<std::string>{"已经与服务器断开连接，请重新入座！"});
   EXPECT_EQ(sim.windowLink.Restores(), 1);
   EXPECT_EQ(client.session.Winsock1->State(), kSocketClosed);
   EXPECT_FALSE(sim.ended());

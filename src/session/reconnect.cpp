@@ -1,14 +1,38 @@
 #include "session/reconnect.h"
 
+#include "session/lobby.h"
 #include "session/rings.h"
 #include "session/session.h"
+#include "session/startup.h"
 
 namespace jj {
 
 void TimerKeepAlive_Timer(Session& s) { SendPacket(s, msg::KeepAlive{s.events.OwnSeatMask()}.Encode()); }
 
-// The watch and the silent reconnect come with reconnection; the pump already polls on time.
-void ConnectionWatch(Session&) {}
-void OnReconnectReply(Session&, const msg::ReconnectReply&) {}
+void ConnectionWatch(Session& s) {
+  if (SocketConnected(s)) return;
+  s.events.ConnectionDown();
+  if (!LobbyWindowExists(s)) EndProgram();
+  // Before the login was answered there is no game to come back to: the watch keeps polling.
+  if (!s.ReconnectAllowed) return;
+  s.SessionActive = false;
+  s.slots[slot::kConnectionWatch].Disarm();
+  s.events.ReconnectNeeded();
+}
+
+void SendReconnectRequest(Session& s) {
+  Packet& request = s.LoginPacket;
+  request.set_command(cmd::kReconnect);
+  wire::kStamp.Put(request, static_cast<std::uint16_t>(s.SessionStamp[0] << 8 | s.SessionStamp[1]));
+  wire::login::kGameNumber.Put(request, s.GameNumber);
+  s.DirectToServer = true;
+  if (s.Winsock1) s.Winsock1->Close();
+  OpenConnection(s);
+}
+
+void ReconnectAccepted(Session& s) {
+  s.SessionActive = true;
+  s.Reconnected = true;
+}
 
 }  // namespace jj

@@ -1,4 +1,4 @@
-// Keep-alive and the connection watch.
+// Keep-alive, the connection watch and the reconnect request.
 #pragma once
 
 #include "protocol/messages.h"
@@ -8,7 +8,12 @@ namespace jj {
 struct Session;
 
 void TimerKeepAlive_Timer(Session& session);
-void ConnectionWatch(Session& session);                                     // pump slot 5
-void OnReconnectReply(Session& session, const msg::ReconnectReply& reply);  // command 29
+// Pump slot 5, armed once the login is written: notices a socket that is no longer connected.
+void ConnectionWatch(Session& session);
+// Turns the login packet into the reconnect request (for the rest of the session) and opens the
+// connection again; the login task or the proxy handshake writes it once connected.
+void SendReconnectRequest(Session& session);
+// Command 29 accepted: the session is back.
+void ReconnectAccepted(Session& session);
 
 }  // namespace jj

@@ -83,6 +83,10 @@ class SessionEvents {
   virtual void PacketArrived(const Packet& packet) = 0;
   // The login task ran (whether or not the socket was ready for the login).
   virtual void LoginTaskRan() = 0;
+  // The connection watch found the socket no longer connected.
+  virtual void ConnectionDown() = 0;
+  // ... and a game may be rejoined: the reconnect attempts take over from the watch.
+  virtual void ReconnectNeeded() = 0;
   // The leave packet was written to the socket.
   virtual void LeaveWritten() = 0;
   // Nothing arrived for too long during a game, and the lobby is there to go back to.

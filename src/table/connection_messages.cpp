@@ -3,6 +3,7 @@
 #include "client.h"
 #include "session/dispatcher.h"
 #include "session/lobby.h"
+#include "session/reconnect.h"
 #include "ui/exit_dialogs.h"
 #include "ui/layout.h"
 #include "ui/web_panels.h"
@@ -71,6 +72,22 @@ void OnServerClose(Client& client, const msg::ServerClose& p) {
     client.plugin.ShutDown();
   }
   ShowNotice(client, p.text);
+}
+
+void OnReconnectReply(Client& client, const msg::ReconnectReply& p) {
+  auto& sysmsg = client.MainForm.Sysmsg;
+  if (p.result == wire::reconnect_reply::kAccepted) {
+    ReconnectAccepted(client.session);
+    sysmsg[0]->ClearItems();
+    sysmsg[1]->ClearItems();
+    sysmsg[0]->AddItem("正在重连服务器，请等待...！");
+    client.plugin.RecState(3, true);
+    return;
+  }
+  client.plugin.ShutDown();
+  client.platform.MessageBox("重连服务器失败，退出后请重新入座！", "警告");
+  RestoreLobby(client.session);
+  EndProgram();
 }
 
 }  // namespace jj

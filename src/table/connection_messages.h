@@ -12,6 +12,7 @@ class Client;
 void OnDealArrived(Client& client, const msg::Deal& deal);
 void OnLoginReply(Client& client, const msg::LoginReply& reply);    // command 18
 void OnServerClose(Client& client, const msg::ServerClose& close);  // command 22
+void OnReconnectReply(Client& client, const msg::ReconnectReply& reply);  // command 29
 
 // The platform's site, shown after the welcome line.
 inline constexpr const char* kSiteAddress = "www.mowa.example";

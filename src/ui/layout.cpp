@@ -90,6 +90,7 @@ void CreateForms(Client& client) {
   CreateChatForms(client.Talk, client.huifu);
   CreateResultsForms(client.Score, client.Hero);
   CreateRuleNoticeForm(client.ChuPai);
+  CreateReconnectForm(client.frmReconnect);
 }
 
 void LayOutWindow(Client& client) {

@@ -177,6 +177,11 @@ constexpr ControlRow<RuleNoticeForm> kRuleNotice[] = {
      Into<&RuleNoticeForm::Label1>},
 };
 
+constexpr ControlRow<ReconnectForm> kReconnect[] = {
+    {"lbTime", kSingle, kLabel, kOnForm, At(20, 20, 200, 30), kNoPicture, kShown,
+     {.color = kDialogText, .fontSize = 11}, Into<&ReconnectForm::lbTime>},
+};
+
 using D = DetailsForm;
 constexpr const char* kMultipliers[8] = {"×4", "×4", "×10", "×2", "×2", "×2", "×2", "×4"};
 // Columns stand on screen in the order 0, 1, 7, 2, 3, 4, 5, 6.
@@ -208,6 +213,7 @@ FormTable<OtherExitForm> OtherExitForm::Table() { return kOtherExit; }
 FormTable<ExitForm> ExitForm::Table() { return kExit; }
 FormTable<RuleNoticeForm> RuleNoticeForm::Table() { return kRuleNotice; }
 FormTable<DetailsForm> DetailsForm::Table() { return kDetails; }
+FormTable<ReconnectForm> ReconnectForm::Table() { return kReconnect; }
 
 void CreateMainForm(MainFormControls& m) {
   m.form.SetCaption(kDefaultCaption);
@@ -221,5 +227,6 @@ void CreateOtherExitForm(OtherExitForm& notice) { CreateDialog(notice, "提示",
 void CreateExitForm(ExitForm& confirm) { CreateDialog(confirm, "退出", 300, 150); }
 void CreateRuleNoticeForm(RuleNoticeForm& rule) { CreateDialog(rule, "提示", 220, 90); }
 void CreateDetailsForm(DetailsForm& details) { CreateDialog(details, "明细", 300, 130); }
+void CreateReconnectForm(ReconnectForm& reconnect) { CreateDialog(reconnect, "重连", 240, 70); }
 
 }  // namespace jj

@@ -150,11 +150,21 @@ struct DetailsForm {
   }
 };
 
+// The reconnect dialog: loaded, never shown, while the connection is being re-established; its
+// label counts the seconds to the next attempt.
+struct ReconnectForm {
+  explicit ReconnectForm(Desktop& d) : form(d, "frmReconnect") {}
+  static FormTable<ReconnectForm> Table();
+  Form form;
+  Control* lbTime = nullptr;
+};
+
 // Create the forms' controls from their tables (once, from the client's constructor).
 void CreateMainForm(MainFormControls& m);
 void CreateOtherExitForm(OtherExitForm& notice);
 void CreateExitForm(ExitForm& confirm);
 void CreateRuleNoticeForm(RuleNoticeForm& rule);
 void CreateDetailsForm(DetailsForm& details);
+void CreateReconnectForm(ReconnectForm& reconnect);
 
 }  // namespace jj

@@ -9,6 +9,9 @@
 namespace jj {
 
 struct UiState {
+  // The reconnect dialog: attempts since the loss, and the seconds its label counts down.
+  int ReconnectAttempts = 0;
+  int reconnectCountdown = 0;
   // One factor for both axes: 1.0 on screens of at least 1024 × 768, else 0.78125.
   double ScaleX = 1.0;
   double ScaleY = 1.0;

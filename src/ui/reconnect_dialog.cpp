@@ -1,0 +1,76 @@
+#include "ui/reconnect_dialog.h"
+
+#include <string>
+
+#include "client.h"
+#include "session/lobby.h"
+#include "session/reconnect.h"
+#include "session/rings.h"
+#include "table/reset.h"
+#include "ui/exit_dialogs.h"
+
+namespace jj {
+
+namespace {
+
+void ShowCountdown(Client& client) {
+  client.frmReconnect.lbTime->SetCaption(std::to_string(client.ui.reconnectCountdown) + " 秒后自动重连");
+}
+
+void Unload(Client& client) {
+  client.TimerReconnect.Stop();
+  client.TimerCount.Stop();
+  client.frmReconnect.form.Unload();
+}
+
+void GiveUp(Client& client) {
+  client.plugin.ShutDown();
+  client.MainForm.form.SetWindowState(WindowState::kMinimized);
+  RestoreLobby(client.session);
+  client.table.NextGamePrepared = false;
+  EndSession(client);
+  ClearMatchState(client);
+  ResetTable(client);
+  client.TimerCount.Stop();
+  ShowNotice(client, "网络已断开,请退出大厅重新登陆游戏");
+}
+
+void Attempt(Client& client) {
+  ++client.ui.ReconnectAttempts;
+  auto& sysmsg = client.MainForm.Sysmsg;
+  sysmsg[0]->ClearItems();
+  sysmsg[1]->ClearItems();
+  sysmsg[0]->AddItem("正在重新连接服务器...");
+  SendReconnectRequest(client.session);
+}
+
+}  // namespace
+
+void frmReconnect_Load(Client& client) {
+  client.ui.ReconnectAttempts = 0;
+  client.ui.reconnectCountdown = 0;
+  ShowCountdown(client);
+  client.TimerReconnect.Start();
+  client.TimerCount.Stop();
+}
+
+void TimerReconnect_Timer(Client& client) {
+  int& countdown = client.ui.reconnectCountdown;
+  --countdown;
+  ShowCountdown(client);
+  if (countdown >= 1) return;
+  client.TimerReconnect.Stop();
+  countdown = 0;
+  ShowCountdown(client);
+  client.TimerCount.Start();
+}
+
+void TimerCount_Timer(Client& client) {
+  if (SocketConnected(client.session)) return Unload(client);
+  if (client.ui.ReconnectAttempts >= kMaxReconnectAttempts) return GiveUp(client);
+  if (client.table.GameRunning) return Attempt(client);
+  // Outside a game there is nothing to come back to: the client stays disconnected.
+  client.TimerCount.Stop();
+}
+
+}  // namespace jj

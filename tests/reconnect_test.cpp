@@ -1,0 +1,151 @@
+// A connection lost during a game: the watch, an attempt every three seconds, the reconnect
+// request's bytes, the reply either way, and giving up after 21 attempts.
+#include <gtest/gtest.h>
+
+#include "client_fixture.h"
+#include "golden_layout.h"
+#include "session/rings.h"
+#include "ui/reconnect_dialog.h"
+
+namespace jj::test {
+namespace {
+
+class ReconnectTest : public ClientTest {
+ protected:
+  // Logged in, seated at mask 1 and dealt a game whose number is 0x01020380; the last packet
+  // received carries the stamp AB CD.
+  void InAGame() {
+    LaunchAndLogIn();
+    client.table.Players[0].seatMask = 1;
+    Packet deal(cmd::kDeal);
+    deal.Put(golden::kSeat, 1);
+    deal.Put(golden::deal::kCount, 1);
+    deal.PutU32Le(golden::deal::kCards, MakeCard(8, 4, 12));
+    deal.PutU32Le(golden::kGameNumber, 0x01020380);
+    sim.peer.Send(deal);
+    sim.RunFor(1000);
+    ASSERT_TRUE(client.table.GameRunning);
+    Packet nothing = ServerPacket(cmd::kTableStatus, golden::status::kNothing);
+    nothing.Put(golden::kStamp, 0xAB);
+    nothing.Put(golden::kStamp + 1, 0xCD);
+    sim.peer.Send(nothing);
+    sim.RunFor(200);
+    Sent();
+  }
+  // The reconnect requests written since the last call.
+  std::vector<Packet> Requests() {
+    std::vector<Packet> out;
+    for (const Packet& p : Sent()) {
+      if (p.command() == cmd::kReconnect) out.push_back(p);
+    }
+    return out;
+  }
+};
+
+TEST_F(ReconnectTest, AttemptsEveryThreeSecondsAndGivesUpAfterTwentyOne) {
+  InAGame();
+  sim.peer.autoAccept = false;  // every attempt stays unanswered
+  const int connects = sim.peer.connects();
+  sim.peer.Drop();
+  sim.RunFor(150);
+  EXPECT_FALSE(client.session.SessionActive) << "the watch notices the loss within a tenth of a second";
+  EXPECT_FALSE(client.frmReconnect.form.visible()) << "the dialog is loaded, never shown";
+  sim.RunFor(2800);
+  EXPECT_EQ(sim.peer.connects(), connects) << "no attempt before three seconds";
+  EXPECT_EQ(client.frmReconnect.lbTime->caption(), "0 秒后自动重连");
+  sim.RunFor(100);
+  EXPECT_EQ(sim.peer.connects(), connects + 1);
+  EXPECT_EQ(Lines(0), std::vector<std::string>{"正在重新连接服务器..."});
+  for (int k = 2; k <= kMaxReconnectAttempts; ++k) {
+    sim.RunFor(3000);
+    EXPECT_EQ(sim.peer.connects(), connects + k) << k;
+  }
+  EXPECT_FALSE(client.frmOtherExit.form.visible());
+  sim.RunFor(3000);
+  EXPECT_EQ(sim.peer.connects(), connects + kMaxReconnectAttempts) << "no 22nd attempt";
+  EXPECT_TRUE(client.frmOtherExit.form.visible());
+  EXPECT_EQ(client.frmOtherExit.Label1->caption(), "网络已断开,请退出大厅重新登陆游戏");
+  EXPECT_FALSE(client.table.GameRunning);
+  EXPECT_GE(sim.windowLink.Restores(), 1);
+  sim.RunFor(30000);
+  EXPECT_EQ(sim.peer.connects(), connects + kMaxReconnectAttempts);
+  EXPECT_FALSE(sim.ended());
+}
+
+TEST_F(ReconnectTest, TheRequestIsTheLoginWithStampAndGameNumberAndFollowsQueuedPackets) {
+  InAGame();
+  sim.peer.Drop();
+  sim.RunFor(200);
+  // Queued while the socket is down: it must leave before the request once the socket is back.
+  sim.Invoke([&] { SendPacket(client.session, msg::KeepAlive{1}.Encode()); });
+  sim.RunFor(3300);
+  const auto written = Sent();
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].command(), cmd::kKeepAlive);
+  const Packet& request = written[1];
+  EXPECT_EQ(request.command(), cmd::kReconnect);
+  Packet want = sent[0];  // the first login, as written at start-up
+  want.set_command(cmd::kReconnect);
+  want.Put(golden::kStamp, 0xAB);
+  want.Put(golden::kStamp + 1, 0xCD);
+  want.Put(golden::kGameNumber, 0x80);
+  want.Put(golden::kGameNumber + 1, 0x03);
+  want.Put(golden::kGameNumber + 2, 0x02);
+  want.Put(golden::kGameNumber + 3, 0x01);
+  EXPECT_EQ(request, want) << request.Hex();
+
+  sim.peer.Send(ServerPacket(cmd::kReconnectReply, golden::reconnect_reply::kAccepted));
+  sim.RunFor(100);
+  EXPECT_TRUE(client.session.SessionActive);
+  EXPECT_TRUE(client.session.Reconnected);
+  EXPECT_EQ(Lines(0), std::vector<std::string>{"正在重连服务器，请等待...！"});
+  // The next count sees the socket connected and the dialog goes; no further attempt.
+  const int connects = sim.peer.connects();
+  sim.RunFor(10000);
+  EXPECT_EQ(sim.peer.connects(), connects);
+  EXPECT_TRUE(Requests().empty());
+  EXPECT_FALSE(client.TimerCount.enabled());
+}
+
+TEST_F(ReconnectTest, ARefusedReconnectEndsAtTheLobby) {
+  InAGame();
+  sim.peer.Drop();
+  sim.RunFor(3300);
+  ASSERT_EQ(Requests().size(), 1u);
+  sim.windowLink.Clear();
+  sim.peer.Send(ServerPacket(cmd::kReconnectReply, 3));
+  sim.RunFor(100);
+  ASSERT_EQ(sim.messageBoxes.size(), 1u);
+  EXPECT_EQ(sim.messageBoxes[0].text, "重连服务器失败，退出后请重新入座！");
+  EXPECT_EQ(sim.windowLink.Restores(), 1);
+  EXPECT_TRUE(sim.ended());
+}
+
+TEST_F(ReconnectTest, NoAttemptOutsideAGameOrBeforeTheLoginWasAnswered) {
+  {
+    SCOPED_TRACE("between games");
+    Table table;
+    table.Launch();
+    table.LogIn();
+    const int connects = table.sim.peer.connects();
+    table.sim.peer.Drop();
+    table.sim.RunFor(20000);
+    EXPECT_FALSE(table.client.session.SessionActive);
+    EXPECT_EQ(table.sim.peer.connects(), connects);
+    EXPECT_FALSE(table.client.TimerCount.enabled());
+  }
+  {
+    SCOPED_TRACE("before the login reply");
+    Table table;
+    table.Launch();
+    table.LogIn(false);
+    table.sim.peer.Drop();
+    table.sim.RunFor(20000);
+    EXPECT_FALSE(table.client.TimerReconnect.enabled());
+    EXPECT_FALSE(table.client.TimerCount.enabled());
+    EXPECT_TRUE(table.client.session.slots[slot::kConnectionWatch].armed) << "the watch keeps polling";
+  }
+}
+
+}  // namespace
+}  // namespace jj::test
