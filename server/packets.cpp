@@ -167,8 +167,5 @@ std::optional<PlayAction> ReadPlayAction(const Packet& packet) {
   return a;
 }
 
-std::string ReadChatText(const Packet& packet) { return msg::ChatLine::Decode(packet).text; }
-
-bool IsPluginMessage(const Packet& packet) { return wire::chat::IsPluginMessage(packet); }
 
 }  // namespace jj::server

@@ -55,10 +55,5 @@ struct PlayAction {
 };
 // Empty when byte 15 is neither a pass nor a play, or the count is 0 or above ten.
 std::optional<PlayAction> ReadPlayAction(const Packet& packet);
-// The chat text of a client line: bytes from 16 up to the first zero (at most 200), without a
-// lead byte cut off at the end.
-std::string ReadChatText(const Packet& packet);
-// Whether a command-19 packet is a plug-in message (bytes 236-239 read 272 or 260).
-bool IsPluginMessage(const Packet& packet);
 
 }  // namespace jj::server

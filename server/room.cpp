@@ -351,7 +351,7 @@ void Room::Leave(int seat, Millis now) {
 }
 
 void Room::OnChat(int seat, const Packet& packet, Millis now) {
-  if (IsPluginMessage(packet)) {
+  if (wire::chat::IsPluginMessage(packet)) {
     // Plug-in messages belong to the plug-ins of the other players; passed on untouched.
     for (int s = 0; s < 4; ++s) {
       if (s != seat) SendTo(s, packet);
@@ -359,9 +359,10 @@ void Room::OnChat(int seat, const Packet& packet, Millis now) {
     return;
   }
   Occupant& o = At(seat);
-  const std::string text = ReadChatText(packet);
+  const msg::ChatLine said = msg::ChatLine::Decode(packet);
+  const std::string& text = said.text;
   if (text.empty() || now < o.chatAllowedAt) return;
-  const std::uint8_t target = msg::ChatLine::Decode(packet).target;
+  const std::uint8_t target = said.target;
   const int to = target == 0 ? -1 : SeatOfMask(target);
   if (target != 0 && (target > 0x0F || to < 0 || !seats_[Index(to)].present)) return;
   o.chatAllowedAt = now + kChatInterval;

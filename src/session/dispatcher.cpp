@@ -8,8 +8,7 @@ namespace jj {
 
 void DispatchPacket(Session& s, const Packet& packet) {
   if (packet.command() != cmd::kReconnectReply) {
-    const std::uint16_t stamp = wire::kStamp.Get(packet);
-    s.SessionStamp = {static_cast<std::uint8_t>(stamp >> 8), static_cast<std::uint8_t>(stamp)};
+    s.set_stamp(wire::kStamp.Get(packet));
   }
   try {
     s.events.PacketArrived(packet);

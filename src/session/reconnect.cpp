@@ -23,7 +23,7 @@ void ConnectionWatch(Session& s) {
 void SendReconnectRequest(Session& s) {
   Packet& request = s.LoginPacket;
   request.set_command(cmd::kReconnect);
-  wire::kStamp.Put(request, static_cast<std::uint16_t>(s.SessionStamp[0] << 8 | s.SessionStamp[1]));
+  wire::kStamp.Put(request, s.stamp());
   wire::login::kGameNumber.Put(request, s.GameNumber);
   s.DirectToServer = true;
   if (s.Winsock1) s.Winsock1->Close();

@@ -73,7 +73,7 @@ void SendPacket(Session& s, const Packet& packet) {
   if (p.command() == cmd::kChat && !wire::chat::IsPluginMessage(p)) {
     if (!EncodeChatLine(s, p)) return;
   }
-  wire::kStamp.Put(p, static_cast<std::uint16_t>(s.SessionStamp[0] << 8 | s.SessionStamp[1]));
+  wire::kStamp.Put(p, s.stamp());
   if (!s.sendOverflow.empty() || !s.SendRing.PushPacket(p)) {
     if (s.sendOverflow.size() < kMaxOverflow) s.sendOverflow.push_back(p);
   }
@@ -114,7 +114,7 @@ void SendTask(Session& s) {
     s.slots[slot::kSend].Disarm();
     return;
   }
-  if (!s.Winsock1 || s.Winsock1->State() != kSocketConnected) return;
+  if (!SocketConnected(s)) return;
   Packet p;
   s.SendRing.PeekPacket(p);
   s.SendRing.DropPacket();

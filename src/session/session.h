@@ -144,6 +144,9 @@ struct Session {
   bool HoldIncomingLeave = false;
 
   std::array<std::uint8_t, 2> SessionStamp{};
+  // The stamp as the packets' 16-bit field holds it.
+  std::uint16_t stamp() const { return static_cast<std::uint16_t>(SessionStamp[0] << 8 | SessionStamp[1]); }
+  void set_stamp(std::uint16_t v) { SessionStamp = {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)}; }
   std::uint32_t GameNumber = 0;
 
   bool LoginSent = false;

@@ -31,32 +31,21 @@ void OnLoginReply(Client& client, const msg::LoginReply& p) {
   auto& s = client.session;
   auto& t = client.table;
   LoginReplyArrived(s, p.result);
-  auto& sysmsg = client.MainForm.Sysmsg;
-  switch (p.result) {
-    case wire::login_reply::kAccepted: {
-      t.AutoHideAfter = p.autoHideAfter;
-      sysmsg[0]->ClearItems();
-      sysmsg[1]->ClearItems();
-      sysmsg[0]->AddItem("连接服务器成功！");
-      sysmsg[1]->AddItem(std::string("欢迎进入") + kSiteAddress);
-      ClearRankingScores(client);
-      t.CountdownReload = t.TableHidden ? 2 : p.countdown;
-      if (!p.adAddress.empty()) {
-        t.adAddress = p.adAddress + ".gamead";
-        ShowAdvertisement(client, p.adAddress);
-      }
-      return;
-    }
-    case wire::login_reply::kCannotStart:
-      sysmsg[0]->ClearItems();
-      sysmsg[0]->AddItem("启动游戏失败，请重新在大厅就座后进入游戏！");
-      RestoreLobby(s);
-      EndProgram();
-    default:
-      sysmsg[0]->ClearItems();
-      sysmsg[0]->AddItem("验证错误，请重新在大厅就座后进入游戏！");
-      RestoreLobby(s);
-      EndProgram();
+  if (p.result != wire::login_reply::kAccepted) {
+    Control& line = *client.MainForm.Sysmsg[0];
+    line.ClearItems();
+    line.AddItem(p.result == wire::login_reply::kCannotStart ? "启动游戏失败，请重新在大厅就座后进入游戏！"
+                                                             : "验证错误，请重新在大厅就座后进入游戏！");
+    RestoreLobby(s);
+    EndProgram();
+  }
+  t.AutoHideAfter = p.autoHideAfter;
+  ShowMessageLines(client, "连接服务器成功！", std::string("欢迎进入") + kSiteAddress);
+  ClearRankingScores(client);
+  t.CountdownReload = t.TableHidden ? 2 : p.countdown;
+  if (!p.adAddress.empty()) {
+    t.adAddress = p.adAddress + ".gamead";
+    ShowAdvertisement(client, p.adAddress);
   }
 }
 
@@ -75,12 +64,9 @@ void OnServerClose(Client& client, const msg::ServerClose& p) {
 }
 
 void OnReconnectReply(Client& client, const msg::ReconnectReply& p) {
-  auto& sysmsg = client.MainForm.Sysmsg;
   if (p.result == wire::reconnect_reply::kAccepted) {
     ReconnectAccepted(client.session);
-    sysmsg[0]->ClearItems();
-    sysmsg[1]->ClearItems();
-    sysmsg[0]->AddItem("正在重连服务器，请等待...！");
+    ShowMessageLines(client, "正在重连服务器，请等待...！");
     client.plugin.RecState(3, true);
     return;
   }

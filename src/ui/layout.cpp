@@ -308,6 +308,13 @@ void ShowRoomCaption(Client& client, std::string_view caption) {
   location.SetFontSize(size);
 }
 
+void ShowMessageLines(Client& client, std::string_view first, std::string_view second) {
+  auto& lines = client.MainForm.Sysmsg;
+  for (Control* line : lines) line->ClearItems();
+  lines[0]->AddItem(first);
+  if (!second.empty()) lines[1]->AddItem(second);
+}
+
 void RestoreContinueButton(Client& client) {
   auto& m = client.MainForm;
   LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[kToolbarFaces[toolbar::kContinue]],

@@ -17,6 +17,8 @@ void BuildPlayControls(Client& client);
 // Shows the room caption in the Location label with its font rule.
 void ShowRoomCaption(Client& client, std::string_view caption);
 
+// Both message lines replaced: the first shows first, the second second (empty: nothing).
+void ShowMessageLines(Client& client, std::string_view first, std::string_view second = {});
 // The continue button back to its normal picture, the countdown clock hidden.
 void RestoreContinueButton(Client& client);
 // The four score captions of the rankings window.

@@ -8,6 +8,7 @@
 #include "session/rings.h"
 #include "table/reset.h"
 #include "ui/exit_dialogs.h"
+#include "ui/layout.h"
 
 namespace jj {
 
@@ -27,20 +28,14 @@ void GiveUp(Client& client) {
   client.plugin.ShutDown();
   client.MainForm.form.SetWindowState(WindowState::kMinimized);
   RestoreLobby(client.session);
-  client.table.NextGamePrepared = false;
-  EndSession(client);
-  ClearMatchState(client);
-  ResetTable(client);
+  CloseTableSession(client);
   client.TimerCount.Stop();
   ShowNotice(client, "网络已断开,请退出大厅重新登陆游戏");
 }
 
 void Attempt(Client& client) {
   ++client.ui.ReconnectAttempts;
-  auto& sysmsg = client.MainForm.Sysmsg;
-  sysmsg[0]->ClearItems();
-  sysmsg[1]->ClearItems();
-  sysmsg[0]->AddItem("正在重新连接服务器...");
+  ShowMessageLines(client, "正在重新连接服务器...");
   SendReconnectRequest(client.session);
 }
 

@@ -14,6 +14,7 @@
 #include "table/players.h"
 #include "table/round_end.h"
 #include "table/seats.h"
+#include "ui/layout.h"
 #include "ui/pictures.h"
 #include "ui/results_forms.h"
 #include "ui/sound.h"
@@ -251,10 +252,7 @@ void ShowRoundResults(Client& client) {
 
   client.cards.DealtSoFar = 0;
   t.DeclaredFlag = t.SeizedFlag = t.OpeningDeclaredFlag = false;
-  m.Sysmsg[0]->ClearItems();
-  m.Sysmsg[0]->AddItem("请点击【继续】按钮继续游戏！");
-  m.Sysmsg[1]->ClearItems();
-  m.Sysmsg[1]->AddItem("游戏将在15秒内开始");
+  ShowMessageLines(client, "请点击【继续】按钮继续游戏！", "游戏将在15秒内开始");
   client.session.HoldIncomingLeave = false;
   if (!t.SpectatorMode) {
     t.GameButtonPressed[toolbar::kContinue] = false;

@@ -169,7 +169,7 @@ TEST(ServerPackets, ChatTextIsCutAtACharacterBoundary) {
     EXPECT_EQ(p.GetZeroTerminated(16, 200).size(), c.expected) << c.name;
     Packet in(19);
     in.PutBytes(16, 200, c.text.substr(0, std::min<std::size_t>(c.text.size(), 200)));
-    EXPECT_LE(ReadChatText(in).size(), c.expected) << c.name;
+    EXPECT_LE(msg::ChatLine::Decode(in).text.size(), c.expected) << c.name;
   }
 }
 

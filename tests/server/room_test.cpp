@@ -491,7 +491,7 @@ TEST(ServerRoom, ChatGoesWhereItIsAddressed) {
       if (!c.reaches[s]) continue;
       const Packet& got = f.out.sent[s].back();
       EXPECT_EQ(got.command(), cmd::kChat);
-      if (IsPluginMessage(c.packet)) {
+      if (wire::chat::IsPluginMessage(c.packet)) {
         EXPECT_EQ(got, c.packet) << "plug-in messages pass untouched";
         continue;
       }
