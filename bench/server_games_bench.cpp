@@ -66,6 +66,7 @@ class Checker : public Room::Output {
   }
   void Report(const std::string&) override {}
   void Dismiss(int) override {}
+  void SendToWatcher(std::uint64_t, const Packet&) override {}
 
   std::string error;
   std::int64_t kept = 0;  // the table's cuts and charges

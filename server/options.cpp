@@ -49,6 +49,7 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
     }
     static const std::set<std::string> kValued = {
         "--port",        "--bind",         "--account",      "--accounts",     "--cannot-start", "--refuse-code",
+        "--spectator",
         "--auto-hide",   "--countdown",    "--ad",           "--idle-timeout", "--close-after",  "--transcript",
         "--seed",        "--bots",         "--bot-wait",     "--bot-delay",    "--bot-chat",    "--turn-seconds", "--bid-seconds",
         "--stake",       "--fee",          "--cap",          "--wealth",       "--table-charge", "--min-coins",
@@ -84,6 +85,8 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       o.accountFiles.push_back(value);
     } else if (name == "--cannot-start") {
       o.cannotStart.insert(value);
+    } else if (name == "--spectator") {
+      o.spectators.insert(value);
     } else if (name == "--refuse-code") {
       if (!integer(0, 255)) return result;
       if (number == wire::login_reply::kAccepted) return fail("--refuse-code 1 would mean accepted");
@@ -168,6 +171,7 @@ std::string ServerUsage() {
          "  --bind ADDRESS         listening address (default 127.0.0.1)\n"
          "  --account NAME:PASS    an account (repeatable)\n"
          "  --accounts FILE        accounts, one NAME:PASS a line\n"
+         "  --spectator NAME       the account watches the table instead of sitting (repeatable)\n"
          "  --cannot-start NAME    logins of NAME get reply code 2 (repeatable)\n"
          "  --refuse-code N        reply code of refused logins (default 3)\n"
          "  --auto-hide N          login reply byte 9 (default 0)\n"

@@ -23,6 +23,7 @@ struct ServerOptions {
   std::vector<std::pair<std::string, std::string>> accounts;  // from --account, name and password
   std::vector<std::string> accountFiles;
   std::set<std::string> cannotStart;
+  std::set<std::string> spectators;  // accounts that watch the table instead of sitting down
   std::uint8_t refuseCode = 3;
   std::uint8_t autoHide = 0;
   std::uint8_t countdown = 15;

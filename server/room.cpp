@@ -80,27 +80,78 @@ std::optional<int> Room::SeatFor(const std::string& account) const {
 
 void Room::SendTo(int seat, const Packet& packet) {
   Occupant& o = At(seat);
-  if (!o.present || o.autopilot) return;
+  if (!o.present) return;
+  if (game_ != nullptr) gameLog_[Index(seat)].push_back(packet);
+  for (const auto& [watcher, watched] : watchers_) {
+    if (watched != seat) continue;
+    if (const auto seen = ForWatcher(packet)) out_.SendToWatcher(watcher, *seen);
+  }
+  if (o.autopilot) return;
   if (!o.profile.bot && !o.connected) {
     // Kept for the reconnect; chat is not worth replaying.
-    if (game_ == nullptr || packet.command() == cmd::kChat) return;
-    if (o.missed.size() >= kMaxMissedPackets) o.missed.erase(o.missed.begin());
+    if (game_ == nullptr || packet.command() == cmd::kChat || o.missedTooMuch) return;
+    if (o.missed.size() >= kMaxMissedPackets) {
+      o.missedTooMuch = true;
+      o.missed.clear();
+      return;
+    }
     o.missed.push_back(packet);
     return;
   }
   out_.Send(seat, packet);
 }
 
+std::optional<Packet> Room::ForWatcher(const Packet& packet) const {
+  switch (packet.command()) {
+    case cmd::kDeal: {
+      msg::Deal deal = msg::Deal::Decode(packet);
+      for (auto& card : deal.cards) card = kHiddenCard;
+      return deal.Encode();
+    }
+    case cmd::kDeclarePrompt:
+      return std::nullopt;
+    case cmd::kChat:
+      // Lines said to everybody; private lines and the plug-ins' traffic stay between players.
+      if (wire::chat::IsPluginMessage(packet) || msg::ChatLine::Decode(packet).target != 0) return std::nullopt;
+      return packet;
+    default:
+      return packet;
+  }
+}
+
+Packet Room::WithRunningClock(Packet turn, Millis now) const {
+  if (game_ == nullptr || !actionDeadline_ || game_->actor() < 0) return turn;
+  const Occupant& actor = seats_[Index(game_->actor())];
+  if (actor.profile.bot || actor.autopilot || !actor.connected) return turn;
+  const Millis left = *actionDeadline_ - Millis{settings_.graceSeconds} * 1000 - std::max(now, dealtUntil_);
+  const Millis seconds = std::clamp<Millis>((left + 999) / 1000, 1, 255);
+  wire::turn::kSeconds.Put(turn, static_cast<std::uint8_t>(seconds));
+  return turn;
+}
+
+void Room::Replay(const std::vector<Packet>& packets, Millis now,
+                  const std::function<void(const Packet&)>& send) const {
+  std::size_t lastTurn = packets.size();
+  for (std::size_t i = 0; i < packets.size(); ++i) {
+    if (packets[i].command() == cmd::kTurn) lastTurn = i;
+  }
+  for (std::size_t i = 0; i < packets.size(); ++i) send(i == lastTurn ? WithRunningClock(packets[i], now) : packets[i]);
+}
+
 void Room::Broadcast(const Packet& packet) {
   for (int s = 0; s < 4; ++s) SendTo(s, packet);
 }
 
-void Room::SendInfos(int receiver) {
+void Room::SendInfos(int receiver, const std::function<void(const Packet&)>& send) {
   // The receiver first, so its own seat is known before the others arrive.
-  SendTo(receiver, PlayerInfoPacket(InfoOf(receiver), receiver));
+  send(PlayerInfoPacket(InfoOf(receiver), receiver));
   for (int s = 0; s < 4; ++s) {
-    if (s != receiver && seats_[Index(s)].present) SendTo(receiver, PlayerInfoPacket(InfoOf(s), receiver));
+    if (s != receiver && seats_[Index(s)].present) send(PlayerInfoPacket(InfoOf(s), receiver));
   }
+}
+
+void Room::SendInfos(int receiver) {
+  SendInfos(receiver, [&](const Packet& p) { SendTo(receiver, p); });
 }
 
 // ---- seats ----
@@ -126,6 +177,12 @@ void Room::Seat(int seat, Profile profile, bool ready, Millis now) {
     if (s != seat && seats_[Index(s)].present) SendTo(s, PlayerInfoPacket(InfoOf(seat), s));
   }
   if (o.profile.bot) Broadcast(PlayerReadyPacket(o.profile.account));
+  // Watchers who came to an empty table sit behind the first player.
+  for (auto& [watcher, watched] : watchers_) {
+    if (seats_[Index(watched)].present) continue;
+    watched = seat;
+    CatchUpWatcher(watcher, now);
+  }
   UpdateBotWait(now);
 }
 
@@ -135,7 +192,12 @@ void Room::FreeSeat(int seat, Millis now) {
   const std::string account = o.profile.account;
   out_.Report("server: " + Name(seat) + " leaves seat " + std::to_string(SeatMask(seat)));
   o = Occupant{};
-  Broadcast(PlayerLeftPacket(account));
+  const Packet left = PlayerLeftPacket(account);
+  Broadcast(left);
+  // The seat is empty now, so its watchers hear it directly.
+  for (const auto& [watcher, watched] : watchers_) {
+    if (watched == seat) out_.SendToWatcher(watcher, left);
+  }
   UpdateBotWait(now);
 }
 
@@ -148,7 +210,8 @@ std::optional<int> Room::Join(const std::string& account, Millis now) {
     o.missed.clear();
     ++StatsOf(*held).logins;
     out_.Report("server: " + Name(*held) + " takes seat " + std::to_string(SeatMask(*held)) + " again");
-    SendInfos(*held);
+    // Only the new client needs to learn the table; its watchers know it.
+    SendInfos(*held, [&](const Packet& p) { out_.Send(*held, p); });
     if (game_ != nullptr) {
       SendSnapshot(*held);
       if (game_->actor() == *held) ArmAction(now);
@@ -201,9 +264,11 @@ void Room::OnConnectionLost(int seat, Millis now) {
   if (!o.present || o.profile.bot) return;
   if (game_ != nullptr && !o.autopilot) {
     o.connected = false;
+    o.awayUntil = now + kReconnectWindow;
     ++StatsOf(seat).drops;
     out_.Report("server: " + Name(seat) + " lost the connection; seat " + std::to_string(SeatMask(seat)) +
                 " waits in game " + std::to_string(game_->number()));
+    if (game_->actor() == seat) ArmAction(now);
     UpdateBotWait(now);
     return;
   }
@@ -212,30 +277,70 @@ void Room::OnConnectionLost(int seat, Millis now) {
 
 bool Room::CanReconnect(const std::string& account, std::uint32_t gameNumber) const {
   const auto seat = SeatOfAccount(account);
-  return seat && game_ != nullptr && game_->number() == gameNumber && !seats_[Index(*seat)].autopilot;
+  if (!seat || game_ == nullptr || game_->number() != gameNumber) return false;
+  const Occupant& o = seats_[Index(*seat)];
+  return !o.autopilot && !o.missedTooMuch;
 }
 
 void Room::Reconnected(int seat, Millis now) {
   Occupant& o = At(seat);
   o.connected = true;
+  o.awayUntil.reset();
   out_.Report("server: " + Name(seat) + " is back in game " + std::to_string(gameNumber()) + " (" +
               std::to_string(o.missed.size()) + " packets missed)");
   std::vector<Packet> missed;
   missed.swap(o.missed);
-  for (const auto& p : missed) out_.Send(seat, p);
-  // A player back on its own turn gets the whole clock again.
+  // A player back on its own turn gets the whole clock again, as the replayed notice says.
   if (game_ != nullptr && game_->actor() == seat) ArmAction(now);
+  Replay(missed, now, [&](const Packet& p) { out_.Send(seat, p); });
+}
+
+int Room::Watch(std::uint64_t watcher, Millis now) {
+  int seat = -1;
+  for (int s = 0; s < 4 && seat < 0; ++s) {
+    if (seats_[Index(s)].present && !seats_[Index(s)].profile.bot) seat = s;
+  }
+  for (int s = 0; s < 4 && seat < 0; ++s) {
+    if (seats_[Index(s)].present) seat = s;
+  }
+  if (seat < 0) seat = 0;
+  watchers_[watcher] = seat;
+  out_.Report("server: watcher " + std::to_string(watcher) + " sits behind seat " + std::to_string(SeatMask(seat)));
+  CatchUpWatcher(watcher, now);
+  return seat;
+}
+
+void Room::Unwatch(std::uint64_t watcher) { watchers_.erase(watcher); }
+
+void Room::CatchUpWatcher(std::uint64_t watcher, Millis now) {
+  const int seat = watchers_.at(watcher);
+  if (!seats_[Index(seat)].present) return;
+  const auto send = [&](const Packet& p) { out_.SendToWatcher(watcher, p); };
+  // The watched player's seat becomes the watcher's own.
+  SendInfos(seat, send);
+  if (game_ == nullptr) {
+    send(StartPacket(false, false, settings_.score.wealth));
+    return;
+  }
+  // The game so far, as the watched player was sent it; chat is not worth replaying.
+  std::vector<Packet> seen;
+  for (const auto& p : gameLog_[Index(seat)]) {
+    if (p.command() == cmd::kChat || p.command() == cmd::kPlayerInfo) continue;
+    if (auto shown = ForWatcher(p)) seen.push_back(*shown);
+  }
+  Replay(seen, now, send);
 }
 
 void Room::SendSnapshot(int seat) {
+  // Straight to the new connection: watchers and the game's log have these already.
   const Game& g = *game_;
   const auto& hand = g.hand(seat);
-  SendTo(seat, DealPacket(seat, hand, g.number()));
-  SendTo(seat, StartPacket(false, false, settings_.score.wealth));
-  for (const auto& a : g.declarations().history()) SendTo(seat, DeclarationPacket(a, g.declarations().flags()));
+  out_.Send(seat, DealPacket(seat, hand, g.number()));
+  out_.Send(seat, StartPacket(false, false, settings_.score.wealth));
+  for (const auto& a : g.declarations().history()) out_.Send(seat, DeclarationPacket(a, g.declarations().flags()));
   if (g.phase() == Phase::kDeclaring) {
     if (const auto p = g.declarations().prompt(); p && p->seat == seat)
-      SendTo(seat, PromptPacket(seat, p->mask, static_cast<std::uint8_t>(settings_.bidSeconds)));
+      out_.Send(seat, PromptPacket(seat, p->mask, static_cast<std::uint8_t>(settings_.bidSeconds)));
     return;
   }
   // One notice: the play to beat when another seat made it, and whose turn it is. A client
@@ -254,7 +359,7 @@ void Room::SendSnapshot(int seat) {
     notice.reported = NextSeat(seat);
     if (!g.tablePlay().empty()) notice.state = round_state::kFollow;
   }
-  SendTo(seat, TurnPacket(notice, static_cast<std::uint8_t>(settings_.turnSeconds)));
+  out_.Send(seat, TurnPacket(notice, static_cast<std::uint8_t>(settings_.turnSeconds)));
 }
 
 // ---- packets from a human ----
@@ -405,6 +510,7 @@ void Room::StartGame(Millis now) {
   }
   const auto deck = ShuffledDeck(settings_.seed, number);
   game_ = std::make_unique<Game>(number, DealHands(deck));
+  for (auto& log : gameLog_) log.clear();
   for (int s = 0; s < 4; ++s) {
     Occupant& o = At(s);
     o.ready = false;
@@ -439,6 +545,8 @@ void Room::ArmAction(Millis now) {
     // Declarations are quick decisions; a game would otherwise open with a long silence.
     const int delay = game_->phase() == Phase::kDeclaring ? settings_.botDelayMs / 4 : settings_.botDelayMs;
     actionDeadline_ = now + delay;
+  } else if (o.awayUntil) {
+    actionDeadline_ = std::max(now, *o.awayUntil);
   } else {
     const int seconds = game_->phase() == Phase::kDeclaring ? settings_.bidSeconds : settings_.turnSeconds;
     actionDeadline_ = std::max(now, dealtUntil_) + Millis{seconds + settings_.graceSeconds} * 1000;
@@ -485,6 +593,15 @@ void Room::ActFor(Millis now) {
   const int seat = game_->actor();
   const Occupant& o = seats_[Index(seat)];
   if (o.profile.bot || o.autopilot) {
+    BotAct(seat, now);
+    return;
+  }
+  if (o.awayUntil) {
+    Occupant& away = At(seat);
+    away.autopilot = true;
+    away.awayUntil.reset();
+    away.missed.clear();
+    out_.Report("server: " + Name(seat) + " did not come back; the seat plays on by itself");
     BotAct(seat, now);
     return;
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -54,9 +55,17 @@ class Room {
     virtual void Report(const std::string& line) = 0;
     // The human at the seat is off the table: close its connection once what was sent is written.
     virtual void Dismiss(int seat) = 0;
+    // A packet for a watcher, already stripped of what it may not see.
+    virtual void SendToWatcher(std::uint64_t watcher, const Packet& packet) = 0;
   };
 
-  static constexpr std::size_t kMaxMissedPackets = 120;
+  // Enough for the rest of any game: forty single cards with three passes each, and the ends.
+  static constexpr std::size_t kMaxMissedPackets = 400;
+  // How long a seat whose player lost the connection in a game waits before the server plays it.
+  // The client tries every 3 s, 21 times; playing for it earlier would leave cards in its hand
+  // that the server has already played, since a client never takes its own seat's plays from
+  // the table.
+  static constexpr Millis kReconnectWindow = 70000;
   static constexpr Millis kChatInterval = 500;
   // How long a client takes to lay out a dealt hand (ten cards sliding in, 220 ms each) and sort
   // it; its first clock starts after that.
@@ -73,6 +82,16 @@ class Room {
   bool CanReconnect(const std::string& account, std::uint32_t gameNumber) const;
   // The human is back on a new connection (already told so): it gets what it missed.
   void Reconnected(int seat, Millis now);
+  // A watcher comes to the table: it sits behind a player (the first human, else the first
+  // occupied seat) and gets what that player sees, except the hand and the prompts. Returns the
+  // seat it watches.
+  int Watch(std::uint64_t watcher, Millis now);
+  void Unwatch(std::uint64_t watcher);
+  bool watching(std::uint64_t watcher) const { return watchers_.contains(watcher); }
+  std::optional<int> watchedSeat(std::uint64_t watcher) const {
+    const auto it = watchers_.find(watcher);
+    return it == watchers_.end() ? std::nullopt : std::optional<int>(it->second);
+  }
   void AddBots(int count, Millis now);
   // Runs every clock that is due.
   void Tick(Millis now);
@@ -106,6 +125,8 @@ class Room {
     bool dealt = false;
     std::optional<Millis> readyDeadline;
     std::vector<Packet> missed;
+    bool missedTooMuch = false;  // the replay would be incomplete: no coming back
+    std::optional<Millis> awayUntil;  // lost in a game: the seat waits until then
     Millis chatAllowedAt = 0;
   };
 
@@ -120,7 +141,14 @@ class Room {
   void Seat(int seat, Profile profile, bool ready, Millis now);
   void FreeSeat(int seat, Millis now);
   void SendInfos(int receiver);
+  void SendInfos(int receiver, const std::function<void(const Packet&)>& send);
   void SendSnapshot(int seat);
+  // The packet as a watcher of a seat may see it; empty when it may not.
+  std::optional<Packet> ForWatcher(const Packet& packet) const;
+  void CatchUpWatcher(std::uint64_t watcher, Millis now);
+  // The last turn notice of a replay, with the clock the server is really running.
+  Packet WithRunningClock(Packet turn, Millis now) const;
+  void Replay(const std::vector<Packet>& packets, Millis now, const std::function<void(const Packet&)>& send) const;
   void UpdateBotWait(Millis now);
   void RefillBots(Millis now);
 
@@ -144,6 +172,9 @@ class Room {
   RoomSettings settings_;
   Output& out_;
   std::array<Occupant, 4> seats_{};
+  // Per seat, everything it was sent since the running game's deal.
+  std::array<std::vector<Packet>, 4> gameLog_{};
+  std::map<std::uint64_t, int> watchers_;  // watcher -> seat
   std::map<std::string, PlayerStats> stats_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<Game> lastGame_;

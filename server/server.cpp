@@ -119,15 +119,28 @@ void Server::Accept() {
 
 void Server::OnPacket(Connection& connection, const Packet& packet) {
   if (!connection.loggedIn()) {
-    // Before login only a login or a reconnect request means anything.
-    if (packet.command() == cmd::kLogin) HandleLogin(connection, packet);
-    if (packet.command() == cmd::kReconnect) HandleReconnect(connection, packet);
+    if (packet.command() == cmd::kLogin) {
+      early_.erase(connection.id());
+      HandleLogin(connection, packet);
+    } else if (packet.command() == cmd::kReconnect) {
+      HandleReconnect(connection, packet);
+    } else if (auto& early = early_[connection.id()]; early.size() < kMaxEarlyPackets) {
+      early.push_back(packet);
+    }
     ArmGameTimer();
     return;
   }
-  // Logged in without a seat (the table was full): nothing to do but stay connected.
   const auto seat = table_.SeatOf(connection.id());
-  if (!seat) return;
+  if (!seat) {
+    // A watcher may only go; a player without a seat (the table was full) only stays connected.
+    if (room_.watching(connection.id()) && packet.command() == cmd::kTableStatus &&
+        msg::SeatAction::Decode(packet).action == wire::seat_action::kLeave) {
+      room_.Unwatch(connection.id());
+      Say("server: watcher " + std::to_string(connection.id()) + " leaves");
+      connection.CloseAfterSending();
+    }
+    return;
+  }
   room_.OnPacket(*seat, packet, Now());
   ArmGameTimer();
 }
@@ -161,6 +174,10 @@ void Server::HandleLogin(Connection& connection, const Packet& packet) {
 
   // A second login of the same account takes over the seat; the older connection goes.
   ReplaceOlder(connection);
+  if (options_.spectators.contains(account)) {
+    room_.Watch(connection.id(), Now());
+    return;
+  }
   JoinRoom(room_, account, Now(), [&](int seat) { table_.Attach(seat, connection.id(), account); });
 
   if (!sawLogin_) {
@@ -216,6 +233,13 @@ void Server::HandleReconnect(Connection& connection, const Packet& packet) {
   Say("server: reconnect " + shown + " accepted (" + std::to_string(lost.size()) + " packets resent)");
   for (const auto& p : lost) connection.Send(p);
   room_.Reconnected(seat, Now());
+  // What the client queued while it was away, in the order it wrote it.
+  if (const auto early = early_.find(connection.id()); early != early_.end()) {
+    const std::vector<Packet> queued = std::move(early->second);
+    early_.erase(early);
+    if (!queued.empty()) Say("server: " + shown + " sent " + std::to_string(queued.size()) + " packets before reconnecting");
+    for (const auto& p : queued) room_.OnPacket(seat, p, Now());
+  }
 }
 
 void Server::StartCloseAfterTimer() {
@@ -229,6 +253,8 @@ void Server::StartCloseAfterTimer() {
 
 void Server::OnClosed(Connection& connection) {
   const std::uint64_t id = connection.id();
+  early_.erase(id);
+  room_.Unwatch(id);
   if (const auto seat = table_.Leave(id); seat && !stopped_) {
     room_.OnConnectionLost(*seat, Now());
     ArmGameTimer();
@@ -245,6 +271,8 @@ bool Server::OnIdle(Connection& connection) {
       seat && (room_.gameRunning() || room_.dealtSinceSeated(*seat))) {
     return false;
   }
+  // A watcher's client falls silent at its first deal, as a player's does.
+  if (room_.watching(connection.id())) return false;
   Say("server: connection " + std::to_string(connection.id()) + " silent for " +
       std::to_string(options_.idleTimeoutSeconds) + " s");
   return true;
@@ -269,6 +297,10 @@ void Server::Send(int seat, const Packet& packet) {
 }
 
 void Server::Report(const std::string& line) { Say(line); }
+
+void Server::SendToWatcher(std::uint64_t watcher, const Packet& packet) {
+  if (const auto it = connections_.find(watcher); it != connections_.end()) it->second->Send(packet);
+}
 
 void Server::Dismiss(int seat) {
   const std::uint64_t id = table_.seat(seat).connection;

@@ -74,6 +74,7 @@ class Server : public ConnectionHandler, private Room::Output {
   void Send(int seat, const Packet& packet) override;
   void Report(const std::string& line) override;
   void Dismiss(int seat) override;
+  void SendToWatcher(std::uint64_t watcher, const Packet& packet) override;
 
   Millis Now() const;
   void ArmGameTimer();
@@ -114,6 +115,10 @@ class Server : public ConnectionHandler, private Room::Output {
   };
   static constexpr std::size_t kSentLogSize = 256;
   std::map<std::string, std::deque<SentPacket>> sentLog_;
+  // Per connection not yet logged in, what it sent before its login: a reconnecting client
+  // writes what it queued while it was away before its reconnect request.
+  static constexpr std::size_t kMaxEarlyPackets = 32;
+  std::map<std::uint64_t, std::vector<Packet>> early_;
   bool sawLogin_ = false;
   bool stopped_ = false;
   std::function<void()> shutdownDone_;

@@ -4,6 +4,7 @@
 #include "cards/plays.h"
 #include "routes.h"
 #include "session/lobby.h"
+#include "session/proxy.h"
 #include "session/pump.h"
 #include "session/reconnect.h"
 #include "session/rings.h"
@@ -44,6 +45,10 @@ class TableEvents final : public SessionEvents {
   void ReceiveRingFull() override {
     RestoreLobby(client_.session);
     EndProgram();
+  }
+  void ProxyTunnelOpened() override {
+    client_.MainForm.Sysmsg[0]->ClearItems();
+    client_.MainForm.Sysmsg[0]->AddItem(proxy_text::kOpened);
   }
   void RunTask(PumpTask task) override {
     switch (task) {

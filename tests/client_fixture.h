@@ -70,8 +70,30 @@ class ClientTest : public ::testing::Test {
     sim.windowLink.Clear();
   }
 
+  // Seated at mask 1 and dealt a one-card game numbered 0x01020380, which the reconnect request
+  // must carry.
+  void DealAGame() {
+    client.table.Players[0].seatMask = 1;
+    Packet deal(cmd::kDeal);
+    deal.Put(golden::kSeat, 1);
+    deal.Put(golden::deal::kCount, 1);
+    deal.PutU32Le(golden::deal::kCards, MakeCard(8, 4, 12));
+    deal.PutU32Le(golden::kGameNumber, 0x01020380);
+    sim.peer.Send(deal);
+    sim.RunFor(1000);
+    ASSERT_TRUE(client.table.GameRunning);
+  }
+
   // Packets the client wrote since the last call.
   std::vector<Packet> Sent() { return sim.peer.TakePackets(); }
+  // The reconnect requests among them.
+  std::vector<Packet> Requests() {
+    std::vector<Packet> out;
+    for (const Packet& p : Sent()) {
+      if (p.command() == cmd::kReconnect) out.push_back(p);
+    }
+    return out;
+  }
 
   std::vector<std::string> Lines(int list) const { return client.MainForm.Sysmsg[list]->items(); }
 

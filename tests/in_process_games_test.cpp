@@ -1,7 +1,7 @@
 // Four whole clients play whole games in a row against the reference server's table in one
 // process, on one virtual clock. Each client's hand is the server's deal, and after each game its
 // score board, table history and coins are what the server decided, at tables with different rules
-// and players. A field read elsewhere than it is written shows up here as a disagreement.
+// and players; at some a fifth client watches, and sees the same but the watched hand. A field read elsewhere than it is written shows up here as a disagreement.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +44,7 @@ struct TableCase {
   bool splitDeal = false;
   std::uint8_t autoHide = 0;  // time-outs after which the client hides and plays by itself
   std::int64_t startCoins = 10000;
+  bool spectator = false;  // a fifth client watches from behind a player
 };
 
 void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
@@ -70,13 +71,14 @@ std::string Hex(const std::vector<std::uint32_t>& codes) {
 // One person at the table, with a whole client of its own on the shared clock.
 class Player {
  public:
-  Player(sim::SimClock& clock, std::string account, Habit habit, std::uint64_t seed)
-      : account(std::move(account)), platform(clock, seed), client(platform), habit_(habit), rng_(seed) {
+  Player(sim::SimClock& clock, std::string account, Habit habit, std::uint64_t seed, bool watches = false)
+      : account(std::move(account)), watches(watches), platform(clock, seed), client(platform), habit_(habit), rng_(seed) {
     platform.windowLink.windows.insert(kDefaultLobbyTitle);
   }
 
   void Launch() {
-    const std::string line = account + "$pw-" + account + "$127.0.0.1$9000$锦九一号房$0$$0$$$0$$$0$0$";
+    std::string line = account + "$pw-" + account + "$127.0.0.1$9000$锦九一号房$0$$0$$$0$$$0$0$";
+    if (watches) line += "7";  // the spectator's form of the line
     platform.Invoke([&] { MainForm_Load(client, line); });
     restoresAtLaunch_ = platform.windowLink.Restores();
   }
@@ -112,6 +114,7 @@ class Player {
   }
 
   const std::string account;
+  const bool watches;
   sim::SimPlatform platform;
   Client client;
   int ruleNotices = 0;  // plays the hint proposed that the client's own rule check then refused
@@ -188,6 +191,7 @@ struct GameEnd {
   std::uint32_t number = 0;
   server::Outcome outcome;
   std::array<SeatEnd, 4> seats;
+  std::uint16_t watcherStamp = 0;  // of the last record or coin message the watcher was sent
 };
 
 class InProcessGames : public ::testing::TestWithParam<TableCase> {
@@ -218,6 +222,12 @@ class InProcessGames : public ::testing::TestWithParam<TableCase> {
       ASSERT_TRUE(accounts.Add(account, "pw-" + account));
       players_.push_back(std::make_unique<Player>(clock_, account, c.habits[k], c.seed * 4 + k));
     }
+    if (c.spectator) {
+      const std::string account = std::string(c.name) + "-w";
+      ASSERT_TRUE(accounts.Add(account, "pw-" + account));
+      options.spectators.insert(account);
+      players_.push_back(std::make_unique<Player>(clock_, account, Habit::kWaits, c.seed * 4 + 4, true));
+    }
     bridge_ = std::make_unique<RoomBridge>(clock_, options, accounts);
     bridge_->onSent = [this](int seat, const Packet&) { Sent(seat); };
     bridge_->onReport = [this](const std::string& line) { Reported(line); };
@@ -238,7 +248,12 @@ class InProcessGames : public ::testing::TestWithParam<TableCase> {
         d.coinsBefore[s] = room().stats(room().profile(s).account)->coins;
       }
     }
-    if (game->phase() == server::Phase::kOver) endStamps_[game->number()][seat] = bridge_->lastStamp(seat);
+    if (game->phase() != server::Phase::kOver) return;
+    endStamps_[game->number()][seat] = bridge_->lastStamp(seat);
+    // A watcher gets a packet for the watched seat just before that seat does.
+    for (const auto& p : players_) {
+      if (p->watches) watcherEndStamps_[game->number()] = bridge_->lastStampTo(p->platform.peer);
+    }
   }
 
   // The server refusing what a client sent, or acting for a client, means the two disagree: the
@@ -274,6 +289,7 @@ class InProcessGames : public ::testing::TestWithParam<TableCase> {
       e.level = server::LevelOf(st.points);
       e.lastStamp = endStamps_[g.number()][s];
     }
+    end.watcherStamp = watcherEndStamps_[g.number()];
     ends_.push_back(std::move(end));
   }
 
@@ -290,7 +306,9 @@ class InProcessGames : public ::testing::TestWithParam<TableCase> {
     const std::uint32_t game = p.client.session.GameNumber;
     std::vector<std::uint32_t> hand;
     for (int k = 0; k < own.handCount && k < 10; ++k) hand.push_back(own.hand[k].code);
-    EXPECT_EQ(Hex(Sorted(hand)), Hex(deals_.at(game).hands[seat]))
+    // A watcher sees the backs of the watched hand, never its cards.
+    const auto want = p.watches ? std::vector<std::uint32_t>(10, kHiddenCard) : deals_.at(game).hands[seat];
+    EXPECT_EQ(Hex(Sorted(hand)), Hex(want))
         << Where(p, game) << ": the hand after the deal is not the server's deal (card codes in hex)";
   }
 
@@ -407,6 +425,7 @@ class InProcessGames : public ::testing::TestWithParam<TableCase> {
   std::vector<std::unique_ptr<Player>> players_;
   std::map<std::uint32_t, Deal> deals_;
   std::map<std::uint32_t, std::array<std::uint16_t, 4>> endStamps_;
+  std::map<std::uint32_t, std::uint16_t> watcherEndStamps_;
   std::vector<GameEnd> ends_;
 };
 
@@ -448,7 +467,7 @@ TEST_P(InProcessGames, EveryClientShowsWhatTheServerDecided) {
       ASSERT_TRUE(p.platform.messageBoxes.empty()) << p.account << ": " << p.platform.messageBoxes.front().text;
       ASSERT_FALSE(p.client.frmOtherExit.form.visible())
           << p.account << " shows the notice \"" << p.client.frmOtherExit.Label1->caption() << "\" at " << now << " ms";
-      const auto seat = bridge_->SeatOf(p.platform.peer);
+      const auto seat = p.watches ? bridge_->WatchedSeatOf(p.platform.peer) : bridge_->SeatOf(p.platform.peer);
       if (!seat) continue;
       const Client& cl = p.client;
       if (cl.session.GameNumber > done.handChecked && cl.cards.DealtSoFar == 10) {
@@ -462,7 +481,9 @@ TEST_P(InProcessGames, EveryClientShowsWhatTheServerDecided) {
         ++done.boardsChecked;
       }
       const auto stamp = static_cast<std::uint16_t>(cl.session.SessionStamp[0] << 8 | cl.session.SessionStamp[1]);
-      if (done.booksChecked < done.boardsChecked && stamp >= ends_[done.booksChecked].seats[*seat].lastStamp) {
+      const GameEnd* booked = done.booksChecked < ends_.size() ? &ends_[done.booksChecked] : nullptr;
+      if (done.booksChecked < done.boardsChecked &&
+          stamp >= (p.watches ? booked->watcherStamp : booked->seats[*seat].lastStamp)) {
         CheckBooks(p, *seat, ends_[done.booksChecked]);
         ++done.booksChecked;
       }
@@ -485,19 +506,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TableCase{.name = "clickers", .seed = 11, .habits = {H::kClicks, H::kClicks, H::kClicks, H::kClicks}},
         TableCase{.name = "mixed", .seed = 12, .habits = {H::kClicks, H::kWaits, H::kHides, H::kClicks},
-                  .stake = 300, .fee = 5},
+                  .stake = 300, .fee = 5, .spectator = true},
         TableCase{.name = "waiters", .seed = 13, .habits = {H::kWaits, H::kWaits, H::kClicks, H::kWaits},
                   .wealth = 2},
         TableCase{.name = "hidden", .seed = 14, .habits = {H::kHides, H::kHides, H::kHides, H::kHides},
                   .stake = 200, .fee = 10, .cap = 1500},
         TableCase{.name = "splitdeal", .seed = 15, .habits = {H::kClicks, H::kHides, H::kClicks, H::kWaits},
-                  .splitDeal = true},
+                  .splitDeal = true, .spectator = true},
         TableCase{.name = "autohide", .seed = 16, .habits = {H::kWaits, H::kClicks, H::kWaits, H::kClicks},
                   .fee = 3, .autoHide = 2},
         TableCase{.name = "poor", .seed = 17, .habits = {H::kClicks, H::kClicks, H::kHides, H::kWaits},
                   .stake = 500, .wealth = 3, .startCoins = 2000},
         TableCase{.name = "capped", .seed = 18, .habits = {H::kClicks, H::kWaits, H::kClicks, H::kHides},
-                  .stake = 300, .fee = 5, .cap = 1000, .wealth = 2}),
+                  .stake = 300, .fee = 5, .cap = 1000, .wealth = 2, .spectator = true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Platforms on one clock: advancing it runs every platform's timers and posts in time order, a

@@ -16,29 +16,13 @@ class ReconnectTest : public ClientTest {
   // received carries the stamp AB CD.
   void InAGame() {
     LaunchAndLogIn();
-    client.table.Players[0].seatMask = 1;
-    Packet deal(cmd::kDeal);
-    deal.Put(golden::kSeat, 1);
-    deal.Put(golden::deal::kCount, 1);
-    deal.PutU32Le(golden::deal::kCards, MakeCard(8, 4, 12));
-    deal.PutU32Le(golden::kGameNumber, 0x01020380);
-    sim.peer.Send(deal);
-    sim.RunFor(1000);
-    ASSERT_TRUE(client.table.GameRunning);
+    DealAGame();
     Packet nothing = ServerPacket(cmd::kTableStatus, golden::status::kNothing);
     nothing.Put(golden::kStamp, 0xAB);
     nothing.Put(golden::kStamp + 1, 0xCD);
     sim.peer.Send(nothing);
     sim.RunFor(200);
     Sent();
-  }
-  // The reconnect requests written since the last call.
-  std::vector<Packet> Requests() {
-    std::vector<Packet> out;
-    for (const Packet& p : Sent()) {
-      if (p.command() == cmd::kReconnect) out.push_back(p);
-    }
-    return out;
   }
 };
 
@@ -70,6 +54,25 @@ TEST_F(ReconnectTest, AttemptsEveryThreeSecondsAndGivesUpAfterTwentyOne) {
   sim.RunFor(30000);
   EXPECT_EQ(sim.peer.connects(), connects + kMaxReconnectAttempts);
   EXPECT_FALSE(sim.ended());
+}
+
+TEST_F(ReconnectTest, AServerThatAcceptsAndDropsEachAttemptIsGivenUpOnToo) {
+  InAGame();
+  const int connects = sim.peer.connects();
+  sim.peer.Drop();
+  // Every attempt connects, writes its request and is dropped at once.
+  sim.peer.onWritten = [&] {
+    if (sim.peer.pendingBytes() < kPacketSize) return;
+    sim.peer.TakePackets();
+    sim.Post(5, [&] { sim.peer.Drop(); });
+  };
+  sim.RunFor(3100 + 3000 * (kMaxReconnectAttempts - 1));
+  EXPECT_EQ(sim.peer.connects(), connects + kMaxReconnectAttempts);
+  EXPECT_EQ(client.ui.ReconnectAttempts, kMaxReconnectAttempts) << "a short-lived connection starts nothing over";
+  sim.RunFor(3000);
+  EXPECT_TRUE(client.frmOtherExit.form.visible());
+  EXPECT_EQ(sim.peer.connects(), connects + kMaxReconnectAttempts);
+  sim.peer.onWritten = nullptr;
 }
 
 TEST_F(ReconnectTest, TheRequestIsTheLoginWithStampAndGameNumberAndFollowsQueuedPackets) {

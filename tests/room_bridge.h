@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "login.h"
@@ -53,6 +54,20 @@ class RoomBridge : private server::Room::Output {
     }
     return std::nullopt;
   }
+  // The seat a watcher behind the peer watches.
+  std::optional<int> WatchedSeatOf(const sim::SimPeer& peer) const {
+    for (const auto& l : links_) {
+      if (l->peer == &peer && l->watcher != 0) return room_.watchedSeat(l->watcher);
+    }
+    return std::nullopt;
+  }
+  // The stamp of the last packet sent to the client behind the peer.
+  std::uint16_t lastStampTo(const sim::SimPeer& peer) const {
+    for (const auto& l : links_) {
+      if (l->peer == &peer) return l->stamp;
+    }
+    return 0;
+  }
   // The stamp of the last packet sent to the seat.
   std::uint16_t lastStamp(int seat) const { return AtSeat(seat) ? AtSeat(seat)->stamp : 0; }
 
@@ -70,6 +85,7 @@ class RoomBridge : private server::Room::Output {
     sim::SimPeer* peer = nullptr;
     bool loggedIn = false;
     std::optional<int> seat;
+    std::uint64_t watcher = 0;  // non-zero: watches the table
     std::uint16_t stamp = 0;
     bool takeScheduled = false;
   };
@@ -108,6 +124,11 @@ class RoomBridge : private server::Room::Output {
       return;
     }
     l.loggedIn = true;
+    if (options_.spectators.contains(answer.account)) {
+      l.watcher = ++lastWatcher_;
+      room_.Watch(l.watcher, clock_.now());
+      return;
+    }
     server::JoinRoom(room_, answer.account, clock_.now(), [&](int seat) {
       for (const auto& other : links_) {
         if (other->seat == seat) other->seat.reset();
@@ -117,6 +138,7 @@ class RoomBridge : private server::Room::Output {
   }
 
   void Lost(Link& l) {
+    if (l.watcher != 0) room_.Unwatch(std::exchange(l.watcher, 0));
     if (!l.seat) return;
     const int seat = *l.seat;
     l.seat.reset();
@@ -147,6 +169,11 @@ class RoomBridge : private server::Room::Output {
     reports.push_back(line);
     if (onReport) onReport(line);
   }
+  void SendToWatcher(std::uint64_t watcher, const Packet& packet) override {
+    for (const auto& l : links_) {
+      if (l->watcher == watcher) Deliver(*l, packet);
+    }
+  }
   void Dismiss(int seat) override {
     if (Link* l = AtSeat(seat)) {
       l->seat.reset();
@@ -161,6 +188,7 @@ class RoomBridge : private server::Room::Output {
   std::vector<std::unique_ptr<Link>> links_;
   std::optional<server::Millis> armedAt_;
   std::uint64_t generation_ = 0;
+  std::uint64_t lastWatcher_ = 0;
 };
 
 }  // namespace jj::test

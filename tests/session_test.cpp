@@ -32,6 +32,7 @@ class Recorder : public SessionEvents {
     log.push_back("full");
     EndProgram();
   }
+  void ProxyTunnelOpened() override { log.push_back("tunnel"); }
   void RunTask(PumpTask task) override { tasks.push_back(task); }
   void AfterTasks() override { ++ticks; }
   bool GameRunning() const override { return gameRunning; }

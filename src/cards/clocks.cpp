@@ -93,7 +93,7 @@ void StopBidClock(Client& client) {
 
 void PlacePlayClock(Client& client, int seat) {
   PlaceClock(client, seat);
-  if (seat == 0) {
+  if (seat == 0 && LocalSeatActs(client.table)) {
     auto& c = client.cards;
     c.TimeoutActs = c.MyTurn = c.MayAct = true;
   }

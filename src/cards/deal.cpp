@@ -83,6 +83,10 @@ void OnDeal(Client& client, const msg::Deal& deal) {
     cards.dealtSinceReset = true;
     ResetTable(client);
     for (auto& record : t.Players) record.handCount = 0;
+  } else if (!LocalSeatActs(t) && cards.DealtSoFar == 0) {
+    // A player's table is cleared between games when it says ready; a spectator never does.
+    ResetTable(client);
+    ClearRoundState(client);
   }
   for (auto* c : m.OK) c->SetVisible(false);
   cards.SortToggle = true;

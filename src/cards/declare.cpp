@@ -45,7 +45,7 @@ void HideBidButtons(Client& client) {
 void OnDeclarePrompt(Client& client, const msg::DeclarePrompt& p) {
   auto& c = client.cards;
   auto& buttons = client.MainForm.btnJiaofen;
-  if ((p.seat & kSeatMaskBits) != client.table.Players[0].seatMask) return;
+  if (!LocalSeatActs(client.table) || (p.seat & kSeatMaskBits) != client.table.Players[0].seatMask) return;
   StartBidClock(client);
   // The details window's names come with the results panel.
   const std::uint16_t mask = p.mask;

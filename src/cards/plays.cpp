@@ -1,7 +1,10 @@
 #include "cards/plays.h"
 
+#include <algorithm>
+
 #include "cards/card.h"
 #include "cards/clocks.h"
+#include "cards/deal.h"
 #include "client.h"
 #include "table/seats.h"
 #include "ui/picture_ids.h"
@@ -31,22 +34,12 @@ void Archive(Client& client, int seat) {
   ShowCards(client, seat, c.LastRoundCards[seat], false);
 }
 
-void ShowPlay(Client& client, const msg::Turn& p, int s) {
+// The others' cards are shown on that seat's next unused pictures, at its play anchor.
+void PlaceOthersPlay(Client& client, const msg::Turn& p, int s) {
   auto& c = client.cards;
   auto& m = client.MainForm;
-  const int state = p.state;
-  if (ClearsTable(state)) c.TablePlayType = 0;
-  PlaySoundEffect(client, "pk/sys070.wav");
-  if (s == 0) return;
-  Archive(client, s);
-  const int n = p.count;
-  c.TablePlayCount = n;
-  c.TablePlayType = p.type;
-  if (client.ui.lastSpeakingSeat >= 0 && client.ui.lastSpeakingSeat != s && client.ui.lastSpeakingSeat < 4) {
-    m.Speak[client.ui.lastSpeakingSeat]->SetVisible(false);
-  }
-  client.ui.lastSpeakingSeat = s;
   PlayerRecord& record = client.table.Players[s];
+  const int n = p.count;
   const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
   for (int i = 0; i < n && i < kTableCardsMax; ++i) {
     const int k = c.UsedImages[s] + i;
@@ -68,16 +61,73 @@ void ShowPlay(Client& client, const msg::Turn& p, int s) {
   c.TableCards[s].count = n;
   record.handCount = static_cast<std::int16_t>(std::max(0, record.handCount - n));
   c.UsedImages[s] = std::min(10, c.UsedImages[s] + n);
-  Control& fan = *m.shanImage[s - 1];
+}
+
+// A spectator holds the watched player's hand as backs: its play turns up the last of them and
+// lands where the player's own client lays it.
+void PlaceWatchedPlay(Client& client, const msg::Turn& p) {
+  auto& c = client.cards;
+  auto& m = client.MainForm;
+  PlayerRecord& own = client.table.Players[0];
+  const int held = std::clamp<int>(own.handCount, 0, 10);
+  const int n = std::min<int>(p.count, held);
+  const int first = held - n;
+  const Control& tableCard = *m.cardImage[1][0];
+  const double sx = client.ui.ScaleX;
+  for (int i = 0; i < n; ++i) {
+    const int suitMask = p.cards[static_cast<std::size_t>(i)].suit & 0x0F;
+    const int value = p.cards[static_cast<std::size_t>(i)].value;
+    c.TablePlay[i] = value * 256 + suitMask;
+    const int image = own.hand[first + i].imageIndex;
+    Control* card = CardControl(client, 0, image);
+    if (!card) break;
+    card->SetVisible(false);
+    card->SetWidth(tableCard.width());
+    card->SetHeight(tableCard.height());
+    card->SetTop(own.playAnchorY);
+    card->SetLeft(own.playAnchorX - (n * 0.11 + 0.39) * 90 * sx + i * 0.22 * card->width() * sx);
+    card->SetVisible(true);
+    ShowCardPicture(client, 0, image, CardPictureIndex(MakeCard(value, suitMask)));
+    m.form.BringToFront(*card);
+    c.TableCards[0].images[i] = static_cast<std::int16_t>(image);
+  }
+  c.TableCards[0].count = n;
+  own.handCount = static_cast<std::int16_t>(first);
+  LayoutHand(client);
+}
+
+void ShowPlay(Client& client, const msg::Turn& p, int s) {
+  auto& c = client.cards;
+  auto& m = client.MainForm;
+  const int state = p.state;
+  if (ClearsTable(state)) c.TablePlayType = 0;
+  PlaySoundEffect(client, "pk/sys070.wav");
+  // The player's own client placed its play as it sent it.
+  if (s == 0 && LocalSeatActs(client.table)) return;
+  Archive(client, s);
+  c.TablePlayCount = p.count;
+  c.TablePlayType = p.type;
+  if (client.ui.lastSpeakingSeat >= 0 && client.ui.lastSpeakingSeat != s && client.ui.lastSpeakingSeat < 4) {
+    m.Speak[client.ui.lastSpeakingSeat]->SetVisible(false);
+  }
+  client.ui.lastSpeakingSeat = s;
+  if (s == 0) {
+    PlaceWatchedPlay(client, p);
+  } else {
+    PlaceOthersPlay(client, p, s);
+  }
+  PlayerRecord& record = client.table.Players[s];
+  // Seat 0 has no fan: its hand lies face down in the hand row.
+  Control* fan = s == 0 ? nullptr : m.shanImage[s - 1];
   if (record.handCount > 0) {
-    if (record.handCount <= 3) {
-      LoadResourcePicture(client, client.ui.pictures.FlashFrames[s - 1][record.handCount - 1], fan);
+    if (fan && record.handCount <= 3) {
+      LoadResourcePicture(client, client.ui.pictures.FlashFrames[s - 1][record.handCount - 1], *fan);
       if (s == 2) {
-        m.form.BringToFront(fan);
+        m.form.BringToFront(*fan);
       } else {
-        m.form.SendToBack(fan);
+        m.form.SendToBack(*fan);
       }
-      fan.SetVisible(true);
+      fan->SetVisible(true);
     }
     if (p.pause == 1) client.platform.Wait(500);
   } else {
@@ -87,7 +137,7 @@ void ShowPlay(Client& client, const msg::Turn& p, int s) {
       m.form.BringToFront(*m.first[s]);
       record.finishPlace = static_cast<std::int16_t>(++c.FinishedCount);
     }
-    fan.SetVisible(false);
+    if (fan) fan->SetVisible(false);
   }
 }
 
@@ -125,7 +175,7 @@ void OnTurn(Client& client, const msg::Turn& p) {
   if ((p.next & kSeatMaskBits) == client.table.Players[0].seatMask) {
     Archive(client, 0);
     if (ClearsTable(state)) c.TablePlayType = 0;
-    if (state < round_state::kOver) {
+    if (state < round_state::kOver && LocalSeatActs(client.table)) {
       for (int b : play_button::kTurn) {
         m.Operation[b]->SetEnabled(true);
         m.Operation[b]->SetVisible(true);

@@ -50,7 +50,7 @@ void cardImage0_MouseDown(Client& client, int index, const MouseEvent& e) {
     if (MayGesture(client) && client.session.SessionActive) PlayByGesture(client);
     return;
   }
-  if (e.button != kLeftButton || !IsOwnCardImage(client, index)) return;
+  if (e.button != kLeftButton || !LocalSeatActs(client.table) || !IsOwnCardImage(client, index)) return;
   Control& card = *client.MainForm.cardImage[0][index];
   const double base = client.ui.HandBaseY;
   const bool raised = card.top() < base;

@@ -224,6 +224,7 @@ class Form {
   // Loaded forms exist as windows; visible ones are shown.
   bool loaded() const { return loaded_; }
   bool visible() const { return visible_; }
+  void Load() { Set(loaded_, true); }  // exists without being shown
   void Show();
   void Hide();
   void Unload();  // hides it; onUnload runs first

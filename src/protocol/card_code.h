@@ -33,4 +33,8 @@ constexpr CardCode MakeCard(int value, int suitMask, int id = 0) {
   return static_cast<CardCode>(id) << 24 | static_cast<CardCode>(value) << 8 | static_cast<CardCode>(suitMask);
 }
 
+// A card nobody may see, as a watcher is dealt it: order value 2 in the clubs row is the picture
+// of the card back.
+inline constexpr CardCode kHiddenCard = MakeCard(2, suit::kClubs);
+
 }  // namespace jj

@@ -28,16 +28,6 @@ std::int16_t Int16Field(std::string_view text, int field) {
 // A character fits one byte when its code-page form is a single byte that stands for it.
 bool FitsOneByte(const codepage::Char& c) { return c.gbk.size() == 1 && (c.utf8.size() == 1 || c.gbk != "?"); }
 
-// The single-byte codes of a text, or LaunchError.
-std::string SingleByteCodes(std::string_view text, const char* what) {
-  std::string out;
-  for (const auto& c : codepage::Chars(text)) {
-    if (!FitsOneByte(c)) throw LaunchError(std::string(what) + " holds a character that does not fit one byte");
-    out += c.gbk;
-  }
-  return out;
-}
-
 std::optional<std::int64_t> ParseInt64(std::string_view text) {
   text = Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -49,6 +39,15 @@ std::optional<std::int64_t> ParseInt64(std::string_view text) {
 }
 
 }  // namespace
+
+std::string SingleByteCodes(std::string_view text, const char* what) {
+  std::string out;
+  for (const auto& c : codepage::Chars(text)) {
+    if (!FitsOneByte(c)) throw LaunchError(std::string(what) + " holds a character that does not fit one byte");
+    out += c.gbk;
+  }
+  return out;
+}
 
 std::optional<std::int16_t> ParseInt16(std::string_view text) {
   auto v = ParseInt64(text);

@@ -53,6 +53,9 @@ struct ParsedLaunch {
 // Reads the line; throws LaunchError for anything start-up must refuse.
 ParsedLaunch ReadCommandLine(std::string_view commandLine);
 
+// The one-byte codes of a text; LaunchError names what when a character does not fit one byte.
+std::string SingleByteCodes(std::string_view text, const char* what);
+
 // The login packet (command 18): account at 16, password at 32, byte 14 = 1.
 // Throws LaunchError when a character does not fit one byte or a field is too long.
 Packet BuildLoginPacket(std::string_view account, std::string_view password);

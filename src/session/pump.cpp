@@ -1,6 +1,7 @@
 #include "session/pump.h"
 
 #include "session/lobby.h"
+#include "session/proxy.h"
 #include "session/reconnect.h"
 #include "session/rings.h"
 #include "session/session.h"
@@ -39,6 +40,8 @@ void Tick(Session& s) {
     slots[i].counter = slots[i].counter >= (1 << 30) ? 0 : slots[i].counter + 1;
   }
   ++s.bidTicks;
+
+  ProxyHandshakeTick(s);
 
   if (RunIfDue(slots[slot::kSend], period::kSend, [&] { SendTask(s); })) slots[slot::kSend].counter = 0;
   if (slots[slot::kSend].counter >= period::kSend) slots[slot::kSend].counter = 0;

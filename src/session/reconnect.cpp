@@ -27,7 +27,7 @@ void SendReconnectRequest(Session& s) {
   wire::login::kGameNumber.Put(request, s.GameNumber);
   s.DirectToServer = true;
   if (s.Winsock1) s.Winsock1->Close();
-  OpenConnection(s);
+  OpenConnection(s, true);
 }
 
 void ReconnectAccepted(Session& s) {

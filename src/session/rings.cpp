@@ -80,7 +80,11 @@ void SendPacket(Session& s, const Packet& packet) {
   s.slots[slot::kSend].Arm();
 }
 
-bool SocketConnected(const Session& s) { return s.Winsock1 && s.Winsock1->State() == kSocketConnected; }
+// Through a proxy the connection counts once the tunnel is open: no packet of the game may go into
+// the handshake, and a reconnect is not done before the server can be reached.
+bool SocketConnected(const Session& s) {
+  return s.DirectToServer && s.Winsock1 && s.Winsock1->State() == kSocketConnected;
+}
 
 void WriteToSocket(Session& s, const Packet& packet) {
   if (s.Winsock1) s.Winsock1->SendData(packet.bytes());
@@ -88,24 +92,21 @@ void WriteToSocket(Session& s, const Packet& packet) {
 
 void Winsock1_DataArrival(Session& s) {
   if (!s.Winsock1) return;
-  std::vector<std::uint8_t> data = s.Winsock1->GetData();
-  if (s.DirectToServer) {
-    for (auto b : data) {
-      if (!s.ReceiveRing.PushByte(b)) s.events.ReceiveRingFull();
-    }
-    s.slots[slot::kReceive].Arm();
-    return;
+  const std::vector<std::uint8_t> data = s.Winsock1->GetData();
+  std::span<const std::uint8_t> bytes(data);
+  if (!s.DirectToServer) {
+    // What follows the proxy's last reply in the same arrival is already the server's.
+    bytes = bytes.subspan(ProxyBytesArrived(s, bytes));
+    if (!s.DirectToServer || bytes.empty()) return;
   }
-  for (auto b : data) {
-    s.proxyReply[s.proxyWrite] = b;
-    s.proxyWrite = (s.proxyWrite + 1) % s.proxyReply.size();
-    // Wrapped round: more bytes than any proxy reply has.
-    if (s.proxyWrite == 0) s.events.ReceiveRingFull();
+  for (auto b : bytes) {
+    if (!s.ReceiveRing.PushByte(b)) s.events.ReceiveRingFull();
   }
-  ProxyReplyArrived(s);
+  s.slots[slot::kReceive].Arm();
 }
 
 void Winsock1_Close(Session& s) {
+  if (!s.DirectToServer) ProxyConnectionClosed(s);
   if (s.Winsock1) s.Winsock1->Close();
 }
 

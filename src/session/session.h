@@ -93,6 +93,8 @@ class SessionEvents {
   virtual void ConnectionSilent() = 0;
   // The receive ring overflowed: nothing more can be read in order.
   virtual void ReceiveRingFull() = 0;
+  // The proxy opened the tunnel to the server; the login is written next.
+  virtual void ProxyTunnelOpened() = 0;
   virtual void RunTask(PumpTask task) = 0;
   // The pump's last steps, after every slot: the plug-in's requests, the results, the boxes.
   virtual void AfterTasks() = 0;
@@ -136,8 +138,16 @@ struct Session {
   ByteRing SendRing;
   // Packets that found the send ring full wait here in order; nothing queued is ever lost.
   std::vector<Packet> sendOverflow;
+  // The proxy handshake: its step (proxy.h), the reply read so far, pump ticks since the last
+  // request, and whether a failure stays silent (a reconnect attempt).
+  std::uint8_t proxyStep = 0;
   std::array<std::uint8_t, 1024> proxyReply{};
   std::uint32_t proxyWrite = 0;
+  int proxyTicks = 0;
+  bool proxyQuiet = false;
+  // The proxy's user and password as sent: one byte per character.
+  std::string proxyUser;
+  std::string proxyPassword;
 
   HoldBuffer HoldA;
   HoldBuffer HoldB;

@@ -26,15 +26,16 @@ void StartSession(Session& s, ParsedLaunch launch) {
   s.LoginPacket = BuildLoginPacket(s.launch.account, launch.password);
   for (auto& ch : launch.password) const_cast<volatile char&>(ch) = 0;
   launch.password.clear();
+  if (s.launch.connectMode == kConnectProxy) TakeProxyCredentials(s);
   OpenConnection(s);
 }
 
-void OpenConnection(Session& s) {
+void OpenConnection(Session& s, bool reconnectAttempt) {
   if (s.launch.connectMode == kConnectDirect) {
     ConnectDirect(s);
   } else if (s.launch.connectMode == kConnectProxy) {
     s.slots[slot::kLogin].Disarm();
-    StartProxyHandshake(s);
+    StartProxyHandshake(s, reconnectAttempt);
   }
 }
 

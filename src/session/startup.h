@@ -11,8 +11,9 @@ struct Session;
 // now on) and opens the connection.
 void StartSession(Session& session, ParsedLaunch launch);
 
-// Opens the connection the launch parameters name (direct or through the proxy).
-void OpenConnection(Session& session);
+// Opens the connection the launch parameters name (direct or through the proxy). A reconnect
+// attempt's proxy failure shows no message box: the next attempt follows.
+void OpenConnection(Session& session, bool reconnectAttempt = false);
 
 // The lobby's message 22: connect again.
 void ReconnectForLobby(Session& session);

@@ -43,6 +43,10 @@ void SimPeer::Accept() {
   });
 }
 
+void SimPeer::Refuse() {
+  if (socket_ && socket_->state_ == kSocketConnecting) socket_->state_ = kSocketError;
+}
+
 void SimPeer::SendBytes(std::vector<std::uint8_t> bytes) {
   if (!socket_ || socket_->state_ != kSocketConnected) return;
   SimSocket* socket = socket_;
@@ -72,6 +76,12 @@ std::vector<Packet> SimPeer::TakePackets() {
     written_.erase(written_.begin(), written_.begin() + kPacketSize);
     out.push_back(Packet::FromBytes(bytes));
   }
+  return out;
+}
+
+std::vector<std::uint8_t> SimPeer::TakeBytes() {
+  std::vector<std::uint8_t> out(written_.begin(), written_.end());
+  written_.clear();
   return out;
 }
 

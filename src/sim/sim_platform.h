@@ -56,6 +56,8 @@ class SimPeer {
  public:
   // Completes a pending connect (the client sees its socket connected).
   void Accept();
+  // Refuses a pending connect: the client's socket reports an error, and no event.
+  void Refuse();
   // Delivers bytes to the client as one data arrival.
   void SendBytes(std::vector<std::uint8_t> bytes);
   void Send(const Packet& p) { SendBytes({p.bytes().begin(), p.bytes().end()}); }
@@ -67,6 +69,8 @@ class SimPeer {
   std::vector<Packet> TakePackets();
   // Bytes written and not yet taken as packets.
   std::size_t pendingBytes() const { return written_.size(); }
+  // Every byte the client wrote and nobody took yet.
+  std::vector<std::uint8_t> TakeBytes();
 
   bool connectRequested() const { return connects_ > 0; }
   int connects() const { return connects_; }

@@ -23,8 +23,9 @@ void OnPlayerLeft(Client& client, const msg::PlayerLeft& p) {
   auto& m = client.MainForm;
   StopSeatShuffle(client);
   const std::string& name = p.name;
-  // A blank name is nobody's, not the own one that a blank player record would match.
-  if (!name.empty() && name == t.Players[0].name) EndProgram();
+  // A blank name is nobody's, not the own one that a blank player record would match. A
+  // spectator's seat 0 is the watched player, whose leaving ends the watching like anyone's.
+  if (LocalSeatActs(t) && !name.empty() && name == t.Players[0].name) EndProgram();
   for (int r = 1; r <= 3; ++r) {
     if (t.Players[r].name.empty() || t.Players[r].name != name) continue;
     t.NextGamePrepared = false;

@@ -117,7 +117,7 @@ void ContinuePressed(Client& client) {
   auto& t = client.table;
   auto& m = client.MainForm;
   client.Score.form.Hide();
-  if (t.GameButtonPressed[toolbar::kContinue]) return;
+  if (!LocalSeatActs(t) || t.GameButtonPressed[toolbar::kContinue]) return;
   LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[kContinuePressedFace],
                       *m.AnNiu[toolbar::kContinue]);
   m.OK[0]->SetVisible(true);

@@ -108,4 +108,8 @@ struct TableState {
   std::string adAddress;
 };
 
+// A spectator's seat 0 is the watched player, who acts from a client of its own: this one offers
+// no play, declaration or ready action for it.
+inline bool LocalSeatActs(const TableState& t) { return !t.SpectatorMode; }
+
 }  // namespace jj

@@ -82,6 +82,22 @@ void RevealHand(Client& client, int s, const msg::RoundEnd& p) {
   SortHand(client, s, count);
 }
 
+// A spectator's seat 0 holds backs in the hand row: they turn face up where they lie.
+void RevealWatchedHand(Client& client, const msg::RoundEnd& p) {
+  PlayerRecord& own = client.table.Players[0];
+  const int left = std::min<int>(p.cardsLeft, 10);
+  int count = 0;
+  for (int k = 0; k < left && count < own.handCount; ++k) {
+    const CardCode code = p.cards[static_cast<std::size_t>(k)];
+    if (IsValidCardPicture(CardPictureIndex(code))) own.hand[count++].code = code;
+  }
+  for (int k = count; k < own.handCount; ++k) {
+    if (Control* c = CardControl(client, 0, own.hand[k].imageIndex)) c->SetVisible(false);
+  }
+  own.handCount = static_cast<std::int16_t>(count);
+  SortHand(client, 0, count);
+}
+
 std::string PaddedRound(int round) {
   std::string text = std::to_string(round);
   if (text.size() < 12) text.insert(0, 12 - text.size(), ' ');
@@ -98,7 +114,11 @@ void ShowSeatResult(Client& client, const msg::RoundEnd& p, const SideLine& side
   const bool alone = t.LoneDeclared;
   const auto [a, b] = t.KeyFiveHolders;
 
-  if (s != 0) RevealHand(client, s, p);
+  if (s != 0) {
+    RevealHand(client, s, p);
+  } else if (!LocalSeatActs(t)) {
+    RevealWatchedHand(client, p);
+  }
   const bool keySide = !alone && (s == a || s == b);
   for (const char* line : {"", keySide ? "    锦九方" : "", ""}) lines.AddItem(line);
   const int place = p.place;

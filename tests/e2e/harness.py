@@ -15,6 +15,7 @@ import select
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -44,6 +45,7 @@ class Run:
         self.clients = []  # pids of clients the lobbies launched
         self.logs = []
         self.server_port = None
+        self.relays = []
         self.runtime = self.private_folder("run")
         # Stopped from outside, the run still ends what it started.
         signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
@@ -132,6 +134,8 @@ class Run:
 
     def close(self):
         """Ends every process the run started, newest first, then removes the work folder."""
+        for relay in self.relays:
+            relay.close()
         for name, proc in reversed(self.procs):
             self._end(proc.pid, proc.poll)
             if proc.stdin:
@@ -190,6 +194,15 @@ class Run:
             out.append(Packet(int(parts[0]), int(parts[1]), bytes.fromhex(parts[4])))
         return out
 
+    def round_end_records(self):
+        """The round-end records sent, each once: one sent again after a reconnect is the same record."""
+        records = []
+        for packet in self.transcript("out", 9):
+            data = packet.data[:260] + packet.data[262:]
+            if data not in (r[:260] + r[262:] for r in records):
+                records.append(packet.data)
+        return records
+
     # ---- displays and people ----
 
     def start_display(self):
@@ -221,6 +234,17 @@ class Run:
         return Person(self, name, display)
 
 
+def seat_index(mask):
+    """The seat of a seat mask: 1, 2, 4, 8 are seats 0 to 3."""
+    return {1: 0, 2: 1, 4: 2, 8: 3}[mask & 0x0F]
+
+
+def history_line(record):
+    """What the table history shows for a round-end record (command 9): the result, signed."""
+    result = int.from_bytes(record[71:79], "little")
+    return str(result) if record[62] == 1 or result == 0 else "-%d" % result
+
+
 def free_port():
     """A loopback port nobody listens on now, in the range the client can read."""
     for _ in range(200):
@@ -232,6 +256,184 @@ def free_port():
                 continue
             return port
     raise RuntimeError("no free port")
+
+
+class FaultRelay:
+    """A relay on loopback between clients and the server that breaks the link on demand: it resets
+    every connection, stalls them, cuts the server's stream into single bytes or merges its packets
+    in pairs, and refuses the next connections (accepted and reset at once, so that each attempt
+    counts). It runs in a thread of its own; every method is safe to call from the test."""
+
+    PACKET = 272
+
+    def __init__(self, run, target_port):
+        import threading
+        self.run = run
+        self.target = target_port
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        for _ in range(50):
+            try:
+                self.listener.bind(("127.0.0.1", free_port()))
+                break
+            except OSError:
+                continue
+        self.listener.listen(16)
+        self.port = self.listener.getsockname()[1]
+        self.lock = threading.Lock()
+        self.links = []  # [client socket, server socket, bytes to the server, bytes to the client]
+        self.refusing = 0
+        self.refused = 0
+        self.accepted = 0
+        self.stalled_until = 0.0
+        self.mode = "plain"  # or "bytes" or "pairs"
+        self.stopped = False
+        self.thread = threading.Thread(target=self._loop, daemon=True)
+        self.thread.start()
+        run.relays.append(self)
+
+    # ---- faults ----
+
+    def reset(self):
+        """Resets every open connection on both sides; what was in flight is lost."""
+        with self.lock:
+            links, self.links = self.links, []
+        for link in links:
+            for sock in link[:2]:
+                _reset(sock)
+        return len(links)
+
+    def stall(self, seconds):
+        """Nothing passes either way for that long; the connections stay up."""
+        with self.lock:
+            self.stalled_until = time.monotonic() + seconds
+
+    def refuse_next(self, count):
+        with self.lock:
+            self.refusing = count
+
+    def set_mode(self, mode):
+        assert mode in ("plain", "bytes", "pairs")
+        with self.lock:
+            self.mode = mode
+
+    def connections(self):
+        with self.lock:
+            return len(self.links)
+
+    def close(self):
+        self.stopped = True
+        self.thread.join(5)
+        self.reset()
+        self.listener.close()
+
+    # ---- the relay ----
+
+    def _loop(self):
+        last_pair = time.monotonic()
+        while not self.stopped:
+            with self.lock:
+                links = list(self.links)
+                stalled = time.monotonic() < self.stalled_until
+                mode = self.mode
+            readers = [self.listener]
+            writers = []
+            for link in links:
+                if not stalled:
+                    readers += link[:2]
+                    if link[2]:
+                        writers.append(link[1])
+                    if link[3]:
+                        writers.append(link[0])
+            try:
+                readable, writable, _ = select.select(readers, writers, [], 0.02)
+            except (OSError, ValueError):
+                continue  # a socket was reset under us
+            if self.listener in readable:
+                self._accept()
+            for link in links:
+                client, server = link[0], link[1]
+                try:
+                    if client in readable and not self._pull(client, link, 2):
+                        self._drop(link)
+                        continue
+                    if server in readable and not self._pull(server, link, 3):
+                        self._drop(link)
+                        continue
+                    if server in writable and link[2]:
+                        sent = server.send(bytes(link[2]))
+                        del link[2][:sent]
+                    if client in writable and link[3]:
+                        if mode == "bytes":
+                            chunk = 1
+                        elif mode == "pairs":
+                            chunk = 2 * self.PACKET if len(link[3]) >= 2 * self.PACKET else 0
+                            # A lone packet goes on once nothing followed it for a while.
+                            if not chunk and time.monotonic() - last_pair > 0.3:
+                                chunk = len(link[3])
+                        else:
+                            chunk = len(link[3])
+                        if chunk:
+                            sent = client.send(bytes(link[3][:chunk]))
+                            del link[3][:sent]
+                            last_pair = time.monotonic()
+                except OSError:
+                    self._drop(link)
+
+    def _accept(self):
+        try:
+            client, _ = self.listener.accept()
+        except OSError:
+            return
+        with self.lock:
+            refuse = self.refusing > 0
+            if refuse:
+                self.refusing -= 1
+                self.refused += 1
+        if refuse:
+            _reset(client)
+            return
+        try:
+            server = socket.create_connection(("127.0.0.1", self.target), timeout=5)
+        except OSError:
+            _reset(client)
+            return
+        for sock in (client, server):
+            sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            sock.setblocking(False)
+        with self.lock:
+            self.links.append([client, server, bytearray(), bytearray()])
+            self.accepted += 1
+
+    @staticmethod
+    def _pull(sock, link, into):
+        try:
+            data = sock.recv(65536)
+        except BlockingIOError:
+            return True
+        if not data:
+            return False
+        link[into] += data
+        return True
+
+    def _drop(self, link):
+        with self.lock:
+            if link in self.links:
+                self.links.remove(link)
+        for sock in link[:2]:
+            try:
+                sock.close()
+            except OSError:
+                pass
+
+
+def _reset(sock):
+    """Closes with a reset instead of an orderly end."""
+    try:
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        sock.close()
+    except OSError:
+        pass
 
 
 class Person:
@@ -257,11 +459,12 @@ class Person:
 
     # ---- the lobby ----
 
-    def start_lobby(self, password, *args, stdin=False):
-        """The lobby stand-in for this account, reading the password from a file; it launches the client."""
+    def start_lobby(self, password, *args, stdin=False, port=None):
+        """The lobby stand-in for this account, reading the password from a file; it launches the client
+        (to the server, or to the port given, say a relay's)."""
         self.run.write(self.name + ".password", password)
         command = [os.path.join(self.run.bin, "jinjiu-lobby"), "--client", os.path.join(self.run.bin, "jinjiu"),
-                   "--port", str(self.run.server_port), "--account", self.name,
+                   "--port", str(port or self.run.server_port), "--account", self.name,
                    "--password-file", self.run.path(self.name + ".password")] + list(args)
         self.lobby = self.run.start("lobby " + self.name, command, log=self.log, env=self.env,
                                     stdin=subprocess.PIPE if stdin else subprocess.DEVNULL)
@@ -286,6 +489,18 @@ class Person:
 
     def count(self, text):
         return self.read().count(text)
+
+    def echoed(self, control):
+        """The lines the client echoed for a list or label, in order."""
+        return re.findall(r"^client: " + re.escape(control) + r": (.*)$", self.read(), re.M)
+
+    def check_history(self, records, own_seat):
+        """The client's table history holds one line per seat for these records of one game."""
+        for record in records:
+            seat = (seat_index(record[6]) - own_seat) % 4
+            got = self.echoed("Grade(%d)" % seat)
+            if got != [history_line(record)]:
+                self.run.fail("%s's history of seat %d: %r, record %r" % (self.name, seat, got, history_line(record)))
 
     # ---- the layout the client writes ----
 

@@ -17,10 +17,6 @@ GAMES = 3
 TABLE = "MainForm"
 
 
-def seat_index(mask):
-    return {1: 0, 2: 1, 4: 2, 8: 3}[mask & 0x0F]
-
-
 with harness.Run("three_games") as run:
 
     def packets(direction, command):
@@ -33,15 +29,8 @@ with harness.Run("three_games") as run:
         lines = [[] for _ in range(4)]
         for game in games:
             for p in game:
-                s = (seat_index(p[6]) - own) % 4
-                result = int.from_bytes(p[71:79], "little")
-                lines[s].append(str(result) if p[62] == 1 or result == 0 else "-%d" % result)
+                lines[(harness.seat_index(p[6]) - own) % 4].append(harness.history_line(p))
         return lines, len(games)
-
-    def echoed(control):
-        """The lines the client echoed for a list or label, in order."""
-        pattern = re.compile(r"^client: " + re.escape(control) + r": (.*)$", re.M)
-        return pattern.findall(alice.read())
 
     def picture(shown, name):
         """The table with the window shown over it, for the documentation."""
@@ -61,10 +50,10 @@ with harness.Run("three_games") as run:
 
     for game in range(1, GAMES + 1):
         run.wait_for(lambda: re.search(r"game %d over" % game, run.read("server.log")), 150, "end of game %d" % game)
-        run.wait_for(lambda: len(echoed("Num(-1)")) >= game, 10, "results of game %d" % game)
+        run.wait_for(lambda: len(alice.echoed("Num(-1)")) >= game, 10, "results of game %d" % game)
         if game == 1:
             alice.wait_line("form Score shown", 5, "the score board")
-            board = echoed("State(0)")
+            board = alice.echoed("State(0)")
             if not board or not board[0].startswith("房间底金：300金币"):
                 run.fail("the score board does not start with the base stake: %r" % board[:1])
             if not any(line.startswith("财富加倍 ×") for line in board):
@@ -77,19 +66,19 @@ with harness.Run("three_games") as run:
                          "ready action after game %d" % game)
             run.wait_for(lambda: [t for t, p in packets("out", 1) if t > after], 10, "deal of game %d" % (game + 1))
 
-    own = seat_index(packets("out", 1)[0][1][6])
+    own = harness.seat_index(packets("out", 1)[0][1][6])
     want, games = expected_grades(own)
     if games != GAMES:
         run.fail("%d games of records in the transcript" % games)
-    rounds = echoed("Num(-1)")
+    rounds = alice.echoed("Num(-1)")
     if [r.strip() for r in rounds] != [str(k) for k in range(1, GAMES + 1)] or any(len(r) != 12 for r in rounds):
         run.fail("the history's round numbers: %r" % rounds)
     for s in range(4):
-        got = echoed("Grade(%d)" % s)
+        got = alice.echoed("Grade(%d)" % s)
         if got != want[s]:
             run.fail("history of seat %d: client %r, records %r" % (s, got, want[s]))
         total = sum(int(v) for v in want[s])
-        totals = echoed("sunScore(%d)" % s)
+        totals = alice.echoed("sunScore(%d)" % s)
         if not totals or totals[-1] != str(total):
             run.fail("running total of seat %d: client %r, records %d" % (s, totals[-1:], total))
 
@@ -102,10 +91,10 @@ with harness.Run("three_games") as run:
     alice.wait_layout(lambda l: l.form("Hero") and l.form("Hero").point("Num", row=1), 5,
                       "the second round in the table history")
     picture("Hero", "table-history.png")
-    finals_before = len(echoed("State(4)"))
+    finals_before = len(alice.echoed("State(4)"))
     alice.click("Hero", "Num", row=1, double=True)
     second = want[0][1]
     line = ("最终分：%s金币" % second) if not second.startswith("-") else ("总分：- %s金币" % second[1:])
     if want[0][1] != want[0][2] and second != "0":
-        run.wait_for(lambda: echoed("State(4)")[finals_before:] == [line], 5, "the board of round 2 (%s)" % line)
+        run.wait_for(lambda: alice.echoed("State(4)")[finals_before:] == [line], 5, "the board of round 2 (%s)" % line)
     print("e2e three_games: passed; history %s" % " | ".join(",".join(want[s]) for s in range(4)))

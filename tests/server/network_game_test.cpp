@@ -52,9 +52,12 @@ class Player {
   }
 
   // Sends a reconnect request on a fresh socket; returns byte 15 of the reply.
-  std::optional<std::uint8_t> Reconnect(std::uint16_t stamp, std::uint32_t game, const std::string& password) {
+  // Packets queued while away go first, as the client's send ring writes them.
+  std::optional<std::uint8_t> Reconnect(std::uint16_t stamp, std::uint32_t game, const std::string& password,
+                                        const std::vector<Packet>& queued = {}) {
     auto fresh = std::make_unique<Socket>(port_);
     if (!fresh->connected()) return std::nullopt;
+    for (const auto& p : queued) fresh->Send(p);
     Packet request = LoginRequest(account_, password, cmd::kReconnect);
     request.PutU16Be(golden::kStamp, stamp);
     request.PutU32Le(golden::kGameNumber, game);
@@ -86,6 +89,7 @@ class Player {
   std::uint16_t stamp = 0;
   std::uint32_t game = 0;
   int ownPlays = 0;
+  int ownActs = 0;  // plays and passes
   bool myTurnPending = false;  // the last notice names this seat and it has not acted
   std::vector<Packet> records;
   int prompts = 0;
@@ -139,6 +143,8 @@ class Player {
     const std::size_t n = p.Get(golden::turn::kCount);
     // Each report comes from the seat the notice before it named: a missing notice shows here.
     if (expectedReporter_ >= 0 && reported != expectedReporter_) ++brokenChains;
+    // The opening notice names the opener without an action of its own.
+    if (reported == seat && expectedReporter_ >= 0) ++ownActs;
     expectedReporter_ = next;
     played[static_cast<std::size_t>(reported)] += static_cast<int>(n);
     if (n > 0) {
@@ -169,6 +175,11 @@ class Player {
 
   void Act() {
     myTurnPending = false;
+    socket_->Send(Action());
+  }
+
+  // The play (or pass) the player makes now.
+  Packet Action() const {
     Packet action(cmd::kPlay);
     action.Put(golden::kSeat, SeatMask(seat));
     const auto plays = LegalPlays(hand, table_, firstLead_);
@@ -181,7 +192,7 @@ class Player {
       action.Put(golden::play::kType, static_cast<std::uint8_t>(play.type));
       for (std::size_t i = 0; i < play.cards.size(); ++i) action.Put(golden::play::kIds + i, play.cards[i].id);
     }
-    socket_->Send(action);
+    return action;
   }
 
  private:
@@ -193,6 +204,18 @@ class Player {
   bool firstLead_ = true;
   int expectedReporter_ = -1;
 };
+
+// Plays until the player has made that many plays and it is its turn again, which it holds.
+void PlayUntilOwnTurnAfter(Player& p, int plays) {
+  p.holdActions = true;
+  for (;;) {
+    ASSERT_TRUE(p.Step());
+    ASSERT_LT(p.records.size(), 4u) << "the game ended first";
+    if (!p.myTurnPending) continue;
+    if (p.ownPlays >= plays) break;
+    p.Act();
+  }
+}
 
 ServerOptions WithBots() {
   ServerOptions o;
@@ -248,15 +271,8 @@ TEST(ServerNetworkGame, AClientReconnectsInTheMiddleAndFinishes) {
   RunningServer server(WithBots());
   Player alice(server.port(), "alice", "secret");
   alice.Login();
-  // Play until alice has made two plays and it is her turn again, then drop without acting.
-  alice.holdActions = true;
-  for (;;) {
-    ASSERT_TRUE(alice.Step());
-    ASSERT_LT(alice.records.size(), 4u) << "the game ended before the drop";
-    if (!alice.myTurnPending) continue;
-    if (alice.ownPlays >= 2) break;
-    alice.Act();
-  }
+  // Her turn after two plays: she drops without acting.
+  PlayUntilOwnTurnAfter(alice, 2);
   const std::uint16_t stamp = alice.stamp;
   const std::uint32_t game = alice.game;
   alice.Drop();
@@ -285,6 +301,29 @@ TEST(ServerNetworkGame, AClientReconnectsInTheMiddleAndFinishes) {
   alice.Act();
   while (alice.records.size() < 4) ASSERT_TRUE(alice.Step());
   EXPECT_EQ(alice.game, game);
+  ExpectConsistentRecords(alice);
+  for (const auto& line : server.Lines()) {
+    EXPECT_EQ(line.find("alice play refused"), std::string::npos) << line;
+    EXPECT_EQ(line.find("alice timed out"), std::string::npos) << line;
+  }
+}
+
+TEST(ServerNetworkGame, APlayQueuedWhileAwayCountsOnceTheReconnectIsAccepted) {
+  RunningServer server(WithBots());
+  Player alice(server.port(), "alice", "secret");
+  alice.Login();
+  PlayUntilOwnTurnAfter(alice, 1);
+  const int actsBefore = alice.ownActs;
+  alice.Drop();
+  ASSERT_TRUE(server.WaitForLineStarting("server: alice lost the connection"));
+  // Her clock ran out while she was away and the client queued its play.
+  alice.myTurnPending = false;
+  ASSERT_EQ(alice.Reconnect(alice.stamp, alice.game, "secret", {alice.Action()}),
+            std::optional<std::uint8_t>(golden::reconnect::kAccepted));
+  EXPECT_TRUE(server.WaitForLineStarting("server: alice sent 1 packets before reconnecting"));
+  alice.holdActions = false;
+  while (alice.ownActs == actsBefore) ASSERT_TRUE(alice.Step()) << "the queued play is reported";
+  while (alice.records.size() < 4) ASSERT_TRUE(alice.Step());
   ExpectConsistentRecords(alice);
   for (const auto& line : server.Lines()) {
     EXPECT_EQ(line.find("alice play refused"), std::string::npos) << line;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ class Recorder : public Room::Output {
   void Send(int seat, const Packet& packet) override { sent[static_cast<std::size_t>(seat)].push_back(packet); }
   void Report(const std::string& line) override { lines.push_back(line); }
   void Dismiss(int seat) override { dismissed.push_back(seat); }
+  void SendToWatcher(std::uint64_t watcher, const Packet& packet) override { watched[watcher].push_back(packet); }
 
   std::size_t Total() const {
     std::size_t n = 0;
@@ -35,6 +37,7 @@ class Recorder : public Room::Output {
   std::array<std::vector<Packet>, 4> sent;
   std::vector<std::string> lines;
   std::vector<int> dismissed;
+  std::map<std::uint64_t, std::vector<Packet>> watched;
 };
 
 std::vector<Packet> OfCommand(const std::vector<Packet>& packets, std::uint8_t command, std::size_t from = 0) {
@@ -389,45 +392,158 @@ TEST(ServerRoom, RefusesWhatAClientMayNotDo) {
   EXPECT_EQ(empty.out.Total(), 0u);
 }
 
-TEST(ServerRoom, ALostConnectionKeepsTheSeatAndGetsWhatItMissed) {
-  Fixture f;
-  ASSERT_EQ(f.room.Join("alice", f.now), 0);
-  f.room.AddBots(3, f.now);
-  const std::uint32_t number = f.room.gameNumber();
-  // Let the declarations pass and a few plays happen.
+// The room with alice at seat 0 and bots, run until the play is under way and seat 0 is not to act.
+void PlayUntilOthersAct(Fixture& f) {
   ASSERT_TRUE(f.RunUntil([&] {
     const Game& g = *f.room.game();
     if (g.actor() == 0 && g.phase() == Phase::kDeclaring) f.Send(0, Fixture::Declare(0, decl::kPass));
     return g.phase() == Phase::kPlaying && g.actor() != 0 && !g.firstLead();
   }));
+}
+
+// Alice and three bots; alice's connection goes while the bots play. The game's number.
+std::uint32_t AliceLostInThePlay(Fixture& f) {
+  EXPECT_EQ(f.room.Join("alice", f.now), 0);
+  f.room.AddBots(3, f.now);
+  PlayUntilOthersAct(f);
   f.room.OnConnectionLost(0, f.now);
+  return f.room.gameNumber();
+}
+
+std::vector<Packet> TurnsFrom(const std::vector<Packet>& packets, std::size_t from) {
+  return OfCommand(packets, cmd::kTurn, from);
+}
+
+TEST(ServerRoom, ALostPlayerIsWaitedForAndGetsWhatItMissed) {
+  Fixture f;
+  const std::uint32_t number = AliceLostInThePlay(f);
+  const Millis lostAt = f.now;
   EXPECT_TRUE(f.room.occupied(0));
   EXPECT_TRUE(f.room.CanReconnect("alice", number));
   EXPECT_FALSE(f.room.CanReconnect("alice", number + 1));
   EXPECT_FALSE(f.room.CanReconnect("bob", number));
   const auto seenByAlice = f.out.sent[0].size();
   const auto seenByBot = f.out.sent[1].size();
-  // Time passes: the bots play and alice is acted for.
-  for (int i = 0; i < 12 && f.room.gameRunning(); ++i) {
-    f.now = *f.room.NextDeadline();
-    f.room.Tick(f.now);
-  }
-  ASSERT_TRUE(f.room.gameRunning()) << "pick a longer game for this seed";
+
+  // The bots play on until it is alice's turn; then the table waits for her, not her clock.
+  ASSERT_TRUE(f.RunUntil([&] { return f.room.game()->actor() == 0; }));
+  EXPECT_EQ(*f.room.NextDeadline(), lostAt + Room::kReconnectWindow);
   EXPECT_EQ(f.out.sent[0].size(), seenByAlice) << "nothing goes to a lost connection";
+  f.now += 30000;
+  f.room.Tick(f.now);
+  EXPECT_EQ(f.room.game()->actor(), 0) << "nobody plays for a player who may come back";
+
   f.room.Reconnected(0, f.now);
-  const std::vector<Packet> replay(f.out.sent[0].begin() + static_cast<std::ptrdiff_t>(seenByAlice),
-                                   f.out.sent[0].end());
-  std::vector<Packet> table;
-  for (auto it = f.out.sent[1].begin() + static_cast<std::ptrdiff_t>(seenByBot); it != f.out.sent[1].end(); ++it) {
-    if (it->command() == cmd::kTurn || it->command() == cmd::kDeclare) table.push_back(*it);
-  }
-  ASSERT_FALSE(table.empty());
-  EXPECT_EQ(OfCommand(replay, cmd::kTurn), OfCommand(table, cmd::kTurn));
-  if (f.room.game()->actor() == 0) {
-    EXPECT_EQ(*f.room.NextDeadline(), f.now + 22000) << "back on its turn with the whole clock";
-  }
+  EXPECT_EQ(TurnsFrom(f.out.sent[0], seenByAlice), TurnsFrom(f.out.sent[1], seenByBot));
+  EXPECT_EQ(*f.room.NextDeadline(), f.now + 22000) << "back on its turn with the whole clock";
   f.PlayHuman(0);
   EXPECT_FALSE(f.room.CanReconnect("alice", number)) << "the game is over";
+}
+
+TEST(ServerRoom, APlayerWhoDoesNotComeBackIsPlayedForAndCannotReturn) {
+  Fixture f;
+  const std::uint32_t number = AliceLostInThePlay(f);
+  const Millis lostAt = f.now;
+  ASSERT_TRUE(f.RunUntil([&] { return f.room.game()->actor() == 0; }));
+  f.now = lostAt + Room::kReconnectWindow;
+  f.room.Tick(f.now);
+  EXPECT_TRUE(f.out.Logged("server: alice did not come back; the seat plays on by itself"));
+  EXPECT_FALSE(f.room.CanReconnect("alice", number));
+  ASSERT_TRUE(f.RunUntil([&] { return f.room.gamesPlayed() == 1; }));
+  EXPECT_FALSE(f.room.occupied(0)) << "the seat is free after the game";
+}
+
+TEST(ServerRoom, AReturningPlayerSeesTheClockThatIsRunning) {
+  Fixture f;
+  ASSERT_EQ(f.room.Join("alice", f.now), 0);
+  ASSERT_EQ(f.room.Join("bob", f.now), 1);
+  f.room.AddBots(2, f.now);
+  // Both humans only pass or play low until it is bob's turn in the play with alice away.
+  ASSERT_TRUE(f.RunUntil([&] {
+    const Game& g = *f.room.game();
+    if (g.phase() == Phase::kDeclaring && (g.actor() == 0 || g.actor() == 1)) f.Send(g.actor(), Fixture::Declare(g.actor(), decl::kPass));
+    return g.phase() == Phase::kPlaying && g.actor() == 2;
+  }));
+  f.room.OnConnectionLost(0, f.now);
+  ASSERT_TRUE(f.RunUntil([&] { return f.room.game()->actor() == 1; }));
+  const Millis bobsClock = f.now;
+  f.now += 7500;
+  f.room.Tick(f.now);
+  const auto before = f.out.sent[0].size();
+  f.room.Reconnected(0, f.now);
+  const auto turns = TurnsFrom(f.out.sent[0], before);
+  ASSERT_FALSE(turns.empty());
+  EXPECT_EQ(turns.back().Get(golden::turn::kNext), SeatMask(1));
+  // Twenty seconds from bob's notice, 7.5 of them gone: 13 left, counted up as the client counts.
+  EXPECT_EQ(turns.back().Get(255), 13) << "bob's clock started at " << bobsClock;
+  for (std::size_t k = 0; k + 1 < turns.size(); ++k) EXPECT_EQ(turns[k].Get(255), 20);
+}
+
+TEST(ServerRoom, WatchersSeeTheGameFromItsStartButNeverAHiddenCard) {
+  Fixture f;
+  ASSERT_EQ(f.room.Join("alice", f.now), 0);
+  EXPECT_EQ(f.room.Watch(7, f.now), 0) << "behind the first human";
+  f.room.AddBots(3, f.now);
+  // One joins in the middle of the play, while a bot is to act.
+  PlayUntilOthersAct(f);
+  ASSERT_TRUE(f.RunUntil([&] { return f.room.game()->actor() == 2; }));
+  EXPECT_EQ(f.room.Watch(8, f.now), 0);
+  auto chat = [](int seat, std::uint8_t target) {
+    msg::ChatLine line;
+    line.seat = SeatMask(seat);
+    line.target = target;
+    line.text = codepage::FromUtf8(target == 0 ? "大家好" : "悄悄话");
+    return line.Encode();
+  };
+  f.Send(0, chat(0, SeatMask(1)));
+  f.now += Room::kChatInterval;
+  f.Send(0, chat(0, 0));
+  f.PlayHuman(0);
+
+  const auto& alice = f.out.sent[0];
+  for (const std::uint64_t watcher : {7u, 8u}) {
+    SCOPED_TRACE(watcher);
+    const auto& seen = f.out.watched[watcher];
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().command(), cmd::kPlayerInfo);
+    for (const auto& info : OfCommand(seen, cmd::kPlayerInfo)) EXPECT_EQ(info.Get(golden::kSeat), 1) << "alice's seat is its own";
+    EXPECT_EQ(OfCommand(seen, cmd::kPlayerInfo).size(), 4u);
+    const auto deals = OfCommand(seen, cmd::kDeal);
+    ASSERT_EQ(deals.size(), 1u);
+    EXPECT_EQ(deals[0].Get(golden::deal::kCount), 10);
+    EXPECT_EQ(deals[0].GetU32Le(golden::kGameNumber), f.room.lastGame()->number());
+    for (std::size_t k = 0; k < 10; ++k) EXPECT_EQ(deals[0].GetU32Le(16 + 4 * k), kHiddenCard);
+    EXPECT_TRUE(OfCommand(seen, cmd::kDeclarePrompt).empty());
+    EXPECT_EQ(OfCommand(seen, cmd::kTurn), OfCommand(alice, cmd::kTurn));
+    EXPECT_EQ(OfCommand(seen, cmd::kDeclare), OfCommand(alice, cmd::kDeclare));
+    EXPECT_EQ(OfCommand(seen, cmd::kRoundEnd), OfCommand(alice, cmd::kRoundEnd));
+    std::vector<msg::ChatLine> lines;
+    for (const auto& p : OfCommand(seen, cmd::kChat)) {
+      if (msg::ChatLine::Decode(p).seat == SeatMask(0)) lines.push_back(msg::ChatLine::Decode(p));
+    }
+    ASSERT_EQ(lines.size(), 1u) << "alice's line to everybody, not her private one";
+    EXPECT_EQ(lines[0].target, 0);
+  }
+  EXPECT_FALSE(OfCommand(alice, cmd::kDeclarePrompt).empty()) << "alice herself was prompted";
+
+  // When alice goes, the watchers hear it although her seat is empty.
+  f.Send(0, Fixture::SeatAction(0, wire::seat_action::kLeave));
+  EXPECT_EQ(OfCommand(f.out.watched[7], cmd::kPlayerLeft).size(), 1u);
+  f.room.Unwatch(7);
+  f.room.Unwatch(8);
+  EXPECT_FALSE(f.room.watching(7));
+}
+
+TEST(ServerRoom, AWatcherOfAnEmptyTableSitsBehindTheFirstPlayer) {
+  Fixture f;
+  EXPECT_EQ(f.room.Watch(5, f.now), 0);
+  EXPECT_TRUE(f.out.watched[5].empty());
+  ASSERT_EQ(f.room.Join("alice", f.now), 0);
+  ASSERT_EQ(f.room.Join("bob", f.now), 1);
+  const auto infos = OfCommand(f.out.watched[5], cmd::kPlayerInfo);
+  ASSERT_FALSE(infos.empty());
+  for (const auto& info : infos) EXPECT_EQ(info.Get(golden::kSeat), 1);
+  EXPECT_EQ(infos.back().GetZeroTerminated(168, 16), "bob");
 }
 
 TEST(ServerRoom, AConnectionLostBetweenGamesFreesTheSeat) {
