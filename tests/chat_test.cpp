@@ -177,12 +177,22 @@ TEST_F(ChatTest, LongLineIsSentAsItsFirst100Characters) {
 }
 
 TEST_F(ChatTest, SpectatorCannotSend) {
+  WritePhraseFile("[chat]\nnum=1\n1=大家好\n");
   client.table.SpectatorMode = true;
   Type("看客");
   PressEnter();
   EXPECT_TRUE(SentChat().empty());
   EXPECT_EQ(client.MainForm.Chat->text(), "看客");
   EXPECT_TRUE(client.chat.ChatCanSend);
+  // Nor by the send button, nor with a quick phrase.
+  Click(*client.MainForm.AnNiu[toolbar::kSend]);
+  Click(*client.MainForm.imgword1);
+  Control& list = *client.huifu.List[0];
+  sim.Invoke([&] {
+    list.onMouseDown(MouseEvent{kLeftButton, 0, 10, 5});
+    list.onDblClick();
+  });
+  EXPECT_TRUE(SentChat().empty());
 }
 
 TEST_F(ChatTest, OneBackspaceRemovesTheWholePrefix) {

@@ -60,6 +60,8 @@ const std::string& OwnName(const Client& client) { return client.table.PlayerInf
 
 // Steps 3 to 6 of a send: the packet, the addressee and the text as the server relays it.
 void SendLine(Client& client, std::string_view line, bool phrase) {
+  // A spectator has no voice at the table, whichever way the line was to go out.
+  if (client.table.SpectatorMode) return;
   auto& seating = client.seating;
   msg::ChatLine out;
   out.seat = client.table.Players[0].seatMask;
