@@ -393,9 +393,10 @@ TEST_F(ProxyReconnectTest, AProxyFailingDuringTheAttemptsLeavesTheNextAttemptToT
 TEST_F(ProxyReconnectTest, AttemptsRunOutWhenTheProxyNeverLetsThrough) {
   InAGame();
   proxy.refuse = true;
+  const int connects = sim.peer.connects();
   sim.peer.Drop();
   sim.RunFor(3300 + 3000 * kMaxReconnectAttempts);
-  EXPECT_EQ(client.ui.ReconnectAttempts, kMaxReconnectAttempts);
+  EXPECT_EQ(sim.peer.connects(), connects + kMaxReconnectAttempts);
   EXPECT_TRUE(client.frmOtherExit.form.visible());
   EXPECT_EQ(client.frmOtherExit.Label1->caption(), "网络已断开,请退出大厅重新登陆游戏");
   EXPECT_TRUE(sim.messageBoxes.empty());

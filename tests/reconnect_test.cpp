@@ -24,6 +24,24 @@ class ReconnectTest : public ClientTest {
     sim.RunFor(200);
     Sent();
   }
+
+  // Every attempt connects, writes its request and is dropped unanswered that long after.
+  void GivenUpWhenEachAttemptIsDropped(int dropAfterMs) {
+    InAGame();
+    const int connects = sim.peer.connects();
+    sim.peer.Drop();
+    sim.peer.onWritten = [this, dropAfterMs] {
+      if (sim.peer.pendingBytes() < kPacketSize) return;
+      sim.peer.TakePackets();
+      sim.Post(dropAfterMs, [this] { sim.peer.Drop(); });
+    };
+    for (int s = 0; s < 400 && !client.frmOtherExit.form.visible(); ++s) sim.RunFor(1000);
+    EXPECT_TRUE(client.frmOtherExit.form.visible());
+    EXPECT_EQ(sim.peer.connects(), connects + kMaxReconnectAttempts) << "a short-lived connection starts nothing over";
+    sim.RunFor(10000);
+    EXPECT_EQ(sim.peer.connects(), connects + kMaxReconnectAttempts);
+    sim.peer.onWritten = nullptr;
+  }
 };
 
 TEST_F(ReconnectTest, AttemptsEveryThreeSecondsAndGivesUpAfterTwentyOne) {
@@ -56,24 +74,10 @@ TEST_F(ReconnectTest, AttemptsEveryThreeSecondsAndGivesUpAfterTwentyOne) {
   EXPECT_FALSE(sim.ended());
 }
 
-TEST_F(ReconnectTest, AServerThatAcceptsAndDropsEachAttemptIsGivenUpOnToo) {
-  InAGame();
-  const int connects = sim.peer.connects();
-  sim.peer.Drop();
-  // Every attempt connects, writes its request and is dropped at once.
-  sim.peer.onWritten = [&] {
-    if (sim.peer.pendingBytes() < kPacketSize) return;
-    sim.peer.TakePackets();
-    sim.Post(5, [&] { sim.peer.Drop(); });
-  };
-  sim.RunFor(3100 + 3000 * (kMaxReconnectAttempts - 1));
-  EXPECT_EQ(sim.peer.connects(), connects + kMaxReconnectAttempts);
-  EXPECT_EQ(client.ui.ReconnectAttempts, kMaxReconnectAttempts) << "a short-lived connection starts nothing over";
-  sim.RunFor(3000);
-  EXPECT_TRUE(client.frmOtherExit.form.visible());
-  EXPECT_EQ(sim.peer.connects(), connects + kMaxReconnectAttempts);
-  sim.peer.onWritten = nullptr;
-}
+TEST_F(ReconnectTest, AServerThatAcceptsAndDropsEachAttemptIsGivenUpOnToo) { GivenUpWhenEachAttemptIsDropped(5); }
+
+// The dialog's next tick finds the attempt's connection still up and takes it for a success.
+TEST_F(ReconnectTest, AnAttemptDroppedOnlyAfterTheNextTickIsCountedToo) { GivenUpWhenEachAttemptIsDropped(3500); }
 
 TEST_F(ReconnectTest, TheRequestIsTheLoginWithStampAndGameNumberAndFollowsQueuedPackets) {
   InAGame();

@@ -66,6 +66,7 @@ void OnServerClose(Client& client, const msg::ServerClose& p) {
 void OnReconnectReply(Client& client, const msg::ReconnectReply& p) {
   if (p.result == wire::reconnect_reply::kAccepted) {
     ReconnectAccepted(client.session);
+    client.ui.ReconnectAttempts = 0;
     ShowMessageLines(client, "正在重连服务器，请等待...！");
     client.plugin.RecState(3, true);
     return;

@@ -138,6 +138,8 @@ void ResetTable(Client& client) {
   c.LastRoundCards = {};
   c.UsedImages = {};
   client.ui.lastSpeakingSeat = -1;
+  client.ui.ReconnectAttempts = 0;
+  client.ui.reconnectCountdown = 0;
   client.MingXi.Clear();
   for (auto* c : m.Du) c->SetVisible(false);
   m.Bank->SetVisible(true);

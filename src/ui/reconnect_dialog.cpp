@@ -43,10 +43,10 @@ void Attempt(Client& client) {
 
 void frmReconnect_Load(Client& client) {
   // A connection that comes up and dies again while the attempts run must not start them over:
-  // a server that accepts and drops would otherwise be retried for ever.
+  // a server that accepts and drops would otherwise be retried for ever. The count starts again
+  // only once a reconnect was accepted, or with the next game.
   if (client.frmReconnect.form.loaded()) return;
   client.frmReconnect.form.Load();
-  client.ui.ReconnectAttempts = 0;
   client.ui.reconnectCountdown = 0;
   ShowCountdown(client);
   client.TimerReconnect.Start();

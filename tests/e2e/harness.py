@@ -16,6 +16,7 @@ import shutil
 import signal
 import socket
 import struct
+import threading
 import subprocess
 import sys
 import tempfile
@@ -261,13 +262,13 @@ def free_port():
 class FaultRelay:
     """A relay on loopback between clients and the server that breaks the link on demand: it resets
     every connection, stalls them, cuts the server's stream into single bytes or merges its packets
-    in pairs, and refuses the next connections (accepted and reset at once, so that each attempt
-    counts). It runs in a thread of its own; every method is safe to call from the test."""
+    in pairs, and refuses the next connections (accepted, and reset once the attempt's first packet
+    arrived, so that each attempt counts). It runs in a thread of its own; every method is safe to
+    call from the test."""
 
     PACKET = 272
 
     def __init__(self, run, target_port):
-        import threading
         self.run = run
         self.target = target_port
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -389,9 +390,8 @@ class FaultRelay:
             refuse = self.refusing > 0
             if refuse:
                 self.refusing -= 1
-                self.refused += 1
         if refuse:
-            _reset(client)
+            threading.Thread(target=self._refuse, args=(client,), daemon=True).start()
             return
         try:
             server = socket.create_connection(("127.0.0.1", self.target), timeout=5)
@@ -404,6 +404,27 @@ class FaultRelay:
         with self.lock:
             self.links.append([client, server, bytearray(), bytearray()])
             self.accepted += 1
+
+    def _refuse(self, client):
+        """Takes the attempt's first packet, counts it as one refused attempt and resets. A
+        connection that brings no packet is no attempt: the socket layer may retry a connect on its
+        own."""
+        client.settimeout(10)
+        got = b""
+        try:
+            while len(got) < self.PACKET:
+                data = client.recv(self.PACKET - len(got))
+                if not data:
+                    break
+                got += data
+        except OSError:
+            pass
+        with self.lock:
+            if len(got) >= self.PACKET:
+                self.refused += 1
+            else:
+                self.refusing += 1  # the refusal is still owed to a real attempt
+        _reset(client)
 
     @staticmethod
     def _pull(sock, link, into):

@@ -1,5 +1,5 @@
-"""Two ways a silent reconnect ends. A relay that takes every attempt and resets it at once: the
-client tries 21 times, three seconds apart, then shows the notice and tries no more. A server that
+"""Two ways a silent reconnect ends. A relay that takes every attempt and resets it as soon as its
+request arrived: the client tries 21 times, three seconds apart, then shows the notice and tries no more. A server that
 no longer knows the game: the reconnect is refused, the client says so and hands the player back
 to the lobby.
 """
