@@ -94,6 +94,7 @@ Client::Client(Platform& p)
       huifu(desktop),
       Score(desktop),
       Hero(desktop),
+      VosSet(desktop),
       Timerformer(p, "Timerformer", 3000, [this] { Timerformer_Timer(*this); }),
       TimerShuffle(p, "TimerShuffle", 300, [this] { TimerShuffle_Timer(*this); }),
       TimerChat(p, "TimerChat", 800, [this] { TimerChat_Timer(*this); }),

@@ -19,6 +19,7 @@
 #include "ui/main_form.h"
 #include "ui/plugin.h"
 #include "ui/results_forms.h"
+#include "ui/sound_settings.h"
 #include "ui/ui_state.h"
 
 namespace jj {
@@ -52,6 +53,7 @@ class Client {
   QuickPhraseForm huifu;
   ScoreForm Score;
   HeroForm Hero;
+  SoundSettingsForm VosSet;
 
   Timer Timerformer;
   Timer TimerShuffle;

@@ -32,6 +32,7 @@ void ForEachForm(Client& c, Check&& check) {
   check(c.Score);
   check(c.Hero);
   check(c.frmReconnect);
+  check(c.VosSet);
 }
 
 std::string Describe(const Form& form, const std::string& name, int index) {

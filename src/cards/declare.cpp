@@ -47,7 +47,7 @@ void OnDeclarePrompt(Client& client, const msg::DeclarePrompt& p) {
   auto& buttons = client.MainForm.btnJiaofen;
   if (!LocalSeatActs(client.table) || (p.seat & kSeatMaskBits) != client.table.Players[0].seatMask) return;
   StartBidClock(client);
-  // The details window's names come with the results panel.
+  for (int r = 0; r < 4; ++r) client.MingXi.word[r]->SetCaption(client.table.Players[r].name);
   const std::uint16_t mask = p.mask;
   int shown = 0;
   for (const Prompt& prompt : kPrompts) {

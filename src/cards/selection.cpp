@@ -13,6 +13,7 @@
 #include "ui/exit_dialogs.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
+#include "ui/toolbar.h"
 #include "ui/window.h"
 
 namespace jj {
@@ -59,6 +60,8 @@ void cardImage0_MouseDown(Client& client, int index, const MouseEvent& e) {
 }
 
 void Pic1_MouseDown(Client& client, const MouseEvent& e) {
+  HideQuickPhrases(client);
+  HideHistory(client);
   if (e.button == kRightButton && MayGesture(client)) {
     if (!client.session.SessionActive) return;
     PlayByGesture(client);
@@ -67,8 +70,7 @@ void Pic1_MouseDown(Client& client, const MouseEvent& e) {
   client.Hero.form.Hide();
 }
 
-void Pic1_MouseMove(Client& client) {
-  HideInformationCard(client);
+void RestoreGameButtonFaces(Client& client) {
   RestoreBidHover(client);
   auto& c = client.cards;
   const auto& pictures = client.ui.pictures.PlayButtonPictures;
@@ -77,6 +79,13 @@ void Pic1_MouseMove(Client& client) {
     c.OperationHover[b] = false;
     LoadResourcePicture(client, pictures[kPlayButtonFaces[b]], *client.MainForm.Operation[b]);
   }
+}
+
+void Pic1_MouseMove(Client& client) {
+  HideInformationCard(client);
+  RestoreGameButtonFaces(client);
+  RestoreToolbarFaces(client);
+  RestoreTablePlates(client);
 }
 
 void Pic1_KeyDown(Client& client, int& keyCode) {

@@ -16,6 +16,8 @@ void LowerAllCards(Client& client);
 void cardImage0_MouseDown(Client& client, int index, const MouseEvent& e);
 void Pic1_MouseDown(Client& client, const MouseEvent& e);
 void Pic1_MouseMove(Client& client);
+// The bid and play buttons under the pointer show their normal faces again.
+void RestoreGameButtonFaces(Client& client);
 void Pic1_KeyDown(Client& client, int& keyCode);
 // index: play_button::Button.
 void Operation_Click(Client& client, int index);

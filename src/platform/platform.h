@@ -186,6 +186,8 @@ class Platform {
   virtual std::string ProgramFolder() = 0;
   // Loads a shared library by absolute path only. Empty when it cannot be loaded.
   virtual std::unique_ptr<Module> LoadModule(const std::string& absolutePath) = 0;
+  // Hands a web address to the desktop's browser; false when nothing could take it.
+  virtual bool OpenInBrowser(const std::string& address) = 0;
 };
 
 }  // namespace jj

@@ -9,7 +9,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QDesktopServices>
 #include <QMessageBox>
+#include <QUrl>
 #include <QNetworkProxy>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -391,6 +393,10 @@ TimeOfDay QtPlatform::Now() {
 }
 
 std::string QtPlatform::ProgramFolder() { return QCoreApplication::applicationDirPath().toStdString(); }
+
+bool QtPlatform::OpenInBrowser(const std::string& address) {
+  return QDesktopServices::openUrl(QUrl(FromUtf8(address), QUrl::StrictMode));
+}
 
 std::unique_ptr<Module> QtPlatform::LoadModule(const std::string& absolutePath) {
   if (!IsSafeAbsolutePath(absolutePath)) return nullptr;

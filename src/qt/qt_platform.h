@@ -64,6 +64,7 @@ class QtPlatform : public Platform {
   void Randomize() override;
   TimeOfDay Now() override;
   std::string ProgramFolder() override;
+  bool OpenInBrowser(const std::string& address) override;
   std::unique_ptr<Module> LoadModule(const std::string& absolutePath) override;
 
  private:

@@ -281,6 +281,11 @@ void SimPlatform::Wait(int ms) {
 
 std::unique_ptr<Socket> SimPlatform::CreateSocket() { return std::make_unique<SimSocket>(*this, peer); }
 
+bool SimPlatform::OpenInBrowser(const std::string& address) {
+  browserPages.push_back(address);
+  return !browserFails;
+}
+
 void SimPlatform::MessageBox(std::string_view text, std::string_view title) {
   messageBoxes.push_back({std::string(title), std::string(text)});
 }

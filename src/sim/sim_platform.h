@@ -219,6 +219,7 @@ class SimPlatform : public Platform {
   TimeOfDay Now() override;
   std::string ProgramFolder() override { return programFolder_; }
   std::unique_ptr<Module> LoadModule(const std::string& absolutePath) override;
+  bool OpenInBrowser(const std::string& address) override;
 
   // Test controls.
   std::int64_t now() const { return clock_->now(); }
@@ -250,6 +251,8 @@ class SimPlatform : public Platform {
   TimeOfDay clockBase{9, 5, 0};
   std::map<std::string, std::map<std::string, void*>> modules;  // absolute path → symbols
   std::vector<std::string> moduleRequests;
+  std::vector<std::string> browserPages;  // every address handed to the browser
+  bool browserFails = false;
 
  private:
   void Schedule(std::int64_t due, std::function<void()> run);

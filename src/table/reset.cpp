@@ -118,10 +118,7 @@ void ResetTable(Client& client) {
     for (int seat = 1; seat < 4; ++seat) m.cardImage[seat][k]->SetVisible(false);
   }
   for (auto* c : m.shanImage) c->SetVisible(false);
-  for (auto& shown : m.liangCard) {
-    for (auto* c : shown) c->SetVisible(false);
-  }
-  for (auto* c : m.keyCard) c->SetVisible(false);
+  PlaceRevealPictures(client);
   t.DeclaredFlag = t.SeizedFlag = t.OpeningDeclaredFlag = t.LoneDeclared = t.OpeningSeizedFlag = false;
   t.KeyFiveHolders = {0, 0};
   for (auto* c : m.Operation) c->SetVisible(false);

@@ -127,13 +127,6 @@ void SetHistoryButton(Client& client, bool highlighted) {
 
 bool SmallTable(const Client& client) { return client.ui.ScaleX < 1; }
 
-void HideHistory(Client& client) { client.Talk.form.Hide(); }
-
-void HideQuickPhrases(Client& client) {
-  client.huifu.form.Hide();
-  client.chat.phraseListShown = -1;
-}
-
 void ShowHistory(Client& client) {
   Form& talk = client.Talk.form;
   const Form& table = client.MainForm.form;
@@ -175,6 +168,13 @@ void ReadPhraseSection(const classIniFile& file, std::string_view section, Contr
 }
 
 }  // namespace
+
+void HideHistory(Client& client) { client.Talk.form.Hide(); }
+
+void HideQuickPhrases(Client& client) {
+  client.huifu.form.Hide();
+  client.chat.phraseListShown = -1;
+}
 
 std::string FilterChatText(std::string_view text) {
   std::string out(text);
@@ -281,11 +281,7 @@ void Chat_KeyDown(Client& client, int& keyCode, int) {
     client.plugin.api().SetKeyDown(keyCode);
   }
   if (keyCode == vk::kF1) {
-    // Each step stands on its own: one that fails must not keep the table in sight.
-    RunHandler([&] { HideByUser(client); });
-    RunHandler([&] { client.Information.form.Hide(); });
-    RunHandler([&] { HideHistory(client); });
-    RunHandler([&] { HideQuickPhrases(client); });
+    HideByUser(client);
     return;
   }
   if (keyCode == vk::kBack && !client.seating.ChatPrefix.empty()) {

@@ -30,6 +30,8 @@ void Chat_KeyDown(Client& client, int& keyCode, int shift);
 void Chat_KeyPress(Client& client, int& keyAscii);
 void Chat_Change(Client& client);
 
+void HideHistory(Client& client);
+void HideQuickPhrases(Client& client);
 // The history button and Lbchat: shows or hides the history window.
 void ToggleHistory(Client& client);
 // imgword1 (list 0) and imgword2 (list 1): shows that phrase list, or hides the window when it is

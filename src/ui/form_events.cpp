@@ -8,6 +8,8 @@
 #include "ui/chat.h"
 #include "ui/exit_dialogs.h"
 #include "ui/results_forms.h"
+#include "ui/sound_settings.h"
+#include "ui/toolbar.h"
 #include "ui/window.h"
 
 namespace jj {
@@ -40,17 +42,28 @@ void WireMainForm(Client& client) {
   m.Pic1->onMouseMove = [c](const MouseEvent&) { Pic1_MouseMove(*c); };
   m.Pic1->onKeyDown = [c](int& keyCode, int) { Pic1_KeyDown(*c, keyCode); };
   m.imgDilan->onMouseMove = [c](const MouseEvent&) { imgDilan_MouseMove(*c); };
+  m.imgDinglan->onMouseMove = [c](const MouseEvent&) { imgDinglan_MouseMove(*c); };
+  m.imgJishu->onMouseMove = [c](const MouseEvent&) { imgJishu_MouseMove(*c); };
+  m.Imgwealth->onMouseMove = [c](const MouseEvent&) { Wealth_MouseMove(*c); };
+  m.lbwealth->onMouseMove = [c](const MouseEvent&) { Wealth_MouseMove(*c); };
+  m.imgword1->onMouseMove = [c](const MouseEvent&) { imgword_MouseMove(*c, 0); };
+  m.imgword2->onMouseMove = [c](const MouseEvent&) { imgword_MouseMove(*c, 1); };
+  m.imgLocation->onMouseMove = [c](const MouseEvent&) { RestoreTablePlates(*c); };
+  m.Bank->onMouseMove = [c](const MouseEvent&) { Bank_MouseMove(*c); };
   for (int r = 0; r < 4; ++r) {
-    m.Tou[r]->onMouseMove = [c, r](const MouseEvent&) { Tou_MouseMove(*c, r); };
+    // The seat's labels bring up the same card as its portrait.
+    for (Control* hover : {m.Tou[r], m.Nid[r], m.Cash[r], m.Level[r]}) {
+      hover->onMouseMove = [c, r](const MouseEvent&) { Tou_MouseMove(*c, r); };
+    }
     m.Tou[r]->onClick = [c, r] { Tou_Click(*c, r); };
   }
   for (int k = 0; k < 10; ++k) {
     m.cardImage[0][k]->onMouseDown = [c, k](const MouseEvent& e) { cardImage0_MouseDown(*c, k, e); };
   }
 
-  for (int b : {toolbar::kSend, toolbar::kChatHistory, toolbar::kContinue, toolbar::kScoreBoard, toolbar::kTableHistory,
-                toolbar::kLeave}) {
+  for (int b = 0; b < toolbar::kCount; ++b) {
     m.AnNiu[b]->onClick = [c, b] { AnNiu_Click(*c, b); };
+    m.AnNiu[b]->onMouseMove = [c, b](const MouseEvent&) { AnNiu_MouseMove(*c, b); };
   }
   for (int b = 0; b < play_button::kCount; ++b) {
     m.Operation[b]->onClick = [c, b] { Operation_Click(*c, b); };
@@ -120,6 +133,11 @@ void WireHero(Client& client) {
   }
 }
 
+void WireSoundSettings(Client& client) {
+  Client* c = &client;
+  for (int i = 0; i < 2; ++i) client.VosSet.Command1[i]->onClick = [c, i] { VosSet_Command1_Click(*c, i); };
+}
+
 }  // namespace
 
 // MingXi and Information only show: they have no events.
@@ -132,6 +150,7 @@ void WireForms(Client& client) {
   WireQuickPhrases(client);
   WireScore(client);
   WireHero(client);
+  WireSoundSettings(client);
 }
 
 }  // namespace jj

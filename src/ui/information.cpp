@@ -14,16 +14,16 @@ constexpr const char* kTitles[9] = {"玩家昵称", "性    别", "所 在 地",
                                     "登录次数", "掉线次数", "胜场次数", "败场次数"};
 
 // Card geometry in pixels: a title column and a value column, one row per line.
-constexpr double kWidth = 220;
-constexpr double kHeight = 230;
-constexpr double kTop = 16;
-constexpr double kRowHeight = 22;
-constexpr double kLineHeight = 18;
-constexpr double kTitleLeft = 14;
-constexpr double kTitleWidth = 72;
-constexpr double kValueLeft = 94;
-constexpr double kValueWidth = kWidth - kValueLeft - 12;
-constexpr double kFontSize = 10;
+constexpr double kWidth = 250;
+constexpr double kHeight = 250;
+constexpr double kTop = 14;
+constexpr double kRowHeight = 25;
+constexpr double kLineHeight = 22;
+constexpr double kTitleLeft = 12;
+constexpr double kTitleWidth = 84;
+constexpr double kValueLeft = 100;
+constexpr double kValueWidth = kWidth - kValueLeft - 8;
+constexpr double kFontSize = 12;
 constexpr std::uint32_t kTitleColor = 0x7A5A2A;
 
 // One line per field: its title, then its value.

@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "ui/chat_forms.h"
 #include "ui/information.h"
+#include "ui/sound_settings.h"
 #include "ui/main_form.h"
 #include "ui/picture_ids.h"
 #include "ui/picture_store.h"
@@ -91,6 +92,7 @@ void CreateForms(Client& client) {
   CreateResultsForms(client.Score, client.Hero);
   CreateRuleNoticeForm(client.ChuPai);
   CreateReconnectForm(client.frmReconnect);
+  CreateSoundSettingsForm(client.VosSet);
 }
 
 void LayOutWindow(Client& client) {
@@ -248,10 +250,7 @@ void BuildPlayControls(Client& client) {
       card.SetVisible(false);
     }
   }
-  for (auto& shown : m.liangCard) {
-    for (auto* c : shown) at.Design(*c);
-  }
-  for (auto* c : m.keyCard) c->Move(m.imgJishu->left(), m.imgJishu->top(), 72 * sx, 95 * sy);
+  PlaceRevealPictures(client);
   at.Design(*m.shanImage[0]);
   // The right fan's design place (860) would run past the canvas; it keeps to the right edge instead.
   m.shanImage[2]->Move(std::min(860 * sx, m.Pic1->width() - 200 * sx), 240 * sy, 200 * sx, 200 * sy);
@@ -298,6 +297,21 @@ void BuildPlayControls(Client& client) {
   at.Design(*m.ImgShuffle);
 
   client.MingXi.Clear();
+}
+
+void PlaceRevealPictures(Client& client) {
+  auto& m = client.MainForm;
+  const Placer at{client.ui.ScaleX, client.ui.ScaleY};
+  for (auto& shown : m.liangCard) {
+    for (auto* c : shown) {
+      at.Design(*c);
+      c->SetVisible(false);
+    }
+  }
+  for (auto* c : m.keyCard) {
+    c->Move(m.imgJishu->left(), m.imgJishu->top(), 72 * at.sx, 95 * at.sy);
+    c->SetVisible(false);
+  }
 }
 
 void ShowRoomCaption(Client& client, std::string_view caption) {

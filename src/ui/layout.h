@@ -15,6 +15,8 @@ void LayOutWindow(Client& client);
 void BuildSeatControls(Client& client);
 void BuildPlayControls(Client& client);
 // Shows the room caption in the Location label with its font rule.
+// The revealed key fives of every seat back at their places and sizes, hidden.
+void PlaceRevealPictures(Client& client);
 void ShowRoomCaption(Client& client, std::string_view caption);
 
 // Both message lines replaced: the first shows first, the second second (empty: nothing).

@@ -186,22 +186,26 @@ using D = DetailsForm;
 constexpr const char* kMultipliers[8] = {"×4", "×4", "×10", "×2", "×2", "×2", "×2", "×4"};
 // Columns stand on screen in the order 0, 1, 7, 2, 3, 4, 5, 6.
 constexpr int kScreenColumn[8] = {0, 1, 3, 4, 5, 6, 7, 2};
+constexpr const char* kDeclarationNames[8] = {"天宣", "天踹", "独", "宣", "揪", "踹", "反踹", "天揪"};
 constexpr Look kRowName{.color = kDialogText};
+constexpr Look kHeading{.captions = kDeclarationNames, .color = kDialogText, .align = Align::kCenter};
 constexpr Look kMultiplier{.captions = kMultipliers, .color = kWarning};
 
-// One row per relative seat: its name, then the declarations' multipliers (Label1 .. Label4).
+// The declarations over their columns; then one row per relative seat: its name, then the declarations' multipliers (Label1 .. Label4).
 constexpr ControlRow<D> kDetails[] = {
-    {"word", Element(0), kLabel, kOnForm, At(6, 12, 60, 20), kNoPicture, kShown, kRowName, Into<&D::word>},
-    {"Label1", Array(8), kLabel, kOnForm, Stepped(70, 12, 27, 20, 28, 0, kScreenColumn), kNoPicture, kHidden,
+    {"heading", Array(8), kLabel, kOnForm, Stepped(70, 8, 27, 18, 28, 0, kScreenColumn), kNoPicture, kShown,
+     kHeading, Into<&D::heading>},
+    {"word", Element(0), kLabel, kOnForm, At(6, 32, 60, 20), kNoPicture, kShown, kRowName, Into<&D::word>},
+    {"Label1", Array(8), kLabel, kOnForm, Stepped(70, 32, 27, 20, 28, 0, kScreenColumn), kNoPicture, kHidden,
      kMultiplier, Into<&D::rows, 0>},
-    {"word", Element(1), kLabel, kOnForm, At(6, 40, 60, 20), kNoPicture, kShown, kRowName, Into<&D::word>},
-    {"Label2", Array(8), kLabel, kOnForm, Stepped(70, 40, 27, 20, 28, 0, kScreenColumn), kNoPicture, kHidden,
+    {"word", Element(1), kLabel, kOnForm, At(6, 60, 60, 20), kNoPicture, kShown, kRowName, Into<&D::word>},
+    {"Label2", Array(8), kLabel, kOnForm, Stepped(70, 60, 27, 20, 28, 0, kScreenColumn), kNoPicture, kHidden,
      kMultiplier, Into<&D::rows, 1>},
-    {"word", Element(2), kLabel, kOnForm, At(6, 68, 60, 20), kNoPicture, kShown, kRowName, Into<&D::word>},
-    {"Label3", Array(8), kLabel, kOnForm, Stepped(70, 68, 27, 20, 28, 0, kScreenColumn), kNoPicture, kHidden,
+    {"word", Element(2), kLabel, kOnForm, At(6, 88, 60, 20), kNoPicture, kShown, kRowName, Into<&D::word>},
+    {"Label3", Array(8), kLabel, kOnForm, Stepped(70, 88, 27, 20, 28, 0, kScreenColumn), kNoPicture, kHidden,
      kMultiplier, Into<&D::rows, 2>},
-    {"word", Element(3), kLabel, kOnForm, At(6, 96, 60, 20), kNoPicture, kShown, kRowName, Into<&D::word>},
-    {"Label4", Array(8), kLabel, kOnForm, Stepped(70, 96, 27, 20, 28, 0, kScreenColumn), kNoPicture, kHidden,
+    {"word", Element(3), kLabel, kOnForm, At(6, 116, 60, 20), kNoPicture, kShown, kRowName, Into<&D::word>},
+    {"Label4", Array(8), kLabel, kOnForm, Stepped(70, 116, 27, 20, 28, 0, kScreenColumn), kNoPicture, kHidden,
      kMultiplier, Into<&D::rows, 3>},
 };
 // clang-format on
@@ -226,7 +230,7 @@ void CreateMainForm(MainFormControls& m) {
 void CreateOtherExitForm(OtherExitForm& notice) { CreateDialog(notice, "提示", 320, 160); }
 void CreateExitForm(ExitForm& confirm) { CreateDialog(confirm, "退出", 300, 150); }
 void CreateRuleNoticeForm(RuleNoticeForm& rule) { CreateDialog(rule, "提示", 220, 90); }
-void CreateDetailsForm(DetailsForm& details) { CreateDialog(details, "明细", 300, 130); }
+void CreateDetailsForm(DetailsForm& details) { CreateDialog(details, "明细", 300, 150); }
 void CreateReconnectForm(ReconnectForm& reconnect) { CreateDialog(reconnect, "重连", 240, 70); }
 
 }  // namespace jj

@@ -136,6 +136,7 @@ struct DetailsForm {
   explicit DetailsForm(Desktop& d) : form(d, "MingXi") {}
   static FormTable<DetailsForm> Table();
   Form form;
+  std::array<Control*, 8> heading{};                // the columns' declarations
   std::array<Control*, 4> word{};                   // the rows' names
   std::array<std::array<Control*, 8>, 4> rows{};    // Label1 .. Label4
 

@@ -40,6 +40,7 @@ inline constexpr int kPictureBank = 450;  // Bank (银行); its highlight is the
 // two numbers further.
 inline constexpr int kPictureCommonPhrases = 516;  // 常用语
 inline constexpr int kPictureQuickPhrases = 517;   // 快捷语
+inline constexpr int kPlateHighlight = 2;
 
 // Table backgrounds: the full table, the small table, and the second full-size cloth of the sound dialog.
 inline constexpr int kPictureTableFull = 1000;

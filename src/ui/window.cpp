@@ -1,5 +1,6 @@
 #include "ui/window.h"
 
+#include "cards/selection.h"
 #include "client.h"
 #include "platform/forms.h"
 #include "session/lobby.h"
@@ -11,6 +12,7 @@
 #include "ui/chat.h"
 #include "ui/exit_dialogs.h"
 #include "ui/layout.h"
+#include "ui/picture_ids.h"
 #include "ui/results_forms.h"
 
 namespace jj {
@@ -93,10 +95,12 @@ void MainForm_Resize(Client& client) {
 void HideTable(Client& client) {
   client.table.TableHidden = true;
   client.table.CountdownReload = static_cast<int>(client.platform.Random());
-  client.frmExit.form.Hide();
-  client.MingXi.form.Hide();
-  client.Hero.form.Hide();
-  client.Score.form.Hide();
+  for (Form* dialog : {&client.Information.form, &client.MingXi.form, &client.VosSet.form, &client.frmExit.form,
+                       &client.Hero.form, &client.Score.form}) {
+    dialog->Hide();
+  }
+  HideHistory(client);
+  HideQuickPhrases(client);
   client.MainForm.form.SetWindowState(WindowState::kMinimized);
   MinimizeLobby(client.session);
 }
@@ -123,28 +127,54 @@ void ImgMin_MouseDown(Client& client) { ShowFace(client.MainForm.ImgMin, kPresse
 void ImgMin_MouseUp(Client& client) { ShowFace(client.MainForm.ImgMin, kHover); }
 void ImgMin_Click(Client& client) { client.MainForm.form.SetWindowState(WindowState::kMinimized); }
 
-void LbMove_MouseMove(Client& client) { PointerAway(client); }
+void LbMove_MouseMove(Client& client) {
+  client.MainForm.LbMove->SetCursor(Cursor::kArrow);
+  PointerAway(client);
+}
 
 void LbMove_MouseDown(Client& client, const MouseEvent& e) {
   if (e.button != kLeftButton) return;
+  HideHistory(client);
+  HideQuickPhrases(client);
   client.MainForm.LbMove->SetCursor(Cursor::kSizeAll);
   client.MainForm.form.StartSystemMove();
 }
 
-void AnNiu_Click(Client& client, int index) {
-  switch (index) {
-    case toolbar::kSend: return SendButton_Click(client);
-    case toolbar::kChatHistory: return ToggleHistory(client);
-    case toolbar::kContinue:
-      client.ui.FirstContinuePending = false;
-      return ContinuePressed(client);
-    case toolbar::kScoreBoard: return ScoreBoardButton_Click(client);
-    case toolbar::kTableHistory: return ToggleTableHistory(client);
-    case toolbar::kLeave: return ExitButton_Click(client);
-    default: return;
-  }
+void imgJishu_MouseMove(Client& client) {
+  Form& details = client.MingXi.form;
+  if (details.visible()) return;
+  // Its place is over the table, wherever the window was dragged to.
+  const Form& table = client.MainForm.form;
+  details.Move(table.left() + kDetailsLeft * client.ui.ScaleX, table.top() + kDetailsTop * client.ui.ScaleY);
+  details.Show();
 }
 
-void imgDilan_MouseMove(Client& client) { HideInformationCard(client); }
+void imgDilan_MouseMove(Client& client) {
+  RestoreGameButtonFaces(client);
+  HideInformationCard(client);
+}
+
+void imgDinglan_MouseMove(Client& client) { client.Information.form.Hide(); }
+
+void Wealth_MouseMove(Client& client) {
+  auto& m = client.MainForm;
+  const std::string tip = client.table.WealthMultiplier == 0 ? "" : "财富加倍 ×" + m.lbwealth->caption();
+  m.Imgwealth->SetToolTip(tip);
+  m.lbwealth->SetToolTip(tip);
+}
+
+void imgword_MouseMove(Client& client, int list) {
+  Control& plate = list == 0 ? *client.MainForm.imgword1 : *client.MainForm.imgword2;
+  plate.SetPicture((list == 0 ? kPictureCommonPhrases : kPictureQuickPhrases) + kPlateHighlight);
+}
+
+void Bank_MouseMove(Client& client) { client.MainForm.Bank->SetPicture(kPictureBank + 1); }
+
+void RestoreTablePlates(Client& client) {
+  auto& m = client.MainForm;
+  m.Bank->SetPicture(kPictureBank);
+  m.imgword1->SetPicture(kPictureCommonPhrases);
+  m.imgword2->SetPicture(kPictureQuickPhrases);
+}
 
 }  // namespace jj

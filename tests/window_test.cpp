@@ -1,0 +1,511 @@
+// The table window's own behaviour: the frame's buttons and strip, restore and the hide key, the
+// toolbar's actions and faces, the details window and the cards that come up under the pointer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cards/selection.h"
+#include "client_fixture.h"
+#include "session/lobby.h"
+#include "table/reset.h"
+#include "ui/layout.h"
+#include "ui/picture_ids.h"
+#include "ui/pictures.h"
+#include "ui/toolbar.h"
+#include "ui/window.h"
+
+namespace jj::test {
+namespace {
+
+class WindowTest : public ClientTest {
+ protected:
+  int ToolbarEntry(int entry) const { return client.ui.pictures.GameButtonPictures[static_cast<std::size_t>(entry)]; }
+  int FaceOf(int button) const { return client.MainForm.AnNiu[static_cast<std::size_t>(button)]->picture(); }
+
+  // A plug-in whose bank state and restore calls are counted.
+  void AttachCountingPlugin() {
+    bankStates().clear();
+    fixes() = 0;
+    PluginApi api;
+    api.setbankstate = [](std::int32_t s) { bankStates().push_back(s); };
+    api.FixBuffPos = [] { ++fixes(); };
+    api.SetKeyDown = [](std::int32_t) {};
+    client.plugin.Attach(api);
+  }
+  static std::vector<int>& bankStates() {
+    static std::vector<int> v;
+    return v;
+  }
+  static int& fixes() {
+    static int n = 0;
+    return n;
+  }
+
+  void SeatPlayer(int r, const std::string& nickname) {
+    client.table.PlayerInfos[static_cast<std::size_t>(r)].nickname = nickname;
+    client.table.Players[static_cast<std::size_t>(r)].name = nickname;
+  }
+
+  void WriteSettings(const std::string& text) {
+    std::ofstream(sim.ProgramFolder() + "/" + kSettingsFileName, std::ios::binary) << text;
+  }
+};
+
+// Every dialog that the hide key closes, opened.
+std::vector<Form*> OpenEveryDialog(Client& client) {
+  std::vector<Form*> dialogs = {&client.Talk.form,  &client.huifu.form,  &client.Information.form,
+                                &client.MingXi.form, &client.Score.form, &client.Hero.form,
+                                &client.VosSet.form, &client.frmExit.form};
+  for (Form* f : dialogs) f->Show();
+  return dialogs;
+}
+
+// ---- the frame ----
+
+TEST_F(WindowTest, FrameButtonsFollowThePointerWithOneHoverAtATime) {
+  Launch();
+  auto& m = client.MainForm;
+  enum Target { kClose, kMin, kForm, kStrip };
+  enum Action { kMove, kDown, kUp };
+  struct Step {
+    Target target;
+    Action action;
+    int closeFace;  // 1 normal, 2 hover, 3 pressed
+    int minFace;
+  };
+  const Step steps[] = {
+      {kClose, kMove, 2, 1}, {kClose, kDown, 3, 1}, {kClose, kUp, 2, 1},
+      // The hover flag is off: the other button does not light up until the pointer left both.
+      {kMin, kMove, 2, 1},   {kForm, kMove, 1, 1},  {kMin, kMove, 1, 2},
+      {kMin, kDown, 1, 3},   {kMin, kUp, 1, 2},     {kStrip, kMove, 1, 1},
+      {kStrip, kMove, 1, 1}, {kClose, kMove, 2, 1},
+  };
+  int n = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE("step " + std::to_string(n++));
+    Control& button = s.target == kClose ? *m.ImgClose[0] : *m.ImgMin[0];
+    if (s.target == kForm) {
+      m.form.onMouseMove({});
+    } else if (s.target == kStrip) {
+      m.LbMove->onMouseMove({});
+      EXPECT_EQ(m.LbMove->cursor(), Cursor::kArrow);
+    } else if (s.action == kMove) {
+      button.onMouseMove({});
+    } else if (s.action == kDown) {
+      button.onMouseDown({kLeftButton});
+    } else {
+      button.onMouseUp({kLeftButton});
+    }
+    EXPECT_EQ(m.ImgClose[0]->picture(), m.ImgClose[static_cast<std::size_t>(s.closeFace)]->picture());
+    EXPECT_EQ(m.ImgMin[0]->picture(), m.ImgMin[static_cast<std::size_t>(s.minFace)]->picture());
+  }
+}
+
+TEST_F(WindowTest, DraggingTheStripClosesTheChatWindowsAndAsksTheSystemToMove) {
+  Launch();
+  auto& m = client.MainForm;
+  client.Talk.form.Show();
+  client.huifu.form.Show();
+  const auto moves = m.form.moveRequests();
+
+  m.LbMove->onMouseDown({kRightButton});
+  EXPECT_TRUE(client.Talk.form.visible()) << "only the left button drags";
+  EXPECT_EQ(m.form.moveRequests(), moves);
+
+  m.LbMove->onMouseDown({kLeftButton});
+  EXPECT_FALSE(client.Talk.form.visible());
+  EXPECT_FALSE(client.huifu.form.visible());
+  EXPECT_EQ(m.LbMove->cursor(), Cursor::kSizeAll);
+  EXPECT_EQ(m.form.moveRequests(), moves + 1);
+}
+
+TEST_F(WindowTest, RestoringBringsTheTableForwardAndEndsEveryPartOfHiddenMode) {
+  Launch();
+  AttachCountingPlugin();
+  int key = vk::kF1;
+  client.MainForm.Pic1->onKeyDown(key, 0);  // hidden by the user: the client plays on its own
+  client.cards.ConsecutiveTimeouts = 2;
+  ASSERT_TRUE(client.cards.HidByUser);
+  ASSERT_TRUE(client.table.HiddenAutoPlay);
+  sim.windowLink.Clear();
+  const auto activations = client.MainForm.form.activateRequests();
+
+  client.MainForm.form.WindowStateChangedByUser(WindowState::kNormal);
+  EXPECT_EQ(client.MainForm.form.activateRequests(), activations + 1);
+  EXPECT_EQ(sim.windowLink.Minimizes(), 1);
+  EXPECT_FALSE(client.table.TableHidden);
+  EXPECT_FALSE(client.table.HiddenAutoPlay);
+  EXPECT_FALSE(client.cards.HidByUser);
+  EXPECT_EQ(client.cards.ConsecutiveTimeouts, 0);
+  EXPECT_EQ(client.table.CountdownReload, 10);
+  EXPECT_EQ(fixes(), 1);
+
+  // Minimising is no restore.
+  client.MainForm.form.WindowStateChangedByUser(WindowState::kMinimized);
+  EXPECT_EQ(fixes(), 1);
+  EXPECT_EQ(sim.windowLink.Minimizes(), 1);
+}
+
+TEST_F(WindowTest, ALobbyMessageTheTableDoesNotKnowChangesNothing) {
+  LaunchAndLogIn();
+  const auto revision = client.desktop.revision();
+  const bool running = client.table.GameRunning;
+  for (std::uint32_t unknown : {15u, 16u, 0x0200u, 1126u}) {
+    EXPECT_EQ(sim.windowLink.SendToClient(sim, kDefaultCaption, unknown), 0) << unknown;
+  }
+  sim.RunFor(200);
+  EXPECT_TRUE(sim.windowLink.log.empty());
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(client.table.GameRunning, running);
+  EXPECT_TRUE(client.session.SessionActive);
+  EXPECT_EQ(client.desktop.revision(), revision);
+}
+
+// ---- the hide key ----
+
+TEST_F(WindowTest, EveryWayToHideTheTableClosesEveryDialog) {
+  Launch();
+  struct Case {
+    const char* name;
+    std::function<void(Client&)> press;
+    bool byUser;  // the client then plays on its own
+  };
+  const Case cases[] = {
+      {"F1 on the window",
+       [](Client& c) {
+         int key = vk::kF1;
+         c.MainForm.form.onKeyDown(key, 0);
+       },
+       false},
+      {"F1 on the canvas",
+       [](Client& c) {
+         int key = vk::kF1;
+         c.MainForm.Pic1->onKeyDown(key, 0);
+       },
+       true},
+      {"F1 in the chat box",
+       [](Client& c) {
+         int key = vk::kF1;
+         c.MainForm.Chat->onKeyDown(key, 0);
+       },
+       true},
+      {"the hide button", [](Client& c) { c.MainForm.AnNiu[toolbar::kHide]->onClick(); }, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Table t;
+    t.Launch();
+    t.client.MainForm.form.WindowStateChangedByUser(WindowState::kNormal);
+    t.sim.windowLink.Clear();
+    auto dialogs = OpenEveryDialog(t.client);
+    t.client.ChuPai.form.Show();
+    k.press(t.client);
+    for (Form* f : dialogs) EXPECT_FALSE(f->visible()) << f->name();
+    EXPECT_EQ(t.client.ChuPai.form.visible(), !k.byUser);
+    EXPECT_EQ(t.client.MainForm.form.windowState(), WindowState::kMinimized);
+    EXPECT_EQ(t.sim.windowLink.Minimizes(), 1);
+    EXPECT_TRUE(t.client.table.TableHidden);
+    EXPECT_EQ(t.client.cards.HidByUser, k.byUser);
+    EXPECT_EQ(t.client.table.HiddenAutoPlay, k.byUser);
+  }
+}
+
+TEST_F(WindowTest, TheHideKeyStillMinimisesWhenNoDialogIsOpen) {
+  Launch();
+  sim.windowLink.Clear();
+  client.MainForm.AnNiu[toolbar::kHide]->onClick();
+  EXPECT_EQ(client.MainForm.form.windowState(), WindowState::kMinimized);
+  EXPECT_EQ(sim.windowLink.Minimizes(), 1);
+}
+
+TEST_F(WindowTest, APressOnTheCanvasClosesTheChatWindowsAndTheBoards) {
+  Launch();
+  for (Form* f : {&client.Talk.form, &client.huifu.form, &client.Score.form, &client.Hero.form}) f->Show();
+  client.MainForm.Pic1->onMouseDown({kLeftButton});
+  for (Form* f : {&client.Talk.form, &client.huifu.form, &client.Score.form, &client.Hero.form}) {
+    EXPECT_FALSE(f->visible()) << f->name();
+  }
+}
+
+// ---- the toolbar ----
+
+TEST_F(WindowTest, EachToolbarButtonDoesItsOwnThing) {
+  Launch();
+  struct Case {
+    int button;
+    std::function<bool(Client&, sim::SimPlatform&)> done;
+    bool tellsTheBank;
+  };
+  const Case cases[] = {
+      {toolbar::kChatHistory, [](Client& c, auto&) { return c.Talk.form.visible(); }, false},
+      {toolbar::kContinue, [](Client& c, auto&) { return !c.ui.FirstContinuePending; }, false},
+      {toolbar::kSound, [](Client& c, auto&) { return c.VosSet.form.visible(); }, true},
+      {toolbar::kHide, [](Client& c, auto&) { return c.table.TableHidden; }, false},
+      {toolbar::kScoreBoard, [](Client& c, auto&) { return c.Score.form.visible(); }, true},
+      {toolbar::kTableHistory, [](Client& c, auto&) { return c.Hero.form.visible(); }, true},
+      {toolbar::kInformation, [](Client&, sim::SimPlatform& s) { return s.browserPages.size() == 1; }, false},
+      {toolbar::kLeave, [](Client& c, auto&) { return c.frmExit.form.visible(); }, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE("button " + std::to_string(k.button));
+    Table t;
+    t.Launch();
+    bankStates().clear();
+    PluginApi api;
+    api.setbankstate = [](std::int32_t s) { bankStates().push_back(s); };
+    api.SetKeyDown = [](std::int32_t) {};
+    t.client.plugin.Attach(api);
+    t.client.MainForm.AnNiu[static_cast<std::size_t>(k.button)]->onClick();
+    EXPECT_TRUE(k.done(t.client, t.sim));
+    EXPECT_EQ(bankStates(), k.tellsTheBank ? std::vector<int>{2} : std::vector<int>{});
+  }
+}
+
+TEST_F(WindowTest, TheSendButtonSendsTheChatBoxLine) {
+  LaunchAndLogIn();
+  client.MainForm.Chat->SetTextValue("大家好");
+  client.MainForm.AnNiu[toolbar::kSend]->onClick();
+  sim.RunFor(200);
+  bool chatSent = false;
+  for (const Packet& p : Sent()) chatSent |= p.command() == cmd::kChat;
+  EXPECT_TRUE(chatSent);
+}
+
+TEST_F(WindowTest, TheSoundButtonPlacesTheSettingsNearTheLowerRightCornerAndTogglesThem) {
+  Launch();
+  const Form& table = client.MainForm.form;
+  Form& settings = client.VosSet.form;
+  client.MainForm.AnNiu[toolbar::kSound]->onClick();
+  ASSERT_TRUE(settings.visible());
+  EXPECT_DOUBLE_EQ(settings.left(), table.left() + table.width() - 1.1 * settings.width());
+  EXPECT_DOUBLE_EQ(settings.top(), table.top() + table.height() - 1.35 * settings.height());
+  client.MainForm.AnNiu[toolbar::kSound]->onClick();
+  EXPECT_FALSE(settings.visible());
+}
+
+TEST_F(WindowTest, TheHideButtonTakesTheOpenSoundSettingsAlong) {
+  Launch();
+  client.MainForm.AnNiu[toolbar::kSound]->onClick();
+  client.Score.form.Show();
+  client.Talk.form.Show();
+  client.MainForm.AnNiu[toolbar::kHide]->onClick();
+  EXPECT_FALSE(client.VosSet.form.visible());
+  EXPECT_FALSE(client.Score.form.visible());
+  EXPECT_FALSE(client.Talk.form.visible());
+  EXPECT_EQ(client.MainForm.form.windowState(), WindowState::kMinimized);
+}
+
+TEST_F(WindowTest, ToolbarFacesUnderThePointer) {
+  Launch();
+  struct Case {
+    int button;
+    int rounds;
+    bool continuePressed;
+    int normal;
+    int hover;
+  };
+  const Case cases[] = {
+      {toolbar::kSend, 0, false, 0, 1},
+      {toolbar::kChatHistory, 0, false, 2, 3},
+      {toolbar::kContinue, 0, false, 4, 5},  // 开始 before the first round
+      {toolbar::kContinue, 1, false, 6, 7},  // 继续 once a round has ended
+      {toolbar::kContinue, 0, true, 6, 7},   // or once it was pressed
+      {toolbar::kSound, 0, false, 8, 9},
+      {toolbar::kHide, 0, false, 10, 11},
+      {toolbar::kScoreBoard, 0, false, 12, 13},
+      {toolbar::kTableHistory, 0, false, 14, 15},
+      {toolbar::kInformation, 0, false, 16, 17},
+      {toolbar::kLeave, 3, true, 18, 19},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE("button " + std::to_string(k.button) + " after " + std::to_string(k.rounds) + " rounds");
+    client.seating.RoundCounter = k.rounds;
+    client.ui.FirstContinuePending = !k.continuePressed;
+    Control& button = *client.MainForm.AnNiu[static_cast<std::size_t>(k.button)];
+    button.onMouseMove({});
+    EXPECT_EQ(button.picture(), ToolbarEntry(k.hover));
+    button.SetPicture(kNoPicture);
+    button.onMouseMove({});
+    EXPECT_EQ(button.picture(), kNoPicture) << "the face is loaded once per visit";
+    client.MainForm.Pic1->onMouseMove({});
+    EXPECT_EQ(button.picture(), ToolbarEntry(k.normal));
+    button.SetPicture(kNoPicture);
+    client.MainForm.Pic1->onMouseMove({});
+    EXPECT_EQ(button.picture(), kNoPicture) << "only a highlighted button is put back";
+  }
+}
+
+TEST_F(WindowTest, AFailingInformationPageLeavesTheToolbarUsable) {
+  Launch();
+  sim.browserFails = true;
+  client.MainForm.AnNiu[toolbar::kInformation]->onClick();
+  EXPECT_EQ(sim.browserPages.size(), 1u);
+  client.MainForm.AnNiu[toolbar::kTableHistory]->onClick();
+  EXPECT_TRUE(client.Hero.form.visible());
+  client.MainForm.AnNiu[toolbar::kInformation]->onClick();
+  EXPECT_EQ(sim.browserPages.size(), 2u);
+}
+
+TEST_F(WindowTest, TheInformationPageIsAWebPageFromTheSettingsOrTheRulesBesideTheProgram) {
+  Launch();
+  const std::string rules = "file://" + sim.ProgramFolder() + "/help/rules.html";
+  struct Case {
+    const char* settings;
+    std::string address;
+  };
+  const Case cases[] = {
+      {"", rules},
+      {"[web]\nInfoPage=https://jinjiu.example/about\n", "https://jinjiu.example/about"},
+      {"[web]\nInfoPage=HTTP://127.0.0.1:8080/rules.html\n", "HTTP://127.0.0.1:8080/rules.html"},
+      {"[web]\nInfoPage=  http://spaces.example/  \n", "http://spaces.example/"},
+      {"[web]\nInfoPage=file:///usr/share/doc/jinjiu/rules.html\n", "file:///usr/share/doc/jinjiu/rules.html"},
+      // Anything the desktop might run or browse instead of showing a page falls back to the rules.
+      {"[web]\nInfoPage=file:///usr/bin/xterm\n", rules},
+      {"[web]\nInfoPage=/usr/bin/xterm\n", rules},
+      {"[web]\nInfoPage=javascript:alert(1)\n", rules},
+      {"[web]\nInfoPage=http://a.example/x y\n", rules},
+      {"[web]\nInfoPage=http://\n", rules},
+      {"[other]\nInfoPage=https://jinjiu.example/\n", rules},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.settings);
+    WriteSettings(k.settings);
+    EXPECT_EQ(InformationPageAddress(client), k.address);
+  }
+}
+
+TEST(WindowPageAddress, AProgramFolderWithUnusualCharactersIsEncoded) {
+  sim::SimPlatform sim;
+  Client client{sim};
+  const std::string address = InformationPageAddress(client);
+  EXPECT_EQ(address.rfind("file:///", 0), 0u);
+  EXPECT_EQ(address.find(' '), std::string::npos);
+  EXPECT_EQ(address.find('#'), std::string::npos);
+}
+
+// ---- the details window and the cards under the pointer ----
+
+TEST_F(WindowTest, TheCounterOpensTheDetailsOverTheTableAndTheBottomBandClosesThem) {
+  Launch();
+  Form& details = client.MingXi.form;
+  client.MainForm.form.Move(200, 100);  // dragged away from the screen's corner
+  client.MainForm.imgJishu->onMouseMove({});
+  ASSERT_TRUE(details.visible());
+  EXPECT_DOUBLE_EQ(details.left(), 200 + kDetailsLeft);
+  EXPECT_DOUBLE_EQ(details.top(), 100 + kDetailsTop);
+
+  client.MainForm.imgDinglan->onMouseMove({});
+  EXPECT_TRUE(details.visible()) << "the top band closes only the player card";
+  client.MainForm.imgDilan->onMouseMove({});
+  EXPECT_FALSE(details.visible());
+}
+
+TEST_F(WindowTest, ThePlayerCardComesUpOverEveryLabelOfASeat) {
+  Launch();
+  auto& m = client.MainForm;
+  SeatPlayer(2, "bob");
+  for (Control* hover : {m.Tou[2], m.Nid[2], m.Cash[2], m.Level[2]}) {
+    SCOPED_TRACE(hover->name());
+    client.Information.form.Hide();
+    hover->onMouseMove({});
+    ASSERT_TRUE(client.Information.form.visible());
+    EXPECT_EQ(client.Information.Inf[0]->caption(), "bob");
+  }
+  client.MainForm.imgDinglan->onMouseMove({});
+  EXPECT_FALSE(client.Information.form.visible());
+
+  client.Information.form.Hide();
+  m.Nid[3]->onMouseMove({});
+  EXPECT_FALSE(client.Information.form.visible()) << "an empty seat has no card";
+}
+
+TEST_F(WindowTest, ThePlayerCardWritesAtTheReadableSize) {
+  Launch();
+  for (const Control* c : client.Information.Inf) EXPECT_EQ(c->fontSize(), 12) << c->index();
+}
+
+TEST_F(WindowTest, TheBottomBandPutsTheHoveredPlayButtonsBack) {
+  Launch();
+  auto& m = client.MainForm;
+  m.Operation[play_button::kSort]->onMouseMove({});
+  const int hovered = m.Operation[play_button::kSort]->picture();
+  m.imgDilan->onMouseMove({});
+  EXPECT_NE(m.Operation[play_button::kSort]->picture(), hovered);
+  EXPECT_EQ(m.Operation[play_button::kSort]->picture(),
+            client.ui.pictures.PlayButtonPictures[kPlayButtonFaces[play_button::kSort]]);
+}
+
+TEST_F(WindowTest, TheWealthTooltipOnlyWhileWealthDoublingIsInForce) {
+  Launch();
+  auto& m = client.MainForm;
+  m.Imgwealth->onMouseMove({});
+  EXPECT_EQ(m.Imgwealth->toolTip(), "");
+  client.table.WealthMultiplier = 3;
+  m.lbwealth->SetCaption("3");
+  m.lbwealth->onMouseMove({});
+  EXPECT_EQ(m.Imgwealth->toolTip(), "财富加倍 ×3");
+  EXPECT_EQ(m.lbwealth->toolTip(), "财富加倍 ×3");
+  client.table.WealthMultiplier = 0;
+  m.Imgwealth->onMouseMove({});
+  EXPECT_EQ(m.lbwealth->toolTip(), "");
+}
+
+TEST_F(WindowTest, TheWordPlatesAndTheBankLightUpUnderThePointer) {
+  Launch();
+  auto& m = client.MainForm;
+  struct Case {
+    Control* plate;
+    int lit;
+    int normal;
+  };
+  const Case cases[] = {{m.imgword1, 518, 516}, {m.imgword2, 519, 517}, {m.Bank, 451, 450}};
+  for (Control* away : {m.Pic1, m.imgLocation}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.plate->name() + " then " + away->name());
+      k.plate->onMouseMove({});
+      EXPECT_EQ(k.plate->picture(), k.lit);
+      away->onMouseMove({});
+      EXPECT_EQ(k.plate->picture(), k.normal);
+    }
+  }
+}
+
+TEST_F(WindowTest, ADeclarationPromptNamesThePlayersInTheDetails) {
+  LaunchAndLogIn();
+  DealAGame();
+  const char* names[4] = {"alice", "bob", "carol", "dave"};
+  for (int r = 0; r < 4; ++r) client.table.Players[static_cast<std::size_t>(r)].name = names[r];
+  Packet prompt(cmd::kDeclarePrompt);
+  prompt.Put(golden::kSeat, static_cast<std::uint8_t>(client.table.Players[0].seatMask));
+  prompt.PutU16Be(golden::kValue, 0x011);
+  sim.peer.Send(prompt);
+  sim.RunFor(200);
+  for (int r = 0; r < 4; ++r) EXPECT_EQ(client.MingXi.word[static_cast<std::size_t>(r)]->caption(), names[r]);
+}
+
+TEST_F(WindowTest, ResettingTheTablePutsTheRevealedFivesBackInPlace) {
+  Launch();
+  auto& m = client.MainForm;
+  std::map<const Control*, Control::Crop> placed;  // left, top, width, height as laid out
+  std::vector<Control*> reveals(m.keyCard.begin(), m.keyCard.end());
+  for (auto& seat : m.liangCard) reveals.insert(reveals.end(), seat.begin(), seat.end());
+  for (Control* c : reveals) {
+    placed[c] = {c->left(), c->top(), c->width(), c->height()};
+    c->Move(500, 400, 10, 10);
+    c->SetVisible(true);
+  }
+  ResetTable(client);
+  for (Control* c : reveals) {
+    SCOPED_TRACE(c->name() + "(" + std::to_string(c->index()) + ")");
+    EXPECT_EQ((Control::Crop{c->left(), c->top(), c->width(), c->height()}), placed[c]);
+    EXPECT_FALSE(c->visible());
+  }
+}
+
+}  // namespace
+}  // namespace jj::test
