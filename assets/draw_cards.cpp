@@ -18,7 +18,7 @@ constexpr int kBigJoker = 17;
 const QColor kGold(0xd8, 0xae, 0x4e);
 const QColor kPaleGold(0xfb, 0xf1, 0xd6);
 
-QRectF CardRect(const QImage& image) { return QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5); }
+QRectF CardRect(const QImage& image) { return Area(image).adjusted(0.5, 0.5, -0.5, -0.5); }
 
 QPainterPath CardOutline(const QRectF& card) {
   QPainterPath path;
@@ -432,9 +432,10 @@ void PaintCardFan(QImage& image, const PictureEntry& entry) {
     for (int i = 0; i < count; ++i) box = box.united(placement(s, i).mapRect(local));
     return box;
   };
-  const double wanted = static_cast<double>(image.width()) / image.height();
+  const QRectF area = Area(image);
+  const double wanted = area.width() / area.height();
   const auto scaleFor = [&](const QRectF& box) {
-    return std::min((image.width() - 1.0) / box.width(), (image.height() - 1.0) / box.height());
+    return std::min((area.width() - 1.0) / box.width(), (area.height() - 1.0) / box.height());
   };
   Spread best{4, card.height()};
   double bestScore = 1e9;
@@ -451,7 +452,7 @@ void PaintCardFan(QImage& image, const PictureEntry& entry) {
   }
   const QRectF box = bounds(best);
   const double scale = scaleFor(box);
-  p.translate(image.width() / 2.0, image.height() / 2.0);
+  p.translate(area.center());
   p.scale(scale, scale);
   p.translate(-box.center());
   for (int i = 0; i < count; ++i) {

@@ -154,7 +154,7 @@ void PaintButton(QImage& image, const PictureEntry& entry) {
   QPainter p(&image);
   Smooth(p);
   const Palette c = ForFace(PaletteOf(entry.tone), entry.face);
-  const QRectF outer(image.rect());
+  const QRectF outer = Area(image);
   const double radius = std::min(outer.height() * 0.3, 9.0);
   const QRectF body = PaintPlateBody(p, outer, c, entry.face, radius);
   QRectF wordBox =
@@ -181,7 +181,7 @@ void PaintReadyMark(QImage& image, const PictureEntry& entry) {
       {{0xff, 0xe8, 0x80}, {0xda, 0x8e, 0x0b}, {0x80, 0x50, 0x04}, {0x5a, 0x2a, 0x00}, {0xff, 0xf6, 0xc8, 170}},
   };
   const Palette& c = kClasses[std::clamp(entry.variant, 0, 2)];
-  const QRectF outer(image.rect());
+  const QRectF outer = Area(image);
   const QRectF body = PaintPlateBody(p, outer, c, Face::kNormal, (outer.height() - 4) / 2);
   // A white disc with a tick, then the word.
   const double r = body.height() * 0.36;
@@ -212,8 +212,8 @@ void PaintPlaceMark(QImage& image, const PictureEntry& entry) {
       {{0xf6, 0xc2, 0x90}, {0xb0, 0x62, 0x2a}, {0x62, 0x30, 0x0e}, {0x40, 0x1a, 0x04}, {0xff, 0xe8, 0xd0, 170}},
   };
   const Palette& c = kMetals[std::clamp(entry.variant, 0, 2)];
-  const double w = image.width();
-  const double h = image.height();
+  const double w = Area(image).width();
+  const double h = Area(image).height();
   const double notch = h * 0.3;
   QPainterPath ribbon;
   ribbon.moveTo(1, 2);
@@ -246,7 +246,7 @@ void PaintWordPlate(QImage& image, const PictureEntry& entry) {
   QPainter p(&image);
   Smooth(p);
   const bool lit = entry.face == Face::kHover;
-  const QRectF body = QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const QRectF body = Area(image).adjusted(0.5, 0.5, -0.5, -0.5);
   QLinearGradient fill(body.topLeft(), body.bottomLeft());
   fill.setColorAt(0, lit ? QColor(0xff, 0xec, 0xae) : QColor(0x6a, 0x44, 0x22));
   fill.setColorAt(1, lit ? QColor(0xe2, 0xa6, 0x36) : QColor(0x36, 0x20, 0x0c));
@@ -264,7 +264,7 @@ void PaintWindowButton(QImage& image, const PictureEntry& entry) {
   QPainter p(&image);
   Smooth(p);
   const bool close = entry.variant == 0;
-  const QRectF body = QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const QRectF body = Area(image).adjusted(0.5, 0.5, -0.5, -0.5);
   QColor top(255, 255, 255, 40);
   QColor bottom(255, 255, 255, 15);
   QColor glyph(0xf2, 0xdc, 0xa8);
@@ -297,7 +297,7 @@ void PaintWindowButton(QImage& image, const PictureEntry& entry) {
 void PaintClock(QImage& image, const PictureEntry&) {
   QPainter p(&image);
   Smooth(p);
-  const QRectF body = QRectF(image.rect()).adjusted(1, 1, -1, -1.5);
+  const QRectF body = Area(image).adjusted(1, 1, -1, -1.5);
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0, 0, 0, 80));
   p.drawRoundedRect(body.translated(0, 1), 9, 9);
@@ -348,8 +348,8 @@ void PaintClock(QImage& image, const PictureEntry&) {
 void PaintWealth(QImage& image, const PictureEntry& entry) {
   QPainter p(&image);
   Smooth(p);
-  const double w = image.width();
-  const double h = image.height();
+  const double w = Area(image).width();
+  const double h = Area(image).height();
   QPainterPath ingot;
   ingot.moveTo(w * 0.04, h * 0.42);
   ingot.quadTo(w * 0.22, h * 0.52, w * 0.3, h * 0.5);
@@ -384,7 +384,7 @@ void PaintWealth(QImage& image, const PictureEntry& entry) {
 void PaintPlate(QImage& image, const PictureEntry&) {
   QPainter p(&image);
   Smooth(p);
-  const QRectF body = QRectF(image.rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+  const QRectF body = Area(image).adjusted(0.75, 0.75, -0.75, -0.75);
   const double radius = std::min(8.0, body.height() * 0.3);
   QLinearGradient leather(body.topLeft(), body.bottomLeft());
   leather.setColorAt(0, QColor(0x5a, 0x34, 0x18));
@@ -410,7 +410,7 @@ void PaintPlate(QImage& image, const PictureEntry&) {
 void PaintChatOpener(QImage& image, const PictureEntry&) {
   QPainter p(&image);
   Smooth(p);
-  const QRectF body = QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const QRectF body = Area(image).adjusted(0.5, 0.5, -0.5, -0.5);
   QLinearGradient wood(body.topLeft(), body.bottomLeft());
   wood.setColorAt(0, QColor(0xf6, 0xd8, 0x8c));
   wood.setColorAt(1, QColor(0xbc, 0x7c, 0x22));
@@ -437,7 +437,7 @@ void PaintChatOpener(QImage& image, const PictureEntry&) {
 void PaintSeal(QImage& image, const PictureEntry& entry) {
   QPainter p(&image);
   Smooth(p);
-  const QRectF body = QRectF(image.rect()).adjusted(1, 1, -1, -1);
+  const QRectF body = Area(image).adjusted(1, 1, -1, -1);
   QRadialGradient ink(body.center() - QPointF(3, 3), body.width());
   ink.setColorAt(0, QColor(0xe0, 0x2a, 0x22));
   ink.setColorAt(1, QColor(0xa0, 0x10, 0x10));
@@ -463,8 +463,9 @@ void PaintSeal(QImage& image, const PictureEntry& entry) {
 void PaintDealerMark(QImage& image, const PictureEntry& entry) {
   QPainter p(&image);
   Smooth(p);
-  const QPointF centre(image.width() / 2.0, image.height() / 2.0);
-  const double r = image.width() / 2.0 - 1.5;
+  const QRectF area = Area(image);
+  const QPointF centre = area.center();
+  const double r = area.width() / 2.0 - 1.5;
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0, 0, 0, 70));
   p.drawEllipse(centre + QPointF(0, 1), r, r);

@@ -44,6 +44,8 @@ void Smooth(QPainter& painter) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
 }
 
+QRectF Area(const QImage& image) { return QRectF(QPointF(0, 0), image.deviceIndependentSize()); }
+
 QFont WordFont(double pixelSize) {
   QFont font(QStringLiteral("WenQuanYi Micro Hei"));
   font.setPixelSize(std::max(1, qRound(pixelSize)));

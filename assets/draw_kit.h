@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
@@ -22,6 +23,10 @@ QColor WithAlpha(QColor c, int alpha);
 
 // Antialiased shapes, text and scaled images.
 void Smooth(QPainter& painter);
+
+// The picture's area in its listed size, at whatever density it is drawn: routines draw in these units, and the
+// painter of a denser image maps them to its finer pixels.
+QRectF Area(const QImage& image);
 
 // The word font of the table, and a serif for card ranks.
 QFont WordFont(double pixelSize);

@@ -488,7 +488,8 @@ void PaintPortrait(QImage& image, const PictureEntry& entry) {
   const Look& look = kLooks[std::clamp(entry.variant, 0, 19)];
   QPainter p(&image);
   Smooth(p);
-  p.scale(image.width() / kW, image.height() / kH);
+  const QRectF area = Area(image);
+  p.scale(area.width() / kW, area.height() / kH);
   const QRectF tile(0.5, 0.5, kW - 1, kH - 1);
   QPainterPath tileShape;
   tileShape.addRoundedRect(tile, 9, 9);
@@ -547,8 +548,8 @@ QColor BubbleInk(Tone tone) {
 void PaintBubble(QImage& image, const PictureEntry& entry) {
   QPainter p(&image);
   Smooth(p);
-  const double w = image.width();
-  const double h = image.height();
+  const double w = Area(image).width();
+  const double h = Area(image).height();
   const auto pointing = static_cast<Pointing>(entry.variant);
   QRectF body;
   QPolygonF tail;

@@ -24,41 +24,58 @@ QRgb Scaled(const QColor& base, double factor) {
   return qRgb(channel(base.red()), channel(base.green()), channel(base.blue()));
 }
 
-// Felt: a woven grain, slow mottling and a vignette, computed pixel by pixel from fixed seeds.
-void WeaveCloth(QImage& image, const QColor& base) {
-  const int w = image.width();
-  const int h = image.height();
-  const double scale = w / 1024.0;  // the small table shows the same cloth, smaller
-  for (int y = 0; y < h; ++y) {
+// Where a pixel of an image lies in picture units: its centre, for the smooth parts of a texture, and the picture
+// pixel it falls in, for the grain. The grain belongs to the material and keeps its size on a denser image; finer
+// noise would show nothing more and only swell the file, as noise does not compress.
+struct TexturePixel {
+  double x;
+  double y;
+  int cellX;
+  int cellY;
+};
+
+template <typename Colour>
+void FillTexture(QImage& image, Colour colour) {
+  const double density = image.devicePixelRatio();
+  for (int y = 0; y < image.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const double ny = (y - h / 2.0) / (h / 2.0);
-    for (int x = 0; x < w; ++x) {
-      const double nx = (x - w / 2.0) / (w / 2.0);
-      const double distance = std::sqrt(nx * nx * 0.8 + ny * ny);
-      const double vignette = 1.08 - 0.36 * SmoothStep(0.3, 1.35, distance);
-      const double grain = Grain(x, y, 11) - 0.5;
-      const double mottle = SmoothNoise(x / (56.0 * scale), y / (56.0 * scale), 23) - 0.5;
-      const double weave = ((x + y) & 1) ? 0.012 : -0.012;
-      line[x] = Scaled(base, vignette * (1 + grain * 0.075 + mottle * 0.09 + weave));
+    const double py = (y + 0.5) / density - 0.5;
+    const int cellY = static_cast<int>(y / density);
+    for (int x = 0; x < image.width(); ++x) {
+      line[x] = colour(TexturePixel{(x + 0.5) / density - 0.5, py, static_cast<int>(x / density), cellY});
     }
   }
 }
 
+// Felt: a woven grain, slow mottling and a vignette, computed pixel by pixel from fixed seeds.
+void WeaveCloth(QImage& image, const QColor& base) {
+  const QRectF area = Area(image);
+  const double w = area.width();
+  const double h = area.height();
+  const double scale = w / 1024.0;  // the small table shows the same cloth, smaller
+  FillTexture(image, [&](const TexturePixel& p) {
+    const double nx = (p.x - w / 2.0) / (w / 2.0);
+    const double ny = (p.y - h / 2.0) / (h / 2.0);
+    const double distance = std::sqrt(nx * nx * 0.8 + ny * ny);
+    const double vignette = 1.08 - 0.36 * SmoothStep(0.3, 1.35, distance);
+    const double grain = Grain(p.cellX, p.cellY, 11) - 0.5;
+    const double mottle = SmoothNoise(p.x / (56.0 * scale), p.y / (56.0 * scale), 23) - 0.5;
+    const double weave = ((p.cellX + p.cellY) & 1) ? 0.012 : -0.012;
+    return Scaled(base, vignette * (1 + grain * 0.075 + mottle * 0.09 + weave));
+  });
+}
+
 // Wood running along the band: stretched rings bent by noise, with a fine grain.
 void GrowWood(QImage& image, unsigned seed) {
-  const int w = image.width();
-  const int h = image.height();
-  for (int y = 0; y < h; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < w; ++x) {
-      const double bend = 9 * SmoothNoise(x / 150.0, y / 18.0, seed) + 2.5 * SmoothNoise(x / 35.0, y / 5.0, seed + 1);
-      const double ring = std::pow(0.5 + 0.5 * std::sin((y + bend) * 0.75), 3.0);
-      const double tone = 0.3 + 0.45 * SmoothNoise(x / 260.0, y / 30.0, seed + 2);
-      const QColor c = Mix(kDarkWood, kWood, tone);
-      const double fine = 1 + (Grain(x, y, seed + 3) - 0.5) * 0.08;
-      line[x] = Scaled(c, (1 - ring * 0.22) * fine);
-    }
-  }
+  FillTexture(image, [seed](const TexturePixel& p) {
+    const double bend =
+        9 * SmoothNoise(p.x / 150.0, p.y / 18.0, seed) + 2.5 * SmoothNoise(p.x / 35.0, p.y / 5.0, seed + 1);
+    const double ring = std::pow(0.5 + 0.5 * std::sin((p.y + bend) * 0.75), 3.0);
+    const double tone = 0.3 + 0.45 * SmoothNoise(p.x / 260.0, p.y / 30.0, seed + 2);
+    const QColor c = Mix(kDarkWood, kWood, tone);
+    const double fine = 1 + (Grain(p.cellX, p.cellY, seed + 3) - 0.5) * 0.08;
+    return Scaled(c, (1 - ring * 0.22) * fine);
+  });
 }
 
 // A faint mark where each player's cards land and a ring round the middle of the table.
@@ -148,8 +165,9 @@ void PaintFelt(QImage& image, const PictureEntry& entry) {
   WeaveCloth(image, base);
   QPainter p(&image);
   Smooth(p);
-  MarkSeats(p, image.width() / 1024.0);
-  PaintRim(p, QRectF(image.rect()));
+  const QRectF area = Area(image);
+  MarkSeats(p, area.width() / 1024.0);
+  PaintRim(p, area);
 }
 
 // Variant 0 is the top band with a well for each of the three other players; variant 1 the bottom band with the
@@ -158,13 +176,14 @@ void PaintBand(QImage& image, const PictureEntry& entry) {
   GrowWood(image, entry.variant == 0 ? 31 : 37);
   QPainter p(&image);
   Smooth(p);
-  const double w = image.width();
-  const double h = image.height();
+  const QRectF area = Area(image);
+  const double w = area.width();
+  const double h = area.height();
   QLinearGradient shade(0, 0, 0, h);
   shade.setColorAt(0, QColor(255, 240, 210, entry.variant == 0 ? 30 : 45));
   shade.setColorAt(0.5, QColor(0, 0, 0, 0));
   shade.setColorAt(1, QColor(0, 0, 0, 70));
-  p.fillRect(image.rect(), shade);
+  p.fillRect(area, shade);
   if (entry.variant == 0) {
     for (const QRectF& seat : {QRectF(4, 8, 334, 80), QRectF(346, 8, 334, 80), QRectF(688, 8, 332, 80)}) {
       PaintRecess(p, seat, 10);
@@ -184,8 +203,9 @@ void PaintBand(QImage& image, const PictureEntry& entry) {
 void PaintFrame(QImage& image, const PictureEntry&) {
   QPainter p(&image);
   Smooth(p);
-  const double w = image.width();
-  const double h = image.height();
+  const QRectF area = Area(image);
+  const double w = area.width();
+  const double h = area.height();
   constexpr double kTop = 20;
   constexpr double kSide = 8;
   constexpr double kBottom = 8;
@@ -230,8 +250,9 @@ void PaintFrame(QImage& image, const PictureEntry&) {
 void PaintBird(QImage& image, const PictureEntry&) {
   QPainter p(&image);
   Smooth(p);
-  const QPointF c(image.width() / 2.0, image.height() / 2.0);
-  const double r = std::min(image.width(), image.height()) / 2.0 - 2;
+  const QRectF area = Area(image);
+  const QPointF c = area.center();
+  const double r = std::min(area.width(), area.height()) / 2.0 - 2;
   QRadialGradient sky(c - QPointF(r * 0.3, r * 0.4), r * 1.4);
   sky.setColorAt(0, QColor(0xe6, 0xf6, 0xff));
   sky.setColorAt(1, QColor(0x5a, 0xa8, 0xe6));

@@ -1,6 +1,9 @@
-// jj-assets: draws every picture of the table and writes them with the resource list that compiles them in.
+// jj-assets: draws every picture of the table and writes them with the resource lists that package them.
 //
-//   jj-assets --out DIR                 DIR/pictures/<number>.png and DIR/pictures.qrc
+//   jj-assets --out DIR                 DIR/pictures/<number>.png and <number>@2x.png, DIR/pictures.qrc naming the
+//                                       first as :/pictures/<number>.png (compiled into the client), and
+//                                       DIR/pictures@2x.qrc naming the others as :/pictures/2x/<number>.png (for
+//                                       the resource file beside the client)
 //   --contact-sheet FILE                all pictures on one sheet, large ones shrunk, each with its number
 //   --detail-sheet FILE                 the cards, buttons and marks at full size (or --zoom times that)
 //   --only FIRST-LAST                   limits the detail sheet to a range of numbers
@@ -10,7 +13,10 @@
 #include <QImage>
 #include <QSaveFile>
 #include <QTextStream>
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "contact_sheet.h"
@@ -55,14 +61,29 @@ bool ParseOptions(const QStringList& args, Options& options) {
          !(options.outDir.isEmpty() && options.contactSheet.isEmpty() && options.detailSheet.isEmpty());
 }
 
+// Every picture is drawn for screens of these device pixel ratios: at its listed size, and at twice as many pixels
+// each way for dense screens, where the painter maps the routine's units to the finer pixels. The client loads
+// only the one its screen needs. Each density has a resource list of its own: the dense pictures are most of the
+// bytes and no use on a plain screen, so they go into a file of their own rather than into the program.
+struct Density {
+  int scale;
+  const char* suffix;          // of the file written
+  const char* resourceFolder;  // in the client's resources, below :/pictures
+  const char* list;            // the resource list naming them
+};
+constexpr Density kDensities[] = {{1, "", "", "pictures.qrc"}, {2, "@2x", "2x/", "pictures@2x.qrc"}};
+
+QImage Draw(const PictureEntry& entry, int scale) {
+  QImage image(entry.width * scale, entry.height * scale, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
+  image.fill(Qt::transparent);
+  jj::assets::RoutineFor(entry.family)(image, entry);
+  return image;
+}
+
 std::vector<Drawn> DrawAll() {
   std::vector<Drawn> drawn;
-  for (const PictureEntry& entry : jj::assets::Catalogue()) {
-    QImage image(entry.width, entry.height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    jj::assets::RoutineFor(entry.family)(image, entry);
-    drawn.push_back({&entry, std::move(image)});
-  }
+  for (const PictureEntry& entry : jj::assets::Catalogue()) drawn.push_back({&entry, Draw(entry, 1)});
   return drawn;
 }
 
@@ -76,31 +97,61 @@ bool IsOpaque(const QImage& image) {
   return true;
 }
 
+QString FileName(const PictureEntry& entry, const Density& density) {
+  return QStringLiteral("%1%2.png").arg(entry.id).arg(QLatin1String(density.suffix));
+}
+
+bool WritePicture(const QImage& image, const QString& path) {
+  const QImage::Format format = IsOpaque(image) ? QImage::Format_RGB32 : QImage::Format_ARGB32;
+  // Quality 0 is the PNG writer's strongest compression: the pictures are written once and shipped.
+  if (image.convertToFormat(format).save(path, "PNG", 0)) return true;
+  std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+  return false;
+}
+
 bool WritePictures(const std::vector<Drawn>& drawn, const QString& outDir) {
   const QDir dir(outDir);
   if (!dir.mkpath(QStringLiteral("pictures"))) {
     std::fprintf(stderr, "cannot create %s/pictures\n", qPrintable(outDir));
     return false;
   }
-  for (const Drawn& d : drawn) {
-    const QString path = dir.filePath(QStringLiteral("pictures/%1.png").arg(d.entry->id));
-    const QImage::Format format = IsOpaque(d.image) ? QImage::Format_RGB32 : QImage::Format_ARGB32;
-    if (!d.image.convertToFormat(format).save(path, "PNG")) {
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-      return false;
+  // The strongest compression takes most of the time and every picture stands alone: each core takes the next.
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> written{true};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < drawn.size() && written; i = next++) {
+      const Drawn& d = drawn[i];
+      for (const Density& density : kDensities) {
+        // The sheets use the pictures at their listed size; the denser ones are drawn only to be written.
+        const QImage image = density.scale == 1 ? d.image : Draw(*d.entry, density.scale);
+        if (!WritePicture(image, dir.filePath(QStringLiteral("pictures/") + FileName(*d.entry, density)))) {
+          written = false;
+        }
+      }
     }
+  };
+  std::vector<std::thread> workers(std::max(1u, std::thread::hardware_concurrency()) - 1);
+  for (std::thread& worker : workers) worker = std::thread(work);
+  work();
+  for (std::thread& worker : workers) worker.join();
+  if (!written) return false;
+  // Written last and always, so that anything depending on the lists sees the new pictures.
+  for (const Density& density : kDensities) {
+    QSaveFile qrc(dir.filePath(QLatin1String(density.list)));
+    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    QTextStream out(&qrc);
+    out << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/pictures\">\n";
+    for (const Drawn& d : drawn) {
+      out << QStringLiteral("  <file alias=\"%1%2.png\">pictures/%3</file>\n")
+                 .arg(QLatin1String(density.resourceFolder))
+                 .arg(d.entry->id)
+                 .arg(FileName(*d.entry, density));
+    }
+    out << "</qresource>\n</RCC>\n";
+    out.flush();
+    if (!qrc.commit()) return false;
   }
-  // Written last and always, so that anything depending on the list sees the new pictures.
-  QSaveFile qrc(dir.filePath(QStringLiteral("pictures.qrc")));
-  if (!qrc.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-  QTextStream out(&qrc);
-  out << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/pictures\">\n";
-  for (const Drawn& d : drawn) {
-    out << QStringLiteral("  <file alias=\"%1.png\">pictures/%1.png</file>\n").arg(d.entry->id);
-  }
-  out << "</qresource>\n</RCC>\n";
-  out.flush();
-  return qrc.commit();
+  return true;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The table window's own behaviour: the frame's buttons and strip, restore and the hide key, the
 // toolbar's actions and faces, the details window and the cards that come up under the pointer.
+#include "ui/window.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +19,6 @@
 #include "ui/picture_ids.h"
 #include "ui/pictures.h"
 #include "ui/toolbar.h"
-#include "ui/window.h"
 
 namespace jj::test {
 namespace {
@@ -58,9 +59,8 @@ class WindowTest : public ClientTest {
 
 // Every dialog that the hide key closes, opened.
 std::vector<Form*> OpenEveryDialog(Client& client) {
-  std::vector<Form*> dialogs = {&client.Talk.form,  &client.huifu.form,  &client.Information.form,
-                                &client.MingXi.form, &client.Score.form, &client.Hero.form,
-                                &client.VosSet.form, &client.frmExit.form};
+  std::vector<Form*> dialogs = {&client.Talk.form,  &client.huifu.form, &client.Information.form, &client.MingXi.form,
+                                &client.Score.form, &client.Hero.form,  &client.VosSet.form,      &client.frmExit.form};
   for (Form* f : dialogs) f->Show();
   return dialogs;
 }
@@ -79,11 +79,18 @@ TEST_F(WindowTest, FrameButtonsFollowThePointerWithOneHoverAtATime) {
     int minFace;
   };
   const Step steps[] = {
-      {kClose, kMove, 2, 1}, {kClose, kDown, 3, 1}, {kClose, kUp, 2, 1},
+      {kClose, kMove, 2, 1},
+      {kClose, kDown, 3, 1},
+      {kClose, kUp, 2, 1},
       // The hover flag is off: the other button does not light up until the pointer left both.
-      {kMin, kMove, 2, 1},   {kForm, kMove, 1, 1},  {kMin, kMove, 1, 2},
-      {kMin, kDown, 1, 3},   {kMin, kUp, 1, 2},     {kStrip, kMove, 1, 1},
-      {kStrip, kMove, 1, 1}, {kClose, kMove, 2, 1},
+      {kMin, kMove, 2, 1},
+      {kForm, kMove, 1, 1},
+      {kMin, kMove, 1, 2},
+      {kMin, kDown, 1, 3},
+      {kMin, kUp, 1, 2},
+      {kStrip, kMove, 1, 1},
+      {kStrip, kMove, 1, 1},
+      {kClose, kMove, 2, 1},
   };
   int n = 0;
   for (const Step& s : steps) {
@@ -164,6 +171,18 @@ TEST_F(WindowTest, ALobbyMessageTheTableDoesNotKnowChangesNothing) {
   EXPECT_EQ(client.table.GameRunning, running);
   EXPECT_TRUE(client.session.SessionActive);
   EXPECT_EQ(client.desktop.revision(), revision);
+}
+
+TEST_F(WindowTest, TheLobbyIsAnsweredWhileTheTableWaits) {
+  LaunchAndLogIn();
+  sim.windowLink.Clear();
+  sim.Post(100, [&] { sim.windowLink.SendToClient(sim, kDefaultCaption, lobby_msg::kPlaying); });
+  std::vector<std::uint32_t> during;
+  sim.Invoke([&] {
+    client.platform.Wait(300);  // as leaving the table does
+    for (const sim::LobbyRecord& r : sim.windowLink.log) during.push_back(r.msg);
+  });
+  EXPECT_EQ(during, std::vector<std::uint32_t>{lobby_msg::kIdle});
 }
 
 // ---- the hide key ----
@@ -310,17 +329,13 @@ TEST_F(WindowTest, ToolbarFacesUnderThePointer) {
     int hover;
   };
   const Case cases[] = {
-      {toolbar::kSend, 0, false, 0, 1},
-      {toolbar::kChatHistory, 0, false, 2, 3},
+      {toolbar::kSend, 0, false, 0, 1},          {toolbar::kChatHistory, 0, false, 2, 3},
       {toolbar::kContinue, 0, false, 4, 5},  // 开始 before the first round
       {toolbar::kContinue, 1, false, 6, 7},  // 继续 once a round has ended
       {toolbar::kContinue, 0, true, 6, 7},   // or once it was pressed
-      {toolbar::kSound, 0, false, 8, 9},
-      {toolbar::kHide, 0, false, 10, 11},
-      {toolbar::kScoreBoard, 0, false, 12, 13},
-      {toolbar::kTableHistory, 0, false, 14, 15},
-      {toolbar::kInformation, 0, false, 16, 17},
-      {toolbar::kLeave, 3, true, 18, 19},
+      {toolbar::kSound, 0, false, 8, 9},         {toolbar::kHide, 0, false, 10, 11},
+      {toolbar::kScoreBoard, 0, false, 12, 13},  {toolbar::kTableHistory, 0, false, 14, 15},
+      {toolbar::kInformation, 0, false, 16, 17}, {toolbar::kLeave, 3, true, 18, 19},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE("button " + std::to_string(k.button) + " after " + std::to_string(k.rounds) + " rounds");

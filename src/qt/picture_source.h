@@ -8,14 +8,16 @@ namespace jj::qt {
 class PictureSource {
  public:
   virtual ~PictureSource() = default;
-  // A null pixmap when the number is unknown; the control then shows only its back colour.
-  virtual QPixmap Picture(int number) = 0;
+  // The picture for a screen of that device pixel ratio. Whatever density it was drawn at, its device-independent
+  // size is the picture's listed size, so that layout and crops stay in the table's pixels. A null pixmap when the
+  // number is unknown; the control then shows only its back colour.
+  virtual QPixmap Picture(int number, qreal devicePixelRatio) = 0;
 };
 
 // Used until the real picture store is attached: every picture is blank.
 class NoPictures : public PictureSource {
  public:
-  QPixmap Picture(int) override { return {}; }
+  QPixmap Picture(int, qreal) override { return {}; }
 };
 
 }  // namespace jj::qt

@@ -1,17 +1,120 @@
 #include "qt/picture_store_qt.h"
 
-#include <QString>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QResource>
+#include <QtGlobal>
+#include <optional>
+
+#include "dense_pictures_file.h"
 
 namespace jj::qt {
 
-QPixmap ResourcePictures::Picture(int number) {
-  const auto it = cache_.find(number);
+namespace {
+
+const uchar* Bytes(const QByteArray& data) { return reinterpret_cast<const uchar*>(data.constData()); }
+
+// Reads the dense pictures' file into data, or says why it cannot be used. Qt would follow the offsets in a
+// resource file unchecked, and the file lies outside the program: only the very file this build wrote is taken,
+// its size checked before anything is read and its digest before it is registered, from the bytes checked.
+std::optional<QString> ReadDenseFile(const QString& path, QByteArray& data) {
+  const QFileInfo info(path);
+  if (!info.exists()) return QStringLiteral("it is missing");
+  if (!info.isFile()) return QStringLiteral("it is not a file");
+  if (info.size() != dense_pictures::kFileSize) {
+    return QStringLiteral("it has %1 bytes, not %2").arg(info.size()).arg(dense_pictures::kFileSize);
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+  data.resize(dense_pictures::kFileSize);
+  if (file.read(data.data(), data.size()) != data.size()) return QStringLiteral("it cannot be read whole");
+  if (QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex() != dense_pictures::kFileSha256) {
+    return QStringLiteral("it is not the one built with this program");
+  }
+  if (!QResource::registerResource(Bytes(data))) return QStringLiteral("it is not a resource file");
+  return std::nullopt;
+}
+
+}  // namespace
+
+ResourcePictures::ResourcePictures() : folder_(QStringLiteral(":/pictures")), denseState_(DenseFile::kUntried) {}
+
+ResourcePictures::ResourcePictures(QString folder, QString denseFile)
+    : folder_(std::move(folder)),
+      denseFile_(std::move(denseFile)),
+      denseState_(denseFile_.isEmpty() ? DenseFile::kNone : DenseFile::kUntried) {}
+
+ResourcePictures::~ResourcePictures() {
+  if (denseState_ == DenseFile::kRegistered) QResource::unregisterResource(Bytes(denseData_));
+}
+
+int ResourcePictures::ScaleFor(qreal devicePixelRatio) { return devicePixelRatio > 1 ? 2 : 1; }
+
+QString ResourcePictures::PathOf(int number, int scale) const {
+  return scale == 1 ? QStringLiteral("%1/%2.png").arg(folder_).arg(number)
+                    : QStringLiteral("%1/%2x/%3.png").arg(folder_).arg(scale).arg(number);
+}
+
+QPixmap ResourcePictures::Picture(int number, qreal devicePixelRatio) {
+  const int scale = ScaleFor(devicePixelRatio);
+  const auto it = cache_.find({number, scale});
   if (it != cache_.end()) return it->second;
   QPixmap pixmap;
-  // A missing resource fails quietly and leaves the pixmap null.
-  pixmap.load(QStringLiteral(":/pictures/%1.png").arg(number), "PNG");
-  cache_.emplace(number, pixmap);
+  if (scale == 1) {
+    // A missing or unreadable resource fails quietly and leaves the pixmap null.
+    pixmap.load(PathOf(number, 1), "PNG");
+    pixmap.setDevicePixelRatio(1);
+  } else {
+    pixmap = LoadDense(number, scale);
+  }
+  cache_.emplace(std::make_pair(number, scale), pixmap);
   return pixmap;
+}
+
+bool ResourcePictures::DensePicturesReady() {
+  if (denseState_ != DenseFile::kUntried) return denseState_ != DenseFile::kUnusable;
+  // The program's folder, never the current one: the program may be started from anywhere.
+  const QString path = denseFile_.isEmpty()
+                           ? QDir(QCoreApplication::applicationDirPath()).filePath(dense_pictures::kFileName)
+                           : denseFile_;
+  const std::optional<QString> unusable = ReadDenseFile(path, denseData_);
+  if (unusable) {
+    denseData_.clear();
+    denseState_ = DenseFile::kUnusable;
+    qWarning("the dense screens' pictures in %s cannot be used (%s); the listed ones are enlarged", qPrintable(path),
+             qPrintable(*unusable));
+    return false;
+  }
+  denseState_ = DenseFile::kRegistered;
+  return true;
+}
+
+QPixmap ResourcePictures::LoadDense(int number, int scale) {
+  // The listed picture's size comes from its header alone: a dense screen never decodes the listed picture unless
+  // it has to stand in.
+  const QSize listed = QImageReader(PathOf(number, 1), "PNG").size();
+  if (!listed.isValid()) return {};  // not a stored number
+  if (!DensePicturesReady()) return Picture(number, 1);
+  // The size is checked from the header before anything is decoded; nothing but the PNG reader sees the bytes.
+  QFile file(PathOf(number, scale));
+  QImageReader reader(&file, "PNG");
+  reader.setAutoDetectImageFormat(false);
+  if (file.open(QIODevice::ReadOnly) && reader.size() == listed * scale) {
+    QImage image = reader.read();
+    if (image.size() == listed * scale) {
+      QPixmap dense = QPixmap::fromImage(std::move(image));
+      dense.setDevicePixelRatio(scale);
+      return dense;
+    }
+  }
+  qWarning("picture %d has no %dx version of %dx%d pixels; the listed one is enlarged", number, scale,
+           listed.width() * scale, listed.height() * scale);
+  return Picture(number, 1);
 }
 
 }  // namespace jj::qt

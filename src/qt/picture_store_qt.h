@@ -1,8 +1,13 @@
-// The table's pictures from the client's compiled-in resources (":/pictures/<number>.png").
+// The table's pictures: ":/pictures/<number>.png" at the listed size, compiled into the client, and
+// ":/pictures/2x/<number>.png", drawn with twice the pixels each way for dense screens, from the resource file
+// pictures@2x.rcc beside the program.
 #pragma once
 
+#include <QByteArray>
 #include <QPixmap>
-#include <unordered_map>
+#include <QString>
+#include <map>
+#include <utility>
 
 #include "qt/picture_source.h"
 
@@ -10,11 +15,39 @@ namespace jj::qt {
 
 class ResourcePictures : public PictureSource {
  public:
-  // Loaded on first use and kept; a number that is not stored gives a null pixmap, and is remembered as such.
-  QPixmap Picture(int number) override;
+  // The compiled-in pictures, and the dense ones from the resource file in the program's folder.
+  ResourcePictures();
+  // The pictures of another folder laid out the same way. The dense ones are registered from denseFile first
+  // when one is named, else looked for in the folder as they are.
+  ResourcePictures(QString folder, QString denseFile);
+  ~ResourcePictures() override;
+  ResourcePictures(const ResourcePictures&) = delete;
+  ResourcePictures& operator=(const ResourcePictures&) = delete;
+
+  // Loaded on first use and kept, each density apart: a screen never loads the density it does not show, and a
+  // plain screen never reads the dense pictures' file. A number that is not stored gives a null pixmap, and is
+  // remembered as such. Where the dense picture is missing or not exactly twice the listed one, the listed one
+  // stands in (a warning says so once); where the dense pictures' file is missing or not the one this program was
+  // built with, the listed ones stand in for all of them (one warning in all).
+  QPixmap Picture(int number, qreal devicePixelRatio) override;
+
+  // The density drawn for a screen: 2 above a ratio of 1, as a dense picture shrunk a little stays sharp where a
+  // listed one enlarged would blur; 1 otherwise.
+  static int ScaleFor(qreal devicePixelRatio);
 
  private:
-  std::unordered_map<int, QPixmap> cache_;
+  enum class DenseFile { kUntried, kRegistered, kUnusable, kNone };
+
+  QString PathOf(int number, int scale) const;
+  QPixmap LoadDense(int number, int scale);
+  // Registers the dense pictures' file the first time; false when it cannot be used.
+  bool DensePicturesReady();
+
+  QString folder_;
+  QString denseFile_;  // empty while untried: the one in the program's folder, found when first needed
+  DenseFile denseState_;
+  QByteArray denseData_;  // the file's bytes as checked and registered, kept while registered
+  std::map<std::pair<int, int>, QPixmap> cache_;  // by number and scale
 };
 
 }  // namespace jj::qt

@@ -275,11 +275,15 @@ class ControlWidget final : public QWidget {
       return;
     }
     if (c.picture() == kNoPicture) return;
-    const QPixmap pixmap = pictures_.Picture(c.picture());
+    const QPixmap pixmap = pictures_.Picture(c.picture(), devicePixelRatio());
     if (pixmap.isNull()) return;
+    // A picture of another density than the screen's is resampled even at its own size: smoothly.
+    if (pixmap.devicePixelRatio() != devicePixelRatio()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (c.hasCrop()) {
+      // The crop is in the picture's listed pixels, the source rectangle in the pixmap's own.
       const auto& crop = c.crop();
-      painter.drawPixmap(QRectF(rect()), pixmap, QRectF(crop.left, crop.top, crop.width, crop.height));
+      const qreal s = pixmap.devicePixelRatio();
+      painter.drawPixmap(QRectF(rect()), pixmap, QRectF(crop.left * s, crop.top * s, crop.width * s, crop.height * s));
     } else if (c.stretch()) {
       painter.setRenderHint(QPainter::SmoothPixmapTransform);
       painter.drawPixmap(rect(), pixmap);

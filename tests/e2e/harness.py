@@ -28,6 +28,19 @@ POLL_SECONDS = 0.03
 # The client reads the server's port as a signed 16-bit number, so it cannot be left to the system.
 PORTS = range(20000, 32768)
 SCREEN = "1280x1024x24"
+# Openbox as the displays' window manager: minimising, restoring and moves the client asks for need one.
+# No key or mouse bindings of its own, so every key and click reaches the client; no border on a
+# borderless window and no animation, so a window's frame is where the client put it at once.
+WINDOW_MANAGER_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <resistance><strength>0</strength><screen_edge_strength>0</screen_edge_strength></resistance>
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <theme><keepBorder>no</keepBorder><animateIconify>no</animateIconify></theme>
+  <desktops><number>1</number></desktops>
+  <keyboard></keyboard>
+  <mouse></mouse>
+</openbox_config>
+"""
 
 Packet = collections.namedtuple("Packet", "ms connection data")
 
@@ -206,8 +219,9 @@ class Run:
 
     # ---- displays and people ----
 
-    def start_display(self):
-        """An Xvfb of its own on a display number it picked as free; the display's name."""
+    def start_display(self, window_manager=False):
+        """An Xvfb of its own on a display number it picked as free, with a window manager if asked; the
+        display's name."""
         read_end, write_end = os.pipe()
         log = "xvfb-%d.log" % (len([p for p in self.procs if p[0] == "Xvfb"]) + 1)
         try:
@@ -228,7 +242,36 @@ class Run:
                 self.fail("Xvfb ended before it reported a display")
             number += chunk
         os.close(read_end)
-        return ":" + number.decode().strip()
+        display = ":" + number.decode().strip()
+        if window_manager:
+            self.start_window_manager(display)
+        return display
+
+    def start_window_manager(self, display):
+        """Openbox on the display, with its own configuration and none of the user's; once it manages the
+        screen."""
+        count = len([p for p in self.procs if p[0] == "openbox"]) + 1
+        config = self.path("openbox-%d.xml" % count)
+        self.write(os.path.basename(config), WINDOW_MANAGER_CONFIG)
+        env = self.env()
+        env["DISPLAY"] = display
+        home = self.private_folder("openbox-%d" % count)
+        env["XDG_CONFIG_HOME"] = env["XDG_CACHE_HOME"] = env["XDG_DATA_HOME"] = home
+
+        def managing():
+            root = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True).stdout
+            return "window id" in root
+
+        # A display that has just come up may still turn the first client away.
+        for _ in range(3):
+            manager = self.start("openbox", ["openbox", "--sm-disable", "--config-file", config],
+                                 log="openbox-%d.log" % count, env=env)
+            if self.poll(lambda: manager.poll() is not None or managing(), 20) and managing():
+                return
+            if manager.poll() is None:
+                self.fail("openbox did not manage display %s within 20 s" % display)
+        self.fail("openbox ended at start three times")
 
     def person(self, name, display=None):
         """A player with a runtime folder of their own, on a display or offscreen."""
@@ -548,37 +591,92 @@ class Person:
     def xdotool(self, *args):
         subprocess.run(["xdotool"] + [str(a) for a in args], check=True, env=self.env)
 
+    def _x(self, *args):
+        return subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                              errors="replace").stdout
+
+    def _tree(self):
+        """Every window under the root as (id, depth, screen rectangle, has a class), in the order xwininfo lists
+        them: children of one parent from the top of the stack."""
+        found = []
+        for m in re.finditer(r"^( +)(0x[0-9a-f]+) (.*)\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)$",
+                             self._x("xwininfo", "-root", "-tree"), re.M):
+            w, h, x, y = (int(m.group(k)) for k in range(4, 8))
+            found.append((int(m.group(2), 16), len(m.group(1)), (x, y, x + w, y + h),
+                          bool(re.search(r': \("[^"]*" "[^"]*"\)\s*$', m.group(3)))))
+        return found
+
+    def frames(self):
+        """The viewable top-level windows, top-most first, each as (its screen rectangle, the rectangles of the
+        windows it holds). Under a window manager a program's window lies in the manager's frame."""
+        viewable = {int(w) for w in self._x("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", "")
+                    .split()}
+        found = []
+        top = None
+        for wid, depth, rect, _ in self._tree():
+            if top is None or depth <= top:
+                top = depth
+                found.append((wid, rect, []))
+            else:
+                found[-1][2].append(rect)
+        return [(rect, inner) for wid, rect, inner in found if wid in viewable]
+
     def windows(self):
         """The screen rectangles of the viewable top-level windows, top-most first."""
-        def run(*args):
-            return subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                                  errors="replace").stdout
-        viewable = {int(w) for w in run("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", "").split()}
-        found = []
-        # Children of the root, in stacking order from the top.
-        for m in re.finditer(r"^\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\S+$",
-                             run("xwininfo", "-root", "-children"), re.M):
-            if int(m.group(1), 16) in viewable:
-                w, h, x, y = (int(m.group(k)) for k in range(2, 6))
-                found.append((x, y, x + w, y + h))
-        return found
+        return [rect for rect, _ in self.frames()]
 
     def windows_over(self, form):
         """The rectangles of the windows above the form's, or None when the form's is not on the screen."""
-        windows = self.windows()
         own = (form.x, form.y, form.x + form.width, form.y + form.height)
-        return windows[:windows.index(own)] if own in windows else None
+        frames = self.frames()
+        for k, (rect, inner) in enumerate(frames):
+            if own == rect or own in inner:
+                return [r for r, _ in frames[:k]]
+        return None
+
+    def frame(self, form):
+        """The screen rectangle of the form's window with the window manager's frame around it, or None when it
+        is not on the screen."""
+        own = (form.x, form.y, form.x + form.width, form.y + form.height)
+        for rect, inner in self.frames():
+            if own == rect or own in inner:
+                return rect
+        return None
+
+    def window_id(self, form):
+        """The X window of a form the layout lists, shown or minimised: the program's window with its rectangle."""
+        f = self.layout().form(form)
+        if not f:
+            return None
+        own = (f.x, f.y, f.x + f.width, f.y + f.height)
+        found = [wid for wid, _, rect, has_class in self._tree() if has_class and rect == own]
+        return found[0] if found else None
+
+    def window_state(self, form):
+        """What the window manager made of the form's window (ICCCM WM_STATE): Normal, Iconic, Withdrawn; None
+        for a window it does not know."""
+        wid = self.window_id(form)
+        if wid is None:
+            return None
+        m = re.search(r"window state: (\w+)", self._x("xprop", "-id", str(wid), "WM_STATE"))
+        return m.group(1) if m else None
+
+    def point(self, form, name, index=-1, row=None, layout=None):
+        """A screen point where the pointer reaches the control (and a list's row if given): no other control
+        or window lies over it there. The test fails if there is none."""
+        f = (layout or self.layout()).form(form)
+        over = self.windows_over(f) if f else None
+        if over is None:
+            self.run.fail("%s cannot reach %s(%d): window %s is not on the screen" % (self.name, name, index, form))
+        point = f.point(name, index, row, over)
+        if not point:
+            self.run.fail("%s cannot reach %s(%d) on %s: not shown or covered" % (self.name, name, index, form))
+        return point
 
     def click(self, form, name, index=-1, button=1, double=False, row=None):
         """Clicks a control where no other control or window lies over it; a list's row if given."""
         layout = self.layout()
-        f = layout.form(form)
-        over = self.windows_over(f) if f else None
-        if over is None:
-            self.run.fail("%s cannot click %s(%d): window %s is not on the screen" % (self.name, name, index, form))
-        point = f.point(name, index, row, over)
-        if not point:
-            self.run.fail("%s cannot click %s(%d) on %s: not shown or covered" % (self.name, name, index, form))
+        point = self.point(form, name, index, row, layout)
         repeat = ["--repeat", 2, "--delay", 80] if double else []
         self.xdotool("mousemove", "--sync", point[0], point[1], "click", *repeat, button)
         return layout
