@@ -1,5 +1,7 @@
 #include "client.h"
 
+#include "ui/sound.h"
+
 #include "cards/clocks.h"
 #include "cards/plays.h"
 #include "routes.h"
@@ -99,7 +101,8 @@ Client::Client(Platform& p)
       TimerShuffle(p, "TimerShuffle", 300, [this] { TimerShuffle_Timer(*this); }),
       TimerChat(p, "TimerChat", 800, [this] { TimerChat_Timer(*this); }),
       TimerReconnect(p, "TimerReconnect", 1, [this] { TimerReconnect_Timer(*this); }),
-      TimerCount(p, "TimerCount", 3000, [this] { TimerCount_Timer(*this); }) {
+      TimerCount(p, "TimerCount", 3000, [this] { TimerCount_Timer(*this); }),
+      TimerMusic(p, "TimerMusic", 500, [this] { TimerMusic_Timer(*this); }) {
   CreateForms(*this);
   WireForms(*this);
 }

@@ -60,6 +60,7 @@ class Client {
   Timer TimerChat;
   Timer TimerReconnect;
   Timer TimerCount;
+  Timer TimerMusic;
 
   TableState table;
   SeatingState seating;

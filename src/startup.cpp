@@ -8,6 +8,7 @@
 #include "table/round_end.h"
 #include "ui/layout.h"
 #include "ui/pictures.h"
+#include "ui/sound.h"
 #include "ui/web_panels.h"
 #include "ui/window.h"
 
@@ -49,6 +50,7 @@ void MainForm_Load(Client& client, std::string_view commandLine) {
   t.CountdownReload = 10;
   t.HiddenAutoPlay = false;
 
+  StartSound(client);
   LayOutWindow(client);
 
   for (auto& slot : s.slots) slot = TaskSlot{};

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "cards/card.h"
+#include "cards/rules.h"
 #include "client.h"
 #include "golden_layout.h"
-#include "startup.h"
 #include "protocol/wire.h"
 #include "sim/sim_platform.h"
+#include "startup.h"
 
 namespace jj::test {
 
@@ -26,6 +28,24 @@ inline Packet ServerPacket(std::uint8_t command, std::uint8_t result = 0) {
 inline Packet LoginReply(std::uint8_t result, std::uint8_t countdown = 15) {
   Packet p = ServerPacket(cmd::kLogin, result);
   p.Put(golden::login_reply::kCountdownSeconds, countdown);
+  return p;
+}
+
+// Command 6: seat played these cards (none: a pass, or nothing before a lead), next's turn with
+// seconds on the clock; state 1 opens a free lead.
+inline Packet Turn(std::uint8_t seat, std::uint8_t next, std::uint8_t state, std::vector<CardCode> cards = {},
+                   std::uint8_t seconds = 20) {
+  Packet p(cmd::kTurn);
+  p.Put(golden::kSeat, seat);
+  p.Put(11, next);
+  p.Put(golden::kResult, state);
+  p.Put(17, static_cast<std::uint8_t>(cards.size()));
+  p.Put(18, static_cast<std::uint8_t>(ClassifyPlay(cards)));
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    p.Put(20 + 4 * i, static_cast<std::uint8_t>(CardSuitMask(cards[i])));
+    p.Put(21 + 4 * i, static_cast<std::uint8_t>(CardValue(cards[i])));
+  }
+  p.Put(255, seconds);
   return p;
 }
 

@@ -48,22 +48,6 @@ TEST(Rules, ClassifyAndBeat) {
   for (const Beat& b : beats) EXPECT_EQ(PlayBeats(b.typeA, b.valueA, b.typeB, b.valueB), b.beats);
 }
 
-Packet Turn(std::uint8_t seat, std::uint8_t next, std::uint8_t state, std::vector<CardCode> cards = {},
-            std::uint8_t seconds = 20) {
-  Packet p(cmd::kTurn);
-  p.Put(golden::kSeat, seat);
-  p.Put(11, next);
-  p.Put(golden::kResult, state);
-  p.Put(17, static_cast<std::uint8_t>(cards.size()));
-  p.Put(18, static_cast<std::uint8_t>(ClassifyPlay(cards)));
-  for (std::size_t i = 0; i < cards.size(); ++i) {
-    p.Put(20 + 4 * i, static_cast<std::uint8_t>(CardSuitMask(cards[i])));
-    p.Put(21 + 4 * i, static_cast<std::uint8_t>(CardValue(cards[i])));
-  }
-  p.Put(255, seconds);
-  return p;
-}
-
 // A logged-in client at seat mask 1 holding a known hand.
 class PlayTest : public ClientTest {
  protected:

@@ -114,16 +114,26 @@ class WindowLink {
   virtual void Unregister() = 0;
 };
 
-// The sound device: one wave file at a time, as the table plays them.
+// The sound device: one wave file at a time, as the table plays them. A device that fails stays
+// failed; every later call reports it, and the table goes on silently.
+enum class SoundResult {
+  kPlayed,
+  kFileUnplayable,  // missing or not a wave file the device can play: only that sound is skipped
+  kDeviceFailed,
+};
+
 class SoundDevice {
  public:
   virtual ~SoundDevice() = default;
-  // Plays the wave file once, or looping, after stopping the one that plays. False when the file
-  // cannot be played; the table then goes on without that sound.
-  virtual bool Play(const std::string& path, bool loop) = 0;
-  virtual void Stop() = 0;
-  // Attenuation in hundredths of a decibel: 0 is full volume, -3000 is 30 dB down.
-  virtual void SetVolume(int hundredthsOfDb) = 0;
+  // Starts the device; false when there is none. It must not keep the caller waiting.
+  virtual bool Open() = 0;
+  // Plays the wave file once, or looping, after stopping the one that plays.
+  virtual SoundResult Play(const std::string& path, bool loop) = 0;
+  // Stops the sound that plays; false when the device failed.
+  virtual bool Stop() = 0;
+  // Attenuation in hundredths of a decibel: 0 is full volume, -3000 is 30 dB down. False when the
+  // device failed.
+  virtual bool SetVolume(int hundredthsOfDb) = 0;
 };
 
 // The embedded web pages over the table, by number: 1 the small panel, 2 the seat-shuffle panel.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "qt/qt_sound.h"
 
 class QEventLoop;
 class QTimer;
@@ -18,14 +19,6 @@ class QTimer;
 namespace jj::qt {
 
 class QtWindowLink;
-
-// No sound device yet: every request is refused, so the table runs silently.
-class NoSound : public SoundDevice {
- public:
-  bool Play(const std::string&, bool) override { return false; }
-  void Stop() override {}
-  void SetVolume(int) override {}
-};
 
 // No embedded browser yet: the panels stay out of sight.
 class NoWebPanels : public WebPanels {
@@ -77,7 +70,7 @@ class QtPlatform : public Platform {
   std::unordered_map<Timer*, std::unique_ptr<QTimer>> timers_;
   std::vector<QEventLoop*> waitLoops_;
   std::unique_ptr<QtWindowLink> windows_;
-  NoSound sound_;
+  QtSound sound_;
   NoWebPanels web_;
   std::map<std::string, int> locks_;
   std::mt19937_64 random_;

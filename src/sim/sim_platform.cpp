@@ -133,8 +133,8 @@ std::vector<std::uint8_t> SimSocket::GetData() {
 
 // ---- SimWindowLink ----
 
-std::optional<std::int64_t> SimWindowLink::SendMessage(std::string_view title, std::uint32_t msg,
-                                                       std::int64_t wParam, std::int64_t) {
+std::optional<std::int64_t> SimWindowLink::SendMessage(std::string_view title, std::uint32_t msg, std::int64_t wParam,
+                                                       std::int64_t) {
   if (!FindWindow(title)) return std::nullopt;
   log.push_back({LobbyRecord::kSend, std::string(title), msg, wParam});
   return 0;
@@ -187,9 +187,34 @@ std::optional<std::int64_t> SimWindowLink::SendToClient(SimPlatform& platform, s
 
 // ---- SimSound, SimWebPanels ----
 
-bool SimSound::Play(const std::string& path, bool loop) {
+bool SimSound::Open() {
+  calls.push_back({Call::kOpen, {}, false, 0});
+  return !missing && !failing;
+}
+
+SoundResult SimSound::Play(const std::string& path, bool loop) {
   calls.push_back({Call::kPlay, path, loop, 0});
-  return !unplayable.contains(path);
+  if (missing || failing) return SoundResult::kDeviceFailed;
+  return unplayable.contains(path) ? SoundResult::kFileUnplayable : SoundResult::kPlayed;
+}
+
+bool SimSound::Stop() {
+  calls.push_back({Call::kStop, {}, false, 0});
+  return !missing && !failing;
+}
+
+bool SimSound::SetVolume(int hundredthsOfDb) {
+  calls.push_back({Call::kVolume, {}, false, hundredthsOfDb});
+  return !missing && !failing;
+}
+
+std::string SimSound::Playing() const {
+  std::string now;
+  for (const Call& c : calls) {
+    if (c.kind == Call::kStop) now.clear();
+    if (c.kind == Call::kPlay) now = missing || failing || unplayable.contains(c.path) ? "" : c.path;
+  }
+  return now;
 }
 
 std::vector<std::string> SimSound::Played() const {
@@ -233,9 +258,7 @@ SimPlatform::~SimPlatform() {
   if (!programFolder_.empty()) std::filesystem::remove_all(programFolder_, ec);
 }
 
-void SimPlatform::Schedule(std::int64_t due, std::function<void()> run) {
-  clock_->Schedule(due, std::move(run), this);
-}
+void SimPlatform::Schedule(std::int64_t due, std::function<void()> run) { clock_->Schedule(due, std::move(run), this); }
 
 void SimPlatform::Post(std::int64_t delayMs, std::function<void()> handler) {
   Schedule(now() + delayMs, [this, handler = std::move(handler)] { Invoke(handler); });
@@ -297,7 +320,8 @@ double SimPlatform::Random() { return std::uniform_real_distribution<double>(0.0
 TimeOfDay SimPlatform::Now() {
   std::int64_t seconds = clockBase.hour * 3600 + clockBase.minute * 60 + clockBase.second + now() / 1000;
   seconds %= 86400;
-  return TimeOfDay{static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60)};
+  return TimeOfDay{static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                   static_cast<int>(seconds % 60)};
 }
 
 std::unique_ptr<Module> SimPlatform::LoadModule(const std::string& absolutePath) {

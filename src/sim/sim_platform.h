@@ -152,21 +152,27 @@ class SimWindowLink : public WindowLink {
 class SimSound : public SoundDevice {
  public:
   struct Call {
-    enum Kind { kPlay, kStop, kVolume } kind;
+    enum Kind { kOpen, kPlay, kStop, kVolume } kind;
     std::string path;  // kPlay
     bool loop = false;
     int volume = 0;  // kVolume
     bool operator==(const Call&) const = default;
   };
-  bool Play(const std::string& path, bool loop) override;
-  void Stop() override { calls.push_back({Call::kStop, {}, false, 0}); }
-  void SetVolume(int hundredthsOfDb) override { calls.push_back({Call::kVolume, {}, false, hundredthsOfDb}); }
+  bool Open() override;
+  SoundResult Play(const std::string& path, bool loop) override;
+  bool Stop() override;
+  bool SetVolume(int hundredthsOfDb) override;
 
-  // The paths played, in order.
+  // The paths played, in order; an empty path is a play request for nothing.
   std::vector<std::string> Played() const;
+  // What is heard now: the last sound started and not stopped since, or "" for silence.
+  std::string Playing() const;
   std::vector<Call> calls;
   // Files that fail to play, as a missing or broken wave file does.
   std::set<std::string> unplayable;
+  // No device at all, or one that fails from now on.
+  bool missing = false;
+  bool failing = false;
 };
 
 // The web panels, recorded.

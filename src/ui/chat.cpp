@@ -91,7 +91,7 @@ void PlayVoiceLine(Client& client, const PlayerInfo& sender, const msg::ChatLine
   std::string path = "tessmar/v" + sender.voiceSet + sender.voiceNo + std::to_string(sender.voiceKind);
   path += letter;
   path += std::to_string(p.voiceNumber) + ".wav";
-  PlaySoundEffect(client, path);
+  PlayVoice(client, path);
 }
 
 // The two-line strip: the newest line below, the one before it above.

@@ -4,6 +4,7 @@
 #include "session/lobby.h"
 #include "table/reset.h"
 #include "ui/dialogs.h"
+#include "ui/sound.h"
 
 namespace jj {
 
@@ -68,6 +69,7 @@ void frmExit_pbCloseMe_Click(Client& client) {
 void MainForm_Unload(Client& client) {
   client.platform.windows().Unregister();
   client.plugin.ShutDown();
+  StopSoundForClose(client);
   EndProgram();
 }
 

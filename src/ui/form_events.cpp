@@ -136,6 +136,9 @@ void WireHero(Client& client) {
 void WireSoundSettings(Client& client) {
   Client* c = &client;
   for (int i = 0; i < 2; ++i) client.VosSet.Command1[i]->onClick = [c, i] { VosSet_Command1_Click(*c, i); };
+  for (int i = 0; i < sound_switch::kCount; ++i) {
+    client.VosSet.Command2[i]->onClick = [c, i] { VosSet_Command2_Click(*c, i); };
+  }
 }
 
 }  // namespace

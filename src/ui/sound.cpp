@@ -6,8 +6,21 @@ namespace jj {
 
 namespace {
 
-constexpr const char* kClockWarning = "music/tishi.wav";
-constexpr int kFullVolume = 0;
+constexpr std::array<const char*, 7> kSoundFiles = {"",
+                                                    "music/majiang.wav",
+                                                    "music/dapai.wav",
+                                                    "music/qupai.wav",
+                                                    "music/xipai.wav",
+                                                    "music/zhise.wav",
+                                                    "music/tishi.wav"};
+
+// Once the device failed the table stays silent, and says so by the countdown switch.
+void Failed(Client& client) { client.ui.sound.CountdownSoundOn = false; }
+
+void PlayAtFullVolume(Client& client, const std::string& path) {
+  PlaySoundFile(client, path, false);
+  SetSoundVolume(client, kFullVolume);
+}
 
 }  // namespace
 
@@ -15,12 +28,69 @@ std::string SoundPath(const Client& client, std::string_view relativePath) {
   return client.platform.ProgramFolder() + "/../common/" + std::string(relativePath);
 }
 
-void PlaySoundEffect(Client& client, std::string_view relativePath) {
-  SoundDevice& device = client.platform.sound();
-  // A file that cannot be played costs that sound only.
-  if (device.Play(SoundPath(client, relativePath), false)) device.SetVolume(kFullVolume);
+void BuildSoundFiles(Client& client) {
+  auto& s = client.ui.sound;
+  for (std::size_t i = 1; i < kSoundFiles.size(); ++i) s.SoundFiles[i] = SoundPath(client, kSoundFiles[i]);
+  s.VoiceFolder = SoundPath(client, "tessmar/");
 }
 
-void PlayClockWarning(Client& client) { PlaySoundEffect(client, kClockWarning); }
+void OpenSoundDevice(Client& client) {
+  if (!client.platform.sound().Open()) Failed(client);
+}
+
+void PlaySoundFile(Client& client, const std::string& path, bool loop) {
+  if (client.platform.sound().Play(path, loop) == SoundResult::kDeviceFailed) Failed(client);
+}
+
+void StopSound(Client& client) {
+  if (!client.platform.sound().Stop()) Failed(client);
+}
+
+void SetSoundVolume(Client& client, int volume) {
+  if (volume < 0 || volume > kFullVolume) return;
+  if (!client.platform.sound().SetVolume(volume - kFullVolume)) Failed(client);
+}
+
+void StartSound(Client& client) {
+  auto& s = client.ui.sound;
+  s.BackgroundSoundOn = s.EffectsOn = s.CountdownSoundOn = true;
+  BuildSoundFiles(client);
+  OpenSoundDevice(client);
+  if (s.CountdownSoundOn) {
+    StopSound(client);
+    PlaySoundFile(client, s.SoundFiles[kBackgroundSound], true);
+    SetSoundVolume(client, kFullVolume);
+  }
+  client.TimerMusic.Start();
+}
+
+void TimerMusic_Timer(Client& client) {
+  client.TimerMusic.Stop();
+  // A request for no file: it ends the start-up sound and plays nothing.
+  PlaySoundFile(client, "", false);
+  SetSoundVolume(client, kFullVolume);
+}
+
+void StopSoundForClose(Client& client) {
+  if (client.ui.sound.CountdownSoundOn) StopSound(client);
+}
+
+void PlaySoundEffect(Client& client, std::string_view relativePath) {
+  if (client.ui.sound.EffectsOn) PlayAtFullVolume(client, SoundPath(client, relativePath));
+}
+
+void PlayVoice(Client& client, std::string_view relativePath) {
+  PlayAtFullVolume(client, SoundPath(client, relativePath));
+}
+
+void PlayClockWarning(Client& client) {
+  const auto& s = client.ui.sound;
+  if (s.CountdownSoundOn) PlayAtFullVolume(client, s.SoundFiles[kCountdownSound]);
+}
+
+void PlayBackground(Client& client) {
+  PlaySoundFile(client, client.ui.sound.SoundFiles[kBackgroundSound], true);
+  SetSoundVolume(client, kFullVolume);
+}
 
 }  // namespace jj

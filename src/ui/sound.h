@@ -1,7 +1,9 @@
-// Event sounds: wave files below the shared sound folder beside the program, played through the
-// platform's sound device at full volume.
+// Sound, voices and music: one sound at a time through the platform's device, from wave files in
+// the shared folder beside the program (../common). A device that fails leaves the table silent
+// and switches the countdown warning off; a file that cannot be played costs that sound only.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -9,11 +11,43 @@ namespace jj {
 
 class Client;
 
-// The file of a path below the shared sound folder (../common beside the program folder).
+struct SoundState {
+  bool BackgroundSoundOn = true;
+  bool EffectsOn = true;
+  bool CountdownSoundOn = true;  // also: the device works
+  bool AltBackground = false;    // the second table cloth, full-size table only
+  // Entries 1 to 6: the background loop, four the table does not play, the countdown warning.
+  std::array<std::string, 7> SoundFiles{};
+  std::string VoiceFolder;
+};
+
+inline constexpr int kFullVolume = 3000;
+inline constexpr int kBackgroundSound = 1;
+inline constexpr int kCountdownSound = 6;
+
+// The file of a path below the shared sound folder.
 std::string SoundPath(const Client& client, std::string_view relativePath);
-// Plays a wave file once, e.g. "pk/sys020.wav".
+void BuildSoundFiles(Client& client);
+void OpenSoundDevice(Client& client);
+void PlaySoundFile(Client& client, const std::string& path, bool loop);
+void StopSound(Client& client);
+// 0 to 3000: 3000 is full volume, 0 is 30 dB down; other values change nothing.
+void SetSoundVolume(Client& client, int volume);
+
+// The table window's load: the flags, the files, the device and the start-up background sound,
+// which TimerMusic ends half a second later.
+void StartSound(Client& client);
+void TimerMusic_Timer(Client& client);
+// The table closes: the sound that plays stops.
+void StopSoundForClose(Client& client);
+
+// An event sound, e.g. "pk/sys020.wav", while the effects are on.
 void PlaySoundEffect(Client& client, std::string_view relativePath);
-// The clock's warning below six seconds.
+// A voice line, e.g. "tessmar/v27103a4.wav": heard whether or not the effects are on.
+void PlayVoice(Client& client, std::string_view relativePath);
+// The clock's warning below six seconds, while the countdown warning is on.
 void PlayClockWarning(Client& client);
+// The background loop from its start.
+void PlayBackground(Client& client);
 
 }  // namespace jj

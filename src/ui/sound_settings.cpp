@@ -3,6 +3,8 @@
 #include "client.h"
 #include "ui/dialogs.h"
 #include "ui/picture_ids.h"
+#include "ui/pictures.h"
+#include "ui/sound.h"
 
 namespace jj {
 
@@ -12,10 +14,22 @@ using S = SoundSettingsForm;
 using enum ControlKind;
 
 constexpr Look kButton{.stretch = true, .cursor = Cursor::kHand};
+constexpr const char* kNames[sound_switch::kCount] = {"背景音乐", "游戏音效", "倒计时提示", "桌面背景"};
+constexpr Look kName{.captions = kNames, .color = kDialogText, .fontSize = 11};
+constexpr Look kMark{.caption = "●", .color = 0xC08000, .fontSize = 9};
 constexpr double kButtonWidth = 65;
+constexpr double kNameLeft = 28, kNameTop = 40, kNameWidth = 110, kNameHeight = 24, kRowStep = 52;
+// A switch sits 20 right of its name and 3 below its top.
+constexpr double kSwitchLeft = kNameLeft + kNameWidth + 20;
 
 // clang-format off
 constexpr ControlRow<S> kSoundSettings[] = {
+    {"Image1", Array(sound_switch::kCount), kLabel, kOnForm,
+     Stepped(kNameLeft, kNameTop, kNameWidth, kNameHeight, 0, kRowStep), kNoPicture, kShown, kName, Into<&S::Image1>},
+    {"Command2", Array(sound_switch::kCount), kImage, kOnForm,
+     Stepped(kSwitchLeft, kNameTop + 3, 64, 26, 0, kRowStep), kNoPicture, kShown, kButton, Into<&S::Command2>},
+    {"Mark", Array(sound_switch::kCount), kLabel, kOnForm,
+     Stepped(kSwitchLeft + 68, kNameTop + 7, 14, 16, 0, kRowStep), kNoPicture, kHidden, kMark, Into<&S::Mark>},
     {"Command1", Element(0), kImage, kOnForm, At(28, 264, kButtonWidth, 30), kPictureDialogOk, kShown, kButton,
      Into<&S::Command1>},
     {"Command1", Element(1), kImage, kOnForm, At(28 + 1.4 * kButtonWidth, 264, kButtonWidth, 30), kPictureDialogCancel,
@@ -23,12 +37,102 @@ constexpr ControlRow<S> kSoundSettings[] = {
 };
 // clang-format on
 
+// DialogButtonPictures: a switch's on and off faces, and the cloth switch's two.
+constexpr int kSwitchOn = 4, kSwitchOff = 5, kClothDefault = 6, kClothChange = 7;
+
+void ShowFace(Client& client, int index, int entry) {
+  LoadResourcePicture(client, client.ui.pictures.DialogButtonPictures[static_cast<std::size_t>(entry)],
+                      *client.VosSet.Command2[static_cast<std::size_t>(index)]);
+}
+
+bool FullSizeTable(const Client& client) { return client.ui.ScaleX >= 1; }
+
+// The cloth is painted into the canvas at its own size, behind everything.
+void PaintCloth(Client& client) {
+  Control& canvas = *client.MainForm.Pic1;
+  canvas.SetPicture(client.ui.sound.AltBackground ? kPictureTableFullAlt : kPictureTableFull);
+  client.MainForm.form.SendToBack(canvas);
+}
+
+// One switch's effect, the same whether the player clicked it or Cancel switches it back.
+void Toggle(Client& client, int index) {
+  auto& s = client.ui.sound;
+  switch (index) {
+    case sound_switch::kBackground:
+      s.BackgroundSoundOn = !s.BackgroundSoundOn;
+      if (s.BackgroundSoundOn) {
+        PlayBackground(client);
+      } else {
+        StopSound(client);
+      }
+      ShowFace(client, index, s.BackgroundSoundOn ? kSwitchOn : kSwitchOff);
+      break;
+    case sound_switch::kEffects:
+      s.EffectsOn = !s.EffectsOn;
+      ShowFace(client, index, s.EffectsOn ? kSwitchOn : kSwitchOff);
+      break;
+    case sound_switch::kCountdown:
+      s.CountdownSoundOn = !s.CountdownSoundOn;
+      ShowFace(client, index, s.CountdownSoundOn ? kSwitchOn : kSwitchOff);
+      client.plugin.RecState(1, s.EffectsOn);
+      break;
+    case sound_switch::kCloth:
+      if (!FullSizeTable(client)) return;
+      s.AltBackground = !s.AltBackground;
+      PaintCloth(client);
+      ShowFace(client, index, s.AltBackground ? kClothDefault : kClothChange);
+      break;
+    default:
+      return;
+  }
+}
+
+void Close(Client& client) {
+  auto& d = client.VosSet;
+  d.changed.fill(false);
+  for (Control* mark : d.Mark) mark->SetVisible(false);
+  d.form.Hide();
+}
+
 }  // namespace
 
 FormTable<SoundSettingsForm> SoundSettingsForm::Table() { return kSoundSettings; }
 
 void CreateSoundSettingsForm(SoundSettingsForm& settings) { CreateDialog(settings, "音效设置", 260, 310); }
 
-void VosSet_Command1_Click(Client& client, int) { client.VosSet.form.Hide(); }
+void LoadSoundSettings(Client& client) {
+  auto& d = client.VosSet;
+  const auto& s = client.ui.sound;
+  ShowFace(client, sound_switch::kBackground, s.BackgroundSoundOn ? kSwitchOn : kSwitchOff);
+  ShowFace(client, sound_switch::kEffects, s.EffectsOn ? kSwitchOn : kSwitchOff);
+  ShowFace(client, sound_switch::kCountdown, s.CountdownSoundOn ? kSwitchOn : kSwitchOff);
+  // The cloth switch offers the other cloth: "更换" on the default one, "默认" on the second.
+  const bool offersChange = s.AltBackground ? false : client.table.PlayerInfos[0].voiceSet != "00";
+  ShowFace(client, sound_switch::kCloth, offersChange ? kClothChange : kClothDefault);
+  const bool full = FullSizeTable(client);
+  d.Command2[sound_switch::kCloth]->SetVisible(full);
+  d.Image1[sound_switch::kCloth]->SetVisible(full);
+  d.changed.fill(false);
+  for (Control* mark : d.Mark) mark->SetVisible(false);
+}
+
+void VosSet_Command2_Click(Client& client, int index) {
+  if (index < 0 || index >= sound_switch::kCount) return;
+  if (index == sound_switch::kCloth && !FullSizeTable(client)) return;
+  Toggle(client, index);
+  auto& d = client.VosSet;
+  bool& changed = d.changed[static_cast<std::size_t>(index)];
+  changed = !changed;
+  d.Mark[static_cast<std::size_t>(index)]->SetVisible(changed);
+}
+
+void VosSet_Command1_Click(Client& client, int index) {
+  if (index == 1) {
+    for (int i = 0; i < sound_switch::kCount; ++i) {
+      if (client.VosSet.changed[static_cast<std::size_t>(i)]) Toggle(client, i);
+    }
+  }
+  Close(client);
+}
 
 }  // namespace jj

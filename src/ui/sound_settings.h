@@ -1,4 +1,5 @@
-// The sound settings window VosSet, opened and closed by the toolbar's sound button.
+// The sound settings window VosSet: four switches that act at once, each with a mark while it
+// differs from how the window was opened; OK keeps the changes, Cancel switches the marked ones back.
 #pragma once
 
 #include <array>
@@ -10,16 +11,33 @@ namespace jj {
 
 class Client;
 
+namespace sound_switch {
+enum Switch : int {
+  kBackground,  // the background loop
+  kEffects,     // the event sounds
+  kCountdown,   // the clock's warning
+  kCloth,       // the second table cloth, full-size table only
+  kCount
+};
+}  // namespace sound_switch
+
 struct SoundSettingsForm {
   explicit SoundSettingsForm(Desktop& d) : form(d, "VosSet") {}
   static FormTable<SoundSettingsForm> Table();
   Form form;
-  std::array<Control*, 2> Command1{};  // OK and Cancel
+  std::array<Control*, sound_switch::kCount> Image1{};    // the switches' names
+  std::array<Control*, sound_switch::kCount> Command2{};  // the switches
+  std::array<Control*, sound_switch::kCount> Mark{};      // shown while the switch was changed
+  std::array<Control*, 2> Command1{};                     // OK and Cancel
+  std::array<bool, sound_switch::kCount> changed{};
 };
 
 void CreateSoundSettingsForm(SoundSettingsForm& settings);
 
-// OK (0) keeps the changes, Cancel (1) switches them back; both close the window.
+// Faces and places as the window opens; the cloth switch only at the full size.
+void LoadSoundSettings(Client& client);
+void VosSet_Command2_Click(Client& client, int index);
+// OK (0) keeps the changes, Cancel (1) switches the marked ones back; both close the window.
 void VosSet_Command1_Click(Client& client, int index);
 
 }  // namespace jj

@@ -5,12 +5,13 @@
 
 #include "client.h"
 #include "session/ini_file.h"
+#include "table/info_file.h"
+#include "table/round_end.h"
 #include "ui/chat.h"
 #include "ui/exit_dialogs.h"
 #include "ui/pictures.h"
-#include "table/info_file.h"
-#include "table/round_end.h"
 #include "ui/results_forms.h"
+#include "ui/sound_settings.h"
 #include "ui/window.h"
 
 namespace jj {
@@ -18,9 +19,7 @@ namespace jj {
 namespace {
 
 // The continue button reads 开始 until the first round has ended or it was pressed once.
-bool ShowsStartFace(const Client& client) {
-  return client.seating.RoundCounter < 1 && client.ui.FirstContinuePending;
-}
+bool ShowsStartFace(const Client& client) { return client.seating.RoundCounter < 1 && client.ui.FirstContinuePending; }
 
 int NormalFace(const Client& client, int index) {
   if (index == toolbar::kContinue && !ShowsStartFace(client)) return kContinuePressedFace;
@@ -104,26 +103,35 @@ void ToggleSoundSettings(Client& client) {
   const Form& table = client.MainForm.form;
   dialog.Move(table.left() + table.width() - 1.1 * dialog.width(),
               table.top() + table.height() - 1.35 * dialog.height());
+  LoadSoundSettings(client);
   dialog.Show();
 }
 
 void AnNiu_Click(Client& client, int index) {
   RunHandler([&] {
     switch (index) {
-      case toolbar::kSend: return SendButton_Click(client);
-      case toolbar::kChatHistory: return ToggleHistory(client);
+      case toolbar::kSend:
+        return SendButton_Click(client);
+      case toolbar::kChatHistory:
+        return ToggleHistory(client);
       case toolbar::kContinue:
         client.ui.FirstContinuePending = false;
         return ContinuePressed(client);
       case toolbar::kSound:
         client.plugin.SetBankState(2);
         return ToggleSoundSettings(client);
-      case toolbar::kHide: return HideWithDialogs(client);
-      case toolbar::kScoreBoard: return ScoreBoardButton_Click(client);
-      case toolbar::kTableHistory: return ToggleTableHistory(client);
-      case toolbar::kInformation: return OpenInformationPage(client);
-      case toolbar::kLeave: return ExitButton_Click(client);
-      default: return;
+      case toolbar::kHide:
+        return HideWithDialogs(client);
+      case toolbar::kScoreBoard:
+        return ScoreBoardButton_Click(client);
+      case toolbar::kTableHistory:
+        return ToggleTableHistory(client);
+      case toolbar::kInformation:
+        return OpenInformationPage(client);
+      case toolbar::kLeave:
+        return ExitButton_Click(client);
+      default:
+        return;
     }
   });
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/pictures.h"
+#include "ui/sound.h"
 
 namespace jj {
 
@@ -27,6 +28,7 @@ struct UiState {
   bool windowButtonsIdle = true;
   std::array<bool, toolbar::kCount> GameButtonHover{};
   bool FirstContinuePending = true;
+  SoundState sound;
 };
 
 }  // namespace jj
