@@ -17,8 +17,8 @@ constexpr std::array<const char*, 7> kSoundFiles = {"",
 // Once the device failed the table stays silent, and says so by the countdown switch.
 void Failed(Client& client) { client.ui.sound.CountdownSoundOn = false; }
 
-void PlayAtFullVolume(Client& client, const std::string& path) {
-  PlaySoundFile(client, path, false);
+void PlayAtFullVolume(Client& client, const std::string& path, bool loop = false) {
+  PlaySoundFile(client, path, loop);
   SetSoundVolume(client, kFullVolume);
 }
 
@@ -58,8 +58,7 @@ void StartSound(Client& client) {
   OpenSoundDevice(client);
   if (s.CountdownSoundOn) {
     StopSound(client);
-    PlaySoundFile(client, s.SoundFiles[kBackgroundSound], true);
-    SetSoundVolume(client, kFullVolume);
+    PlayBackground(client);
   }
   client.TimerMusic.Start();
 }
@@ -67,8 +66,7 @@ void StartSound(Client& client) {
 void TimerMusic_Timer(Client& client) {
   client.TimerMusic.Stop();
   // A request for no file: it ends the start-up sound and plays nothing.
-  PlaySoundFile(client, "", false);
-  SetSoundVolume(client, kFullVolume);
+  PlayAtFullVolume(client, "");
 }
 
 void StopSoundForClose(Client& client) {
@@ -88,9 +86,6 @@ void PlayClockWarning(Client& client) {
   if (s.CountdownSoundOn) PlayAtFullVolume(client, s.SoundFiles[kCountdownSound]);
 }
 
-void PlayBackground(Client& client) {
-  PlaySoundFile(client, client.ui.sound.SoundFiles[kBackgroundSound], true);
-  SetSoundVolume(client, kFullVolume);
-}
+void PlayBackground(Client& client) { PlayAtFullVolume(client, client.ui.sound.SoundFiles[kBackgroundSound], true); }
 
 }  // namespace jj

@@ -31,14 +31,11 @@ void ShowFace(Client& client, int index, int entry) {
                       *client.MainForm.AnNiu[static_cast<std::size_t>(index)]);
 }
 
-// Button 4: the table's own hide key, then the windows that key leaves to the button.
+// Button 4: the table's own hide key, which already minimises the table and hides every dialog
+// the button names (Score, Talk, VosSet).
 void HideWithDialogs(Client& client) {
   int key = vk::kF1;
   MainForm_KeyDown(client, key, 0);
-  client.MainForm.form.SetWindowState(WindowState::kMinimized);
-  client.Score.form.Hide();
-  client.Talk.form.Hide();
-  client.VosSet.form.Hide();
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
