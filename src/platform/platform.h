@@ -144,6 +144,12 @@ class WebPanels {
   // Design pixels of the table window, already scaled.
   virtual void Place(int panel, double left, double top, double width, double height) = 0;
   virtual void SetVisible(int panel, bool visible) = 0;
+  // In front of the table's own controls.
+  virtual void BringToFront(int panel) = 0;
+
+  // Set by the table; the backend calls them when a panel's page has loaded or could not be.
+  std::function<void(int panel)> onDocumentComplete;
+  std::function<void(int panel)> onNavigateError;
 };
 
 struct ScreenSize {

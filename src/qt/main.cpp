@@ -83,9 +83,12 @@ int main(int argc, char** argv) {
     jj::qt::ResourcePictures pictures;
     jj::qt::View view(client.desktop, platform, pictures);
     platform.SetAfterEvent([&view] { view.ScheduleSync(); });
+    // The panels lie on the table canvas, among the controls they are placed by.
+    platform.webPanels().SetHost([&] { return view.WidgetOf(*client.MainForm.Pic1); });
     platform.Dispatch([&] { jj::MainForm_Load(client, line); });
     exitCode = platform.ended() ? platform.exitCode() : QApplication::exec();
     platform.SetAfterEvent({});
+    platform.webPanels().SetHost({});
   }
   std::fill(line.begin(), line.end(), '\0');
   return exitCode;

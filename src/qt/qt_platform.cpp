@@ -24,6 +24,7 @@
 #include <ctime>
 
 #include "platform/window_link.h"
+#include "qt/modules/module_api.h"
 
 namespace jj::qt {
 
@@ -249,7 +250,7 @@ class QtWindowLink final : public WindowLink {
   std::uint64_t generation_ = 0;
 };
 
-QtPlatform::QtPlatform() = default;
+QtPlatform::QtPlatform() : sound_(ProgramFolder() + "/" + kSoundModuleFile), web_(*this) {}
 
 // Lock files stay open on purpose: the lock must last until the process is gone.
 QtPlatform::~QtPlatform() = default;

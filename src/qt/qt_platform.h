@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "qt/qt_sound.h"
+#include "qt/qt_web.h"
 
 class QEventLoop;
 class QTimer;
@@ -19,14 +20,6 @@ class QTimer;
 namespace jj::qt {
 
 class QtWindowLink;
-
-// No embedded browser yet: the panels stay out of sight.
-class NoWebPanels : public WebPanels {
- public:
-  void Navigate(int, const std::string&) override {}
-  void Place(int, double, double, double, double) override {}
-  void SetVisible(int, bool) override {}
-};
 
 class QtPlatform : public Platform {
  public:
@@ -50,6 +43,7 @@ class QtPlatform : public Platform {
   WindowLink& windows() override;
   SoundDevice& sound() override { return sound_; }
   WebPanels& web() override { return web_; }
+  QtWebPanels& webPanels() { return web_; }
   void MessageBox(std::string_view text, std::string_view title) override;
   ScreenSize Screen() override;
   bool AcquireSingleInstance(std::string_view name) override;
@@ -71,7 +65,7 @@ class QtPlatform : public Platform {
   std::vector<QEventLoop*> waitLoops_;
   std::unique_ptr<QtWindowLink> windows_;
   QtSound sound_;
-  NoWebPanels web_;
+  QtWebPanels web_;
   std::map<std::string, int> locks_;
   std::mt19937_64 random_;
 };

@@ -1,162 +1,86 @@
 #include "qt/qt_sound.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QFile>
+#include <dlfcn.h>
+
 #include <QFileInfo>
-#include <QIODevice>
-#include <QMediaDevices>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
 #include <cmath>
-#include <cstring>
 
-#include "platform/wave.h"
+#include "qt/modules/module_api.h"
 
 namespace jj::qt {
 
-namespace {
-
-// Larger files are no table sound; refusing them keeps a stray file from filling the memory.
-constexpr qint64 kMaxWaveBytes = 64 << 20;
-constexpr qint64 kBufferMicroseconds = 100'000;
-
-// The samples of one sound, read once from the start, or round and round for a loop.
-class SampleStream : public QIODevice {
- public:
-  SampleStream(std::vector<std::uint8_t> samples, bool loop) : samples_(std::move(samples)), loop_(loop) {}
-  bool isSequential() const override { return true; }
-  qint64 bytesAvailable() const override {
-    return (loop_ ? static_cast<qint64>(samples_.size()) : static_cast<qint64>(samples_.size() - at_)) +
-           QIODevice::bytesAvailable();
-  }
-
- protected:
-  qint64 readData(char* data, qint64 max) override {
-    qint64 done = 0;
-    while (done < max && !samples_.empty()) {
-      if (at_ == samples_.size()) {
-        if (!loop_) break;
-        at_ = 0;
-      }
-      const auto n = std::min<qint64>(max - done, static_cast<qint64>(samples_.size() - at_));
-      std::memcpy(data + done, samples_.data() + at_, static_cast<std::size_t>(n));
-      at_ += static_cast<std::size_t>(n);
-      done += n;
-    }
-    return done;
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
-
- private:
-  std::vector<std::uint8_t> samples_;
-  bool loop_;
-  std::size_t at_ = 0;
-};
-
-}  // namespace
-
-class SoundWorker : public QObject {
- public:
-  explicit SoundWorker(std::shared_ptr<std::atomic<bool>> failed) : failed_(std::move(failed)) {}
-
-  void Open() {
-    device_ = QMediaDevices::defaultAudioOutput();
-    if (device_.isNull()) failed_->store(true);
-  }
-
-  void Play(const QString& path, bool loop) {
-    Stop();
-    if (failed_->load() || path.isEmpty()) return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxWaveBytes) return;
-    const QByteArray bytes = file.readAll();
-    auto wave =
-        ParseWave({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
-    if (!wave || wave->samples.empty()) return;
-    QAudioFormat format;
-    format.setSampleRate(wave->sampleRate);
-    format.setChannelCount(wave->channels);
-    format.setSampleFormat(wave->bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    if (!device_.isFormatSupported(format)) return;
-    stream_ = std::make_unique<SampleStream>(std::move(wave->samples), loop);
-    stream_->open(QIODevice::ReadOnly);
-    sink_ = std::make_unique<QAudioSink>(device_, format);
-    // Table sounds are short and must be heard at once: a tenth of a second of buffer, not the
-    // server's default of most of a second.
-    sink_->setBufferSize(format.bytesForDuration(kBufferMicroseconds));
-    sink_->setVolume(volume_);
-    QObject::connect(sink_.get(), &QAudioSink::stateChanged, this, [this](QAudio::State) {
-      if (sink_ && (sink_->error() == QAudio::OpenError || sink_->error() == QAudio::FatalError)) failed_->store(true);
-    });
-    sink_->start(stream_.get());
-  }
-
-  void Stop() {
-    if (sink_) sink_->stop();
-    sink_.reset();
-    stream_.reset();
-  }
-
-  void SetVolume(double linear) {
-    volume_ = linear;
-    if (sink_) sink_->setVolume(linear);
-  }
-
- private:
-  std::shared_ptr<std::atomic<bool>> failed_;
-  QAudioDevice device_;
-  std::unique_ptr<QAudioSink> sink_;
-  std::unique_ptr<SampleStream> stream_;
-  double volume_ = 1.0;
-};
-
-QtSound::QtSound() : failed_(std::make_shared<std::atomic<bool>>(false)) {}
+QtSound::QtSound(std::string modulePath)
+    : modulePath_(std::move(modulePath)), failed_(std::make_shared<std::atomic<bool>>(false)) {}
 
 QtSound::~QtSound() {
   if (!thread_) return;
   QMetaObject::invokeMethod(
-      worker_, [w = worker_] { w->Stop(); }, Qt::BlockingQueuedConnection);
+      context_,
+      [this] {
+        delete backend_;
+        backend_ = nullptr;
+        // The library stays mapped: Qt may still hold metadata of its classes.
+      },
+      Qt::BlockingQueuedConnection);
   thread_->quit();
   thread_->wait();
-  delete worker_;
+  delete context_;
+}
+
+template <typename F>
+void QtSound::OnSoundThread(F&& work) {
+  QMetaObject::invokeMethod(
+      context_,
+      [this, work = std::forward<F>(work)]() mutable {
+        if (backend_) work(*backend_);
+      },
+      Qt::QueuedConnection);
 }
 
 bool QtSound::Open() {
   if (thread_) return !failed_->load();
   thread_ = std::make_unique<QThread>();
   thread_->setObjectName("sound");
-  worker_ = new SoundWorker(failed_);
-  worker_->moveToThread(thread_.get());
+  context_ = new QObject;
+  context_->moveToThread(thread_.get());
   thread_->start();
   QMetaObject::invokeMethod(
-      worker_, [w = worker_] { w->Open(); }, Qt::QueuedConnection);
+      context_,
+      [this] {
+        const bool absolute = !modulePath_.empty() && modulePath_.front() == '/';
+        module_ = absolute ? ::dlopen(modulePath_.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
+        auto create = module_ ? reinterpret_cast<SoundBackendCreate>(::dlsym(module_, kSoundBackendCreate)) : nullptr;
+        if (!create) {
+          failed_->store(true);
+          return;
+        }
+        backend_ = create(failed_.get());
+        backend_->Open();
+      },
+      Qt::QueuedConnection);
   return true;
 }
 
 SoundResult QtSound::Play(const std::string& path, bool loop) {
   if (!thread_ || failed_->load()) return SoundResult::kDeviceFailed;
-  const QString file = QString::fromStdString(path);
-  QMetaObject::invokeMethod(
-      worker_, [w = worker_, file, loop] { w->Play(file, loop); }, Qt::QueuedConnection);
-  if (path.empty() || !QFileInfo(file).isFile()) return SoundResult::kFileUnplayable;
+  OnSoundThread([path, loop](SoundBackend& b) { b.Play(path, loop); });
+  if (path.empty() || !QFileInfo(QString::fromStdString(path)).isFile()) return SoundResult::kFileUnplayable;
   return SoundResult::kPlayed;
 }
 
 bool QtSound::Stop() {
   if (!thread_ || failed_->load()) return false;
-  QMetaObject::invokeMethod(
-      worker_, [w = worker_] { w->Stop(); }, Qt::QueuedConnection);
+  OnSoundThread([](SoundBackend& b) { b.Stop(); });
   return true;
 }
 
 bool QtSound::SetVolume(int hundredthsOfDb) {
   if (!thread_ || failed_->load()) return false;
   const double linear = std::pow(10.0, hundredthsOfDb / 2000.0);
-  QMetaObject::invokeMethod(
-      worker_, [w = worker_, linear] { w->SetVolume(linear); }, Qt::QueuedConnection);
+  OnSoundThread([linear](SoundBackend& b) { b.SetVolume(linear); });
   return true;
 }
 

@@ -1,5 +1,6 @@
-// The real sound device: wave files through QtMultimedia on a thread of its own, so that neither
-// opening the device nor a slow sound server ever holds up the table.
+// The real sound device: wave files played on a thread of their own by a backend that is loaded
+// there, so that neither loading the sound libraries, nor opening the device, nor a slow sound
+// server ever holds up the table.
 #pragma once
 
 #include <atomic>
@@ -8,15 +9,17 @@
 
 #include "platform/platform.h"
 
+class QObject;
 class QThread;
 
 namespace jj::qt {
 
-class SoundWorker;
+class SoundBackend;
 
 class QtSound : public SoundDevice {
  public:
-  QtSound();
+  // The backend's library, by absolute path; loaded on the sound thread when the device opens.
+  explicit QtSound(std::string modulePath);
   ~QtSound() override;
   QtSound(const QtSound&) = delete;
   QtSound& operator=(const QtSound&) = delete;
@@ -27,10 +30,17 @@ class QtSound : public SoundDevice {
   bool SetVolume(int hundredthsOfDb) override;
 
  private:
-  // Set by the worker once the device is missing or broke; read by the table.
+  // Runs on the sound thread, in order, once the backend is there; dropped when it could not load.
+  template <typename F>
+  void OnSoundThread(F&& work);
+
+  std::string modulePath_;
+  // Set once the library or the device is missing or broke; read by the table.
   std::shared_ptr<std::atomic<bool>> failed_;
   std::unique_ptr<QThread> thread_;
-  SoundWorker* worker_ = nullptr;  // lives on thread_
+  QObject* context_ = nullptr;        // lives on thread_
+  SoundBackend* backend_ = nullptr;   // touched on thread_ only
+  void* module_ = nullptr;            // touched on thread_ only
 };
 
 }  // namespace jj::qt

@@ -382,6 +382,11 @@ QWidget* View::WindowOf(const Form& form) const {
   return it == formEntries_.end() ? nullptr : it->second->window.get();
 }
 
+QWidget* View::WidgetOf(const Control& control) const {
+  auto it = controlEntries_.find(&control);
+  return it == controlEntries_.end() ? nullptr : it->second->widget;
+}
+
 View::FormEntry& View::EntryFor(Form& form) {
   auto it = formEntries_.find(&form);
   if (it != formEntries_.end()) return *it->second;
@@ -428,6 +433,7 @@ void View::SyncForm(FormEntry& fe) {
       auto it = controlEntries_.find(c);
       if (it != controlEntries_.end()) it->second->widget->raise();
     }
+    platform_.webPanels().KeepOnTop();
   }
   ApplyFormFlags(fe);
   SyncVisibility(fe);
@@ -1089,6 +1095,18 @@ std::string View::LayoutJson() const {
       out += '}';
     }
     out += "]}";
+  }
+  // The web panels, placed in the table window.
+  out += "],\"web\":[";
+  bool firstPanel = true;
+  for (const QtWebPanels::State& p : platform_.webPanels().States()) {
+    if (!firstPanel) out += ',';
+    firstPanel = false;
+    out += "{\"panel\":" + std::to_string(p.number) + ",\"x\":" + std::to_string(p.geometry.x()) +
+           ",\"y\":" + std::to_string(p.geometry.y()) + ",\"width\":" + std::to_string(p.geometry.width()) +
+           ",\"height\":" + std::to_string(p.geometry.height());
+    out += std::string(",\"visible\":") + (p.visible ? "true" : "false");
+    out += ",\"pages\":" + std::to_string(p.pages) + ",\"errors\":" + std::to_string(p.errors) + "}";
   }
   out += "]}\n";
   return out;

@@ -37,6 +37,8 @@ class View : public QObject {
   void Sync();
   // The window of a loaded form, or nullptr before it was first loaded.
   QWidget* WindowOf(const Form& form) const;
+  // The widget of a control, or nullptr before its form was first shown.
+  QWidget* WidgetOf(const Control& control) const;
 
   // Used when painting picture and image controls.
   PictureSource& pictures() const { return pictures_; }

@@ -230,6 +230,18 @@ void SimWebPanels::Place(int panel, double left, double top, double width, doubl
   p.left = left, p.top = top, p.width = width, p.height = height;
 }
 
+void SimPlatform::WebPageLoaded(int panel) {
+  Invoke([&] {
+    if (webPanels.onDocumentComplete) webPanels.onDocumentComplete(panel);
+  });
+}
+
+void SimPlatform::WebPageFailed(int panel) {
+  Invoke([&] {
+    if (webPanels.onNavigateError) webPanels.onNavigateError(panel);
+  });
+}
+
 // ---- FakeModule ----
 
 void* FakeModule::Symbol(const char* name) {

@@ -181,11 +181,13 @@ class SimWebPanels : public WebPanels {
   struct Panel {
     std::vector<std::string> navigations;
     bool visible = false;
+    int broughtToFront = 0;
     double left = 0, top = 0, width = 0, height = 0;
   };
   void Navigate(int panel, const std::string& address) override { panels[panel].navigations.push_back(address); }
   void Place(int panel, double left, double top, double width, double height) override;
   void SetVisible(int panel, bool visible) override { panels[panel].visible = visible; }
+  void BringToFront(int panel) override { ++panels[panel].broughtToFront; }
   std::map<int, Panel> panels;
 };
 
@@ -237,6 +239,9 @@ class SimPlatform : public Platform {
   void Run() { RunFor(0); }
   // Runs an event handler now, as the event loop would.
   void Invoke(const std::function<void()>& handler);
+  // The page of a web panel has loaded, or could not be loaded, as the browser reports it.
+  void WebPageLoaded(int panel);
+  void WebPageFailed(int panel);
   // Schedules a handler at now + delay.
   void Post(std::int64_t delayMs, std::function<void()> handler);
 

@@ -43,10 +43,7 @@ void OnLoginReply(Client& client, const msg::LoginReply& p) {
   ShowMessageLines(client, "连接服务器成功！", std::string("欢迎进入") + kSiteAddress);
   ClearRankingScores(client);
   t.CountdownReload = t.TableHidden ? 2 : p.countdown;
-  if (!p.adAddress.empty()) {
-    t.adAddress = p.adAddress + ".gamead";
-    ShowAdvertisement(client, p.adAddress);
-  }
+  TakePanelAddress(client, p.adAddress);
 }
 
 void OnServerClose(Client& client, const msg::ServerClose& p) {

@@ -36,6 +36,7 @@ void TableStart(Client& client, const msg::TableStatus& p) {
       m.ImgShuffle->Move(m.Time_Img->left() + m.Time_Img->width() + 6 * sy, m.Number->top() + 2 * sy);
       m.LblShuffle->Move(m.ImgShuffle->left(), m.ImgShuffle->top() + 6 * sy);
       t.SeatShuffleShown = true;
+      PlaceShufflePanel(client);
       if (p.shuffleNow == 1) {
         StartSeatShuffle(client);
         t.SeatShuffleShown = true;  // laid out above; the display now runs as well

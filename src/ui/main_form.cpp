@@ -143,7 +143,7 @@ constexpr ControlRow<M> kMainForm[] = {
      {.backColor = kWhite, .fontSize = 10}, Into<&M::Chat>},
     {"LblShuffle", kSingle, kLabel, kCanvas, At(380, 330, 300, 30), kNoPicture, kHidden,
      {.color = kCream, .fontSize = 16}, Into<&M::LblShuffle>},
-    {"ImgShuffle", kSingle, kImage, kCanvas, At(330, 300), kNoPicture, kHidden, kPlain, Into<&M::ImgShuffle>},
+    {"ImgShuffle", kSingle, kImage, kCanvas, At(330, 300, 220, 90), kNoPicture, kHidden, kPlain, Into<&M::ImgShuffle>},
 };
 
 constexpr ControlRow<OtherExitForm> kOtherExit[] = {

@@ -12,6 +12,7 @@
 #include "ui/pictures.h"
 #include "ui/results_forms.h"
 #include "ui/sound_settings.h"
+#include "ui/web_panels.h"
 #include "ui/window.h"
 
 namespace jj {
@@ -38,27 +39,18 @@ void HideWithDialogs(Client& client) {
   MainForm_KeyDown(client, key, 0);
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
-}
-
 bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && StartsWith(text.substr(text.size() - suffix.size()), suffix);
+  return text.size() >= suffix.size() && StartsWithNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 // The browser gets only a web page: an address from a file must not make it run a program or open
 // a folder.
 bool IsWebPage(std::string_view address) {
+  if (IsHttpAddress(address)) return true;
   for (unsigned char ch : address) {
     if (ch <= ' ' || ch == 0x7F) return false;
   }
-  if (StartsWith(address, "http://") || StartsWith(address, "https://")) return address.size() > 8;
-  if (StartsWith(address, "file:///")) return EndsWith(address, ".html") || EndsWith(address, ".htm");
-  return false;
+  return StartsWithNoCase(address, "file:///") && (EndsWith(address, ".html") || EndsWith(address, ".htm"));
 }
 
 // A file address for a local path: everything but unreserved characters and '/' percent-encoded.

@@ -29,6 +29,8 @@ struct UiState {
   std::array<bool, toolbar::kCount> GameButtonHover{};
   bool FirstContinuePending = true;
   SoundState sound;
+  // The small web panel could not load a page: it stays hidden for the rest of the run.
+  bool SmallPanelFailed = false;
 };
 
 }  // namespace jj

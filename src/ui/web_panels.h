@@ -11,12 +11,26 @@ class Client;
 inline constexpr int kSmallPanel = 1;
 inline constexpr int kShufflePanel = 2;
 
-// Start-up: the small panel placed over the bird, the shuffle panel out of sight.
+// Whether text starts with a prefix written in lower case, in any case.
+bool StartsWithNoCase(std::string_view text, std::string_view lowerPrefix);
+// An http or https address without blanks or control characters: the only kind a panel or the
+// desktop's browser is given from outside.
+bool IsHttpAddress(std::string_view address);
+
+// Start-up: the small panel placed over the bird, the shuffle panel out of sight, and the
+// browser's reports wired to the table.
 void PlaceWebPanels(Client& client);
-// The login reply named an address: the small panel shows it.
-void ShowAdvertisement(Client& client, std::string_view address);
+// The login reply named an address: the small panel shows it and the shuffle panel will show
+// the address + ".gamead". An empty address, or one that is no web address, shows nothing.
+void TakePanelAddress(Client& client, std::string_view address);
+// The seat shuffle was announced: the shuffle panel goes below the shuffle picture.
+void PlaceShufflePanel(Client& client);
 // The seat shuffle: the shuffle panel shows the address + ".gamead", when there is one.
 void ShowShufflePanel(Client& client);
 void HideShufflePanel(Client& client);
+
+// What the browser reports.
+void WebPanelDocumentComplete(Client& client, int panel);
+void WebPanelNavigateError(Client& client, int panel);
 
 }  // namespace jj

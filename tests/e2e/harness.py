@@ -719,6 +719,7 @@ class Layout:
 
     def __init__(self, data):
         self.forms = {f["name"]: Form(f) for f in data.get("forms", [])}
+        self.web = {p["panel"]: p for p in data.get("web", [])}
 
     def form(self, name):
         return self.forms.get(name)
@@ -731,6 +732,10 @@ class Layout:
         """Visible and enabled."""
         c = self.control(form, name, index)
         return bool(c and c["visible"] and c["enabled"])
+
+    def panel(self, number):
+        """A web panel: its place in the table window, whether it shows, its pages loaded and failed."""
+        return self.web.get(number)
 
 
 class Form:
