@@ -49,13 +49,14 @@ TEST_F(ReconnectTest, AttemptsEveryThreeSecondsAndGivesUpAfterTwentyOne) {
   sim.peer.autoAccept = false;  // every attempt stays unanswered
   const int connects = sim.peer.connects();
   sim.peer.Drop();
-  sim.RunFor(150);
+  sim.RunFor(100);
   EXPECT_FALSE(client.session.SessionActive) << "the watch notices the loss within a tenth of a second";
   EXPECT_FALSE(client.frmReconnect.form.visible()) << "the dialog is loaded, never shown";
-  sim.RunFor(2800);
+  sim.RunFor(2850);
   EXPECT_EQ(sim.peer.connects(), connects) << "no attempt before three seconds";
   EXPECT_EQ(client.frmReconnect.lbTime->caption(), "0 秒后自动重连");
-  sim.RunFor(100);
+  // Three seconds after the watch noticed, which is within its period of two ticks.
+  sim.RunFor(150);
   EXPECT_EQ(sim.peer.connects(), connects + 1);
   EXPECT_EQ(Lines(0), std::vector<std::string>{"正在重新连接服务器..."});
   for (int k = 2; k <= kMaxReconnectAttempts; ++k) {

@@ -49,7 +49,10 @@ void Tick(Session& s) {
   RunIfDue(slots[slot::kReceive], period::kReceive, [&] { ReceiveTask(s); });
   if (slots[slot::kReceive].counter >= period::kReceive) slots[slot::kReceive].counter = 0;
 
-  RunIfDue(slots[slot::kLogin], period::kLogin, [&] { LoginTask(s); });
+  // The login leaves on the first tick after the socket connects; until then the task keeps its
+  // cadence, telling the lobby that the table is connecting.
+  const bool loginReady = slots[slot::kLogin].armed && SocketConnected(s);
+  RunIfDue(slots[slot::kLogin], loginReady ? 0 : period::kLogin, [&] { LoginTask(s); });
   if (slots[slot::kLogin].counter >= period::kLogin) slots[slot::kLogin].counter = 0;
 
   RunIfDue(slots[slot::kChatBlink], period::kChatBlink, [&] { events.RunTask(PumpTask::kChatBlink); });
