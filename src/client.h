@@ -18,6 +18,7 @@
 #include "ui/information.h"
 #include "ui/main_form.h"
 #include "ui/plugin.h"
+#include "ui/props.h"
 #include "ui/results_forms.h"
 #include "ui/sound_settings.h"
 #include "ui/ui_state.h"
@@ -68,6 +69,7 @@ class Client {
   CardsState cards;
   UiState ui;
   PluginHost plugin;
+  PropsState props;
 };
 
 }  // namespace jj

@@ -429,10 +429,13 @@ struct ScoreInfoPlugin {
   static inline int answer = 0;
   static inline int calls = 0;
   static inline int showNext = -1;
-  static std::int32_t GetScoreInfo(JjScoreInfo* info) {
+  static std::int32_t GetScoreInfo(JjPluginTexts* texts, JjPluginAmounts* prizes, JjPluginTexts* takers) {
     ++calls;
-    std::snprintf(info->propTexts[2].text, JJ_PLUGIN_TEXT, "%s", "幸运星00000000");
-    info->prizes[0] = 25;
+    texts->count = 4;
+    std::snprintf(texts->items[2].text, JJ_PLUGIN_TEXT, "%s", "幸运星00000000");
+    prizes->count = 4;
+    prizes->values[0] = 25;
+    takers->count = 0;
     return answer;
   }
   static void InitShowNext(std::int32_t on) { showNext = on; }

@@ -10,6 +10,7 @@
 #include "client.h"
 #include "qt/picture_source.h"
 #include "qt/picture_store_qt.h"
+#include "qt/plugin_pictures.h"
 #include "qt/qt_platform.h"
 #include "qt/view.h"
 #include "session/launch.h"
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     jj::Client client(platform);
-    jj::qt::ResourcePictures pictures;
+    jj::qt::ResourcePictures tablePictures;
+    jj::qt::PluginPictures pictures(tablePictures, client.plugin);
     jj::qt::View view(client.desktop, platform, pictures);
     platform.SetAfterEvent([&view] { view.ScheduleSync(); });
     // The panels lie on the table canvas, among the controls they are placed by.

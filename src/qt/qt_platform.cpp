@@ -1,4 +1,5 @@
 #include "qt/qt_platform.h"
+#include "ui/plugin_file.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -149,18 +150,6 @@ class QtSocket final : public Socket {
   bool failed_ = false;
   bool remoteClosed_ = false;
   bool closingOurselves_ = false;
-};
-
-class DlModule final : public Module {
- public:
-  explicit DlModule(void* handle) : handle_(handle) {}
-  ~DlModule() override { ::dlclose(handle_); }
-  DlModule(const DlModule&) = delete;
-  DlModule& operator=(const DlModule&) = delete;
-  void* Symbol(const char* name) override { return name ? ::dlsym(handle_, name) : nullptr; }
-
- private:
-  void* handle_;
 };
 
 bool IsSafeAbsolutePath(const std::string& path) {
@@ -400,10 +389,9 @@ bool QtPlatform::OpenInBrowser(const std::string& address) {
 }
 
 std::unique_ptr<Module> QtPlatform::LoadModule(const std::string& absolutePath) {
+  // The same loader the plug-in tests run, so that what they prove holds for the program.
   if (!IsSafeAbsolutePath(absolutePath)) return nullptr;
-  void* handle = ::dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) return nullptr;
-  return std::make_unique<DlModule>(handle);
+  return OpenSharedLibrary(absolutePath);
 }
 
 }  // namespace jj::qt

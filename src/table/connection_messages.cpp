@@ -22,6 +22,7 @@ void OnDealArrived(Client& client, const msg::Deal& deal) {
   }
   for (int i = 0; i < 3; ++i) t.PreviousNames[i] = t.Players[i + 1].name;
   GameStarted(s, deal.gameNumber);
+  if (client.plugin.Loaded()) ClearProps(client);
   if (client.frmExit.form.visible()) client.frmExit.form.Unload();
   s.slots[slot::kReadyCountdown].Disarm();
   s.slots[slot::kPlayCountdown].Disarm();
@@ -55,7 +56,7 @@ void OnServerClose(Client& client, const msg::ServerClose& p) {
   if (client.table.ResultsPending && client.plugin.Loaded()) {
     client.plugin.shutDownAfterResults = true;
   } else {
-    client.plugin.ShutDown();
+    ExitPlugin(client, 0);
   }
   ShowNotice(client, p.text);
 }
@@ -68,7 +69,7 @@ void OnReconnectReply(Client& client, const msg::ReconnectReply& p) {
     client.plugin.RecState(3, true);
     return;
   }
-  client.plugin.ShutDown();
+  ExitPlugin(client, 0);
   client.platform.MessageBox("重连服务器失败，退出后请重新入座！", "警告");
   RestoreLobby(client.session);
   EndProgram();

@@ -12,6 +12,7 @@
 #include "session/lobby.h"
 #include "table/seats.h"
 #include "ui/pictures.h"
+#include "ui/props.h"
 #include "ui/web_panels.h"
 
 namespace jj {
@@ -88,7 +89,7 @@ void TellPlugin(Client& client, int r) {
   std::int32_t sex = info.sex;
   const std::int32_t hasCredit = info.credit != 0 ? 1 : 0;
   if (plugin.api().SetUserinfo(&nickname, &name, &seatMask, &seat, hasCredit, &sex, &tag, &portrait) == 0) {
-    plugin.ShutDown();
+    ExitPlugin(client, 0);
     plugin.notToBeUsed = true;
   }
   Control& tou = *client.MainForm.Tou[r];
@@ -237,8 +238,9 @@ void OnPlayerInfo(Client& client, const msg::PlayerInfo& p) {
 
   if (p.noPlugin != 0 || client.session.launch.pluginSwitch != 1) {
     client.plugin.notToBeUsed = true;
+  } else if (!client.plugin.Loaded() && !client.plugin.notToBeUsed) {
+    LoadPlugin(client);
   }
-  // Otherwise the plug-in is started here once props are supported.
   TellPlugin(client, r);
 
   Control& ready = *m.OK[r];

@@ -95,7 +95,7 @@ void EndSession(Client& client) {
   SetWealthLabelVisible(client, false);
   t.WealthMultiplier = 0;
   t.SeatWealthMultipliers.fill(0);
-  client.plugin.ShutDown();
+  ExitPlugin(client, 0);
   client.MainForm.Chat->SetTextValue("");
 }
 

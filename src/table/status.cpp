@@ -100,7 +100,7 @@ void RemoveOwnSeat(Client& client, const msg::TableStatus& p) {
   if (t.ResultsPending && client.plugin.Loaded()) {
     client.plugin.shutDownAfterResults = true;
   } else {
-    client.plugin.ShutDown();
+    ExitPlugin(client, 0);
   }
 }
 

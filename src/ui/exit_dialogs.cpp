@@ -4,6 +4,7 @@
 #include "session/lobby.h"
 #include "table/reset.h"
 #include "ui/dialogs.h"
+#include "ui/props.h"
 #include "ui/sound.h"
 
 namespace jj {
@@ -28,14 +29,14 @@ void ShowNotice(Client& client, std::string_view text) {
 void ShowNoticeOverTable(Client& client) { ShowOverTable(client.frmOtherExit.form, client.MainForm.form); }
 
 void frmOtherExit_imgOK_Click(Client& client) {
-  client.plugin.ShutDown();
+  ExitPlugin(client, 0);
   CloseTableSession(client);
   client.frmOtherExit.form.Unload();
   BackToLobby(client);
 }
 
 void frmOtherExit_imgCancel_Click(Client& client) {
-  client.plugin.ShutDown();
+  ExitPlugin(client, 0);
   client.table.StayAfterClose = true;
   client.frmOtherExit.form.Unload();
 }
@@ -68,7 +69,7 @@ void frmExit_pbCloseMe_Click(Client& client) {
 
 void MainForm_Unload(Client& client) {
   client.platform.windows().Unregister();
-  client.plugin.ShutDown();
+  ExitPlugin(client, 1);
   StopSoundForClose(client);
   EndProgram();
 }

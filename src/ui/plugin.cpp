@@ -1,5 +1,9 @@
 #include "ui/plugin.h"
 
+#include <algorithm>
+
+#include "ui/plugin_file.h"
+
 namespace jj {
 
 namespace {
@@ -12,14 +16,20 @@ bool Resolve(Module& module, const char* name, Fn& out) {
 
 }  // namespace
 
-bool PluginHost::Load(Platform& platform, const std::string& programFolder) {
-  state = PluginState::kNone;
+std::string PluginHost::Load(Platform& platform, const std::string& programFolder) {
+  Unload();
   module_.reset();
   attached_ = false;
   // Only the program's own folder, by absolute path: never the working folder or a search path.
-  if (programFolder.empty() || programFolder.front() != '/') return false;
-  auto module = platform.LoadModule(programFolder + "/" + kPluginRelativePath);
-  if (!module) return false;
+  if (std::string problem = PluginFileProblem(programFolder, kPluginRelativePath); !problem.empty()) return problem;
+  std::string folder = programFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  auto module = platform.LoadModule(folder + "/" + kPluginRelativePath);
+  if (!module) return "无法打开插件";
+  JjInterfaceVersion version = nullptr;
+  if (!Resolve(*module, "JjPluginInterfaceVersion", version) || version() != JJ_PLUGIN_INTERFACE_VERSION) {
+    return "插件接口版本不符";
+  }
   PluginApi api;
   bool complete = Resolve(*module, "Initdll", api.Initdll) && Resolve(*module, "GetBaoInfo", api.GetBaoInfo) &&
                   Resolve(*module, "CheckSendBuff", api.CheckSendBuff) &&
@@ -33,11 +43,11 @@ bool PluginHost::Load(Platform& platform, const std::string& programFolder) {
                   Resolve(*module, "setbankstate", api.setbankstate) &&
                   Resolve(*module, "rec_state", api.rec_state) &&
                   Resolve(*module, "UpdataMyProp", api.UpdataMyProp) && Resolve(*module, "InitExit", api.InitExit);
-  if (!complete) return false;
+  if (!complete) return "插件缺少接口";
   module_ = std::move(module);
   api_ = api;
   state = PluginState::kLoaded;
-  return true;
+  return {};
 }
 
 void PluginHost::Attach(const PluginApi& api) {
@@ -47,22 +57,27 @@ void PluginHost::Attach(const PluginApi& api) {
   state = PluginState::kLoaded;
 }
 
+void PluginHost::Unload() {
+  state = PluginState::kNone;
+  pictures.clear();
+}
+
 void PluginHost::RecState(int kind, bool on) {
   if (Loaded() && api_.rec_state) api_.rec_state(kind, on ? 1 : 0);
 }
 
-void PluginHost::ShutDown() {
+void PluginHost::ShutDown(int flag) {
   if (!Loaded()) return;
-  std::int16_t flag = 0;
-  if (api_.InitExit) api_.InitExit(&flag);
-  state = PluginState::kNone;
+  std::int16_t value = static_cast<std::int16_t>(flag);
+  if (api_.InitExit) api_.InitExit(&value);
+  Unload();
   shutDownAfterResults = false;
 }
 
 void PluginHost::RecMsg(const Packet& packet) {
   if (!Loaded() || !api_.Rec_MSG) return;
   std::uint8_t copy[JJ_PLUGIN_PACKET];
-  for (std::size_t i = 0; i < kPacketSize; ++i) copy[i] = packet.bytes()[i];
+  std::copy_n(packet.bytes().begin(), kPacketSize, copy);
   api_.Rec_MSG(copy);
 }
 
@@ -80,6 +95,43 @@ void PluginHost::UpdataMyProp(bool on) {
 
 void PluginHost::FixBuffPos() {
   if (Loaded() && api_.FixBuffPos) api_.FixBuffPos();
+}
+
+void PluginHost::SetKeyDown(int keyCode) {
+  if (Loaded() && api_.SetKeyDown) api_.SetKeyDown(keyCode);
+}
+
+void PluginHost::ShowMvVideo(int n) {
+  if (Loaded() && api_.ShowMvVideo) api_.ShowMvVideo(n, 0, 0);
+}
+
+void PluginHost::ShowGif(bool on) {
+  if (Loaded() && api_.ShowGif) api_.ShowGif(1, on ? 1 : 0);
+}
+
+void PluginHost::InitShowNext(bool on) {
+  if (Loaded() && api_.InitShowNext) api_.InitShowNext(on ? 1 : 0);
+}
+
+void PluginHost::InitShowEnd() {
+  if (Loaded() && api_.InitShowEnd) api_.InitShowEnd();
+}
+
+int PluginHost::AddPicture(const JjPluginPicture& picture) {
+  const int w = picture.width, h = picture.height;
+  if (w <= 0 || h <= 0 || w > JJ_PLUGIN_PICTURE_SIDE || h > JJ_PLUGIN_PICTURE_SIDE) return -1;
+  PluginPicture copy;
+  copy.width = w;
+  copy.height = h;
+  copy.pixels.assign(picture.pixels, picture.pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  pictures.push_back(std::move(copy));
+  return kPluginPictureBase + static_cast<int>(pictures.size()) - 1;
+}
+
+const PluginPicture* PluginHost::Picture(int number) const {
+  const long long i = static_cast<long long>(number) - kPluginPictureBase;
+  if (i < 0 || i >= static_cast<long long>(pictures.size())) return nullptr;
+  return &pictures[static_cast<std::size_t>(i)];
 }
 
 }  // namespace jj

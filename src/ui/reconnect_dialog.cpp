@@ -9,6 +9,7 @@
 #include "table/reset.h"
 #include "ui/exit_dialogs.h"
 #include "ui/layout.h"
+#include "ui/props.h"
 
 namespace jj {
 
@@ -25,7 +26,7 @@ void Unload(Client& client) {
 }
 
 void GiveUp(Client& client) {
-  client.plugin.ShutDown();
+  ExitPlugin(client, 0);
   client.MainForm.form.SetWindowState(WindowState::kMinimized);
   RestoreLobby(client.session);
   CloseTableSession(client);

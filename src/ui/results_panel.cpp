@@ -15,7 +15,9 @@
 #include "table/round_end.h"
 #include "table/seats.h"
 #include "ui/layout.h"
+#include "ui/boxes.h"
 #include "ui/pictures.h"
+#include "ui/props.h"
 #include "ui/results_forms.h"
 #include "ui/sound.h"
 
@@ -284,7 +286,7 @@ void ShowRoundResults(Client& client) {
   PlaySoundEffect(client, ownWon ? "pk/sys121.wav" : "pk/sys150.wav");
   SaveRoundBoard(client, round);
   if (client.plugin.shutDownAfterResults) {
-    if (client.plugin.Loaded()) client.plugin.ShutDown();
+    if (client.plugin.Loaded()) ExitPlugin(client, 0);
   } else {
     t.PluginResultsState = 2;
   }
@@ -302,17 +304,15 @@ bool ResultsStep(Client& client) {
     if (plugin.Loaded() && plugin.api().InitShowNext) plugin.api().InitShowNext(0);
   };
   if (t.ScoreInfoAnnounced) {
-    if (!plugin.api().GetScoreInfo) return true;
-    JjScoreInfo info{};
-    if (plugin.api().GetScoreInfo(&info) != 1) return true;
-    for (int s = 0; s < 4; ++s) {
-      info.propTexts[s].text[JJ_PLUGIN_TEXT - 1] = '\0';
-      t.PropResultTexts[s] = info.propTexts[s].text;
-      t.BoxPrizes[s] = std::isfinite(info.prizes[s]) ? info.prizes[s] : 0;
-    }
+    if (!FetchScoreInfo(client)) return true;
     t.ScoreInfoAnnounced = false;
     t.ResultsPending = false;
-    // Without the treasure-box round the results follow at once.
+    client.props.BoxPicked = false;
+    // The treasure-box round shows the results when it ends; without it they follow at once.
+    if (plugin.state == PluginState::kLoadedWithBoxes) {
+      StartBoxRound(client);
+      return true;
+    }
     ShowRoundResults(client);
     showNext();
     return true;
