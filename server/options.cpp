@@ -47,13 +47,17 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       o.game.goldBars = true;
       continue;
     }
+    if (name == "--props") {
+      o.game.props.on = true;
+      continue;
+    }
     static const std::set<std::string> kValued = {
         "--port",        "--bind",         "--account",      "--accounts",     "--cannot-start", "--refuse-code",
         "--spectator",
         "--auto-hide",   "--countdown",    "--ad",           "--idle-timeout", "--close-after",  "--transcript",
         "--seed",        "--bots",         "--bot-wait",     "--bot-delay",    "--bot-chat",    "--turn-seconds", "--bid-seconds",
         "--stake",       "--fee",          "--cap",          "--wealth",       "--table-charge", "--min-coins",
-        "--start-coins", "--seat-shuffle", "--ready-seconds"};
+        "--start-coins", "--seat-shuffle", "--ready-seconds", "--box-every"};
     if (!kValued.contains(name)) return fail("unknown option " + name + " (see --help)");
     const std::size_t needed = name == "--close-after" ? 2 : 1;
     if (args.size() - i - 1 < needed) return fail(name + " needs " + (needed == 2 ? "two values" : "a value"));
@@ -159,9 +163,14 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
     } else if (name == "--ready-seconds") {
       if (!integer(1, 86400)) return result;
       o.game.readySeconds = static_cast<int>(number);
+    } else if (name == "--box-every") {
+      if (!integer(0, 1000000)) return result;
+      o.game.props.boxEvery = static_cast<int>(number);
     }
     i += needed;
   }
+  // Only the plug-in shows a box round.
+  if (o.game.props.boxEvery > 0 && !o.game.props.on) return fail("--box-every needs --props");
   return result;
 }
 
@@ -199,6 +208,8 @@ std::string ServerUsage() {
          "  --start-coins N        coins of a new account (default 10000)\n"
          "  --seat-shuffle N       every N-th game the bots change seats, 0 never (default 0)\n"
          "  --ready-seconds S      after a game a human is made ready after S seconds (default 30)\n"
+         "  --props                the clients use their props plug-in: props at each deal, score information\n"
+         "  --box-every N          with --props, every N-th game ends with a treasure-box round, 0 never (default 0)\n"
          "stdin: \"close TEXT\" sends the closing message to everybody logged in; \"quit\" exits.\n";
 }
 

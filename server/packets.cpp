@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/codepage.h"
+#include "protocol/props.h"
 #include "table.h"
 #include "text.h"
 
@@ -109,7 +110,7 @@ Packet PlayerInfoPacket(const PlayerInfo& info, int ownSeat) {
   m.voiceNo = pr.voiceNo;
   m.seat = SeatMask(info.seat);
   m.wealth = clamp32(info.wealth);
-  m.noPlugin = 1;
+  m.noPlugin = info.plugin ? 0 : 1;
   return m.Encode();
 }
 
@@ -165,6 +166,13 @@ std::optional<PlayAction> ReadPlayAction(const Packet& packet) {
   PlayAction a;
   a.ids.assign(play.ids.begin(), play.ids.begin() + play.count);
   return a;
+}
+
+std::optional<PropUse> ReadPropUse(const Packet& packet) {
+  if (packet.command() != cmd::kPluginB || props::KindOf(packet) != props::kUse) return std::nullopt;
+  const int prop = packet.Get(props::kProp);
+  if (prop >= props::kPropKinds) return std::nullopt;
+  return PropUse{prop, packet.Get(props::kTarget)};
 }
 
 

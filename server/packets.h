@@ -25,6 +25,7 @@ struct PlayerInfo {
   int seat = 0;
   bool ready = false;
   std::int32_t wealth = 0;
+  bool plugin = false;  // byte 255: 0 lets the client use its props plug-in
 };
 
 // Builders. Seats are 0..3; they travel as masks.
@@ -55,5 +56,13 @@ struct PlayAction {
 };
 // Empty when byte 15 is neither a pass nor a play, or the count is 0 or above ten.
 std::optional<PlayAction> ReadPlayAction(const Packet& packet);
+
+// A props use (command 45, kind 2): the prop and the seat mask it is used on, 0 for the table.
+struct PropUse {
+  int prop = 0;
+  std::uint8_t target = 0;
+};
+// Empty unless the kind is a use of a known prop.
+std::optional<PropUse> ReadPropUse(const Packet& packet);
 
 }  // namespace jj::server

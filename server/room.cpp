@@ -27,6 +27,8 @@ const char* PlaceWord(int place) {
 
 std::string Signed(std::int64_t v) { return (v > 0 ? "+" : "") + std::to_string(v); }
 
+Packet HeldPacket(int seat, const PropCounts& counts) { return props::EncodeHeld({SeatMask(seat), counts}); }
+
 }  // namespace
 
 Room::Room(const RoomSettings& settings, Output& output) : settings_(settings), out_(output) {}
@@ -57,6 +59,7 @@ PlayerInfo Room::InfoOf(int seat) const {
   info.seat = seat;
   info.ready = o.ready;
   info.wealth = settings_.score.wealth;
+  info.plugin = settings_.props.on;
   return info;
 }
 
@@ -109,6 +112,10 @@ std::optional<Packet> Room::ForWatcher(const Packet& packet) const {
       return deal.Encode();
     }
     case cmd::kDeclarePrompt:
+    case cmd::kPluginA:
+    case cmd::kPluginB:
+    case cmd::kPluginScore:
+      // The prompts and the props are the player's alone.
       return std::nullopt;
     case cmd::kChat:
       // Lines said to everybody; private lines and the plug-ins' traffic stay between players.
@@ -337,6 +344,9 @@ void Room::SendSnapshot(int seat) {
   const auto& hand = g.hand(seat);
   out_.Send(seat, DealPacket(seat, hand, g.number()));
   out_.Send(seat, StartPacket(false, false, settings_.score.wealth));
+  if (const auto* held = props_.Held(At(seat).profile.account); held && settings_.props.on) {
+    out_.Send(seat, HeldPacket(seat, *held));
+  }
   for (const auto& a : g.declarations().history()) out_.Send(seat, DeclarationPacket(a, g.declarations().flags()));
   if (g.phase() == Phase::kDeclaring) {
     if (const auto p = g.declarations().prompt(); p && p->seat == seat)
@@ -379,6 +389,9 @@ void Room::OnPacket(int seat, const Packet& packet, Millis now) {
       break;
     case cmd::kChat:
       OnChat(seat, packet, now);
+      break;
+    case cmd::kPluginB:
+      OnPropUse(seat, packet);
       break;
     default:
       // Keep-alives and anything else change nothing.
@@ -480,6 +493,23 @@ void Room::OnChat(int seat, const Packet& packet, Millis now) {
   }
 }
 
+void Room::OnPropUse(int seat, const Packet& packet) {
+  if (!settings_.props.on) return;
+  const auto use = ReadPropUse(packet);
+  if (!use) return;
+  const std::uint8_t target = use->target;
+  const int to = target == 0 ? -1 : SeatOfMask(target);
+  if (target != 0 && (target > 0x0F || to < 0 || !seats_[Index(to)].present)) return;
+  const char* name = props::kPropNames[use->prop];
+  const auto left = props_.Use(At(seat).profile.account, use->prop);
+  if (!left) {
+    out_.Report("server: " + Name(seat) + " prop refused: no " + name);
+    return;
+  }
+  out_.Report("server: " + Name(seat) + " uses " + name + (to < 0 ? "" : " on " + Name(to)));
+  Broadcast(props::EncodeUsed({SeatMask(seat), static_cast<std::uint8_t>(use->prop), target, *left}));
+}
+
 // ---- the game ----
 
 void Room::MaybeStart(Millis now) {
@@ -530,6 +560,7 @@ void Room::StartGame(Millis now) {
       SendTo(s, DealPacket(s, dealt, number));
     }
     SendTo(s, StartPacket(shuffleNext, false, settings_.score.wealth));
+    if (settings_.props.on && !At(s).profile.bot) SendTo(s, HeldPacket(s, props_.Deal(At(s).profile.account)));
   }
   out_.Report("server: game " + std::to_string(number) + " dealt");
   // A client starts its first clock only once it has laid its cards out.
@@ -678,6 +709,36 @@ void Room::FinishGame(Millis now) {
     }
     summary += " " + Name(s) + " " + Signed(r.delta);
   }
+
+  // What each player pays the table for the game, known before the records: a box round's prizes
+  // come out of it, so the coins the players hold together never grow.
+  std::array<std::int64_t, 4> charges{};
+  std::string boxLine;
+  for (int s = 0; s < 4; ++s) {
+    charges[Index(s)] = std::clamp<std::int64_t>(StatsOf(s).coins, 0, std::max<std::int64_t>(settings_.tableCharge, 0));
+  }
+  if (settings_.props.on) {
+    std::array<std::uint8_t, 4> signs{};
+    for (int s = 0; s < 4; ++s) signs[Index(s)] = results[Index(s)].sign;
+    std::int64_t pot = 0;
+    for (const auto c : charges) pot += c;
+    Rng rng(MixSeed(settings_.seed, g.number(), 77));
+    lastScore_ = BoxRound(IsBoxGame(settings_.props, g.number()), signs, pot, rng);
+    // The client's results step asks its plug-in for this once the fourth record is in.
+    Broadcast(props::EncodeScore(lastScore_));
+    if (lastScore_.boxRound) {
+      std::string prizes;
+      for (int s = 0; s < 4; ++s) {
+        const std::uint32_t prize = lastScore_.prizes[Index(s)];
+        // The client books a prize with the winner's result, before the charge.
+        StatsOf(s).coins += prize;
+        if (!lastScore_.takesPart[Index(s)]) continue;
+        prizes += (prizes.empty() ? " " : ", ") + Name(s) + " +" + std::to_string(prize);
+      }
+      boxLine = "server: game " + std::to_string(g.number()) + " box round:" + (prizes.empty() ? " no winner" : prizes);
+    }
+  }
+
   for (int s = 0; s < 4; ++s) {
     const auto i = Index(s);
     const SeatResult& r = results[i];
@@ -698,12 +759,13 @@ void Room::FinishGame(Millis now) {
     Broadcast(RoundEndPacket(s, g.hand(s), rec));
   }
   out_.Report(summary);
+  if (!boxLine.empty()) out_.Report(boxLine);
 
   // The table's charge for the game, reported apart from the results the panel books itself.
   if (settings_.tableCharge > 0) {
     for (int s = 0; s < 4; ++s) {
       PlayerStats& st = StatsOf(s);
-      const std::int64_t charge = std::min(settings_.tableCharge, std::max<std::int64_t>(st.coins, 0));
+      const std::int64_t charge = charges[Index(s)];
       if (charge == 0) continue;
       st.coins -= charge;
       SendTo(s, OwnCoinsPacket(-charge));

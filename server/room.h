@@ -17,6 +17,7 @@
 #include "game.h"
 #include "packets.h"
 #include "profile.h"
+#include "props.h"
 #include "scoring.h"
 #include "protocol/packet.h"
 
@@ -41,6 +42,7 @@ struct RoomSettings {
   int readySeconds = 30;     // after a game, a human not ready this long is made ready
   int botWaitSeconds = -1;   // with a human waiting this long, bots fill the table; -1: never
   int bots = 0;              // seats kept filled with bots
+  PropRules props;           // the props plug-in's messages and the box rounds
 };
 
 class Room {
@@ -114,6 +116,9 @@ class Room {
   const PlayerStats* stats(const std::string& account) const;
   int gamesPlayed() const { return gamesPlayed_; }
   const RoomSettings& settings() const { return settings_; }
+  const PropBook& propBook() const { return props_; }
+  // The score information (command 46) of the last game that ended.
+  const props::Score& lastScore() const { return lastScore_; }
 
  private:
   struct Occupant {
@@ -166,6 +171,7 @@ class Room {
   void OnPlay(int seat, const Packet& packet, Millis now);
   void OnSeatAction(int seat, const Packet& packet, Millis now);
   void OnChat(int seat, const Packet& packet, Millis now);
+  void OnPropUse(int seat, const Packet& packet);
   void MakeReady(int seat, Millis now);
   void Leave(int seat, Millis now);
 
@@ -185,6 +191,8 @@ class Room {
   std::optional<Millis> actionDeadline_;
   Millis dealtUntil_ = 0;
   std::optional<Millis> botWaitDeadline_;
+  PropBook props_;
+  props::Score lastScore_;
 };
 
 }  // namespace jj::server
