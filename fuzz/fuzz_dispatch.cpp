@@ -1,24 +1,28 @@
-// Packet sequences from a hostile server into a logged-in client on the deterministic backend.
+// Packet sequences from a hostile server into a logged-in client on the deterministic backend. The
+// input is whole packets, kept whole by the mutator, so that each reaches its handler with
+// mutated fields; fuzz_stream cuts the same kind of input at arbitrary places.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "client.h"
+#include "fuzz_client.h"
+#include "packet_sequence.h"
 #include "startup.h"
 #include "sim/sim_platform.h"
 
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+  return jj::fuzz::MutatePacketSequence(data, size, maxSize, seed);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  jj::sim::SimPlatform sim;
-  sim.windowLink.windows.insert(jj::kDefaultLobbyTitle);
-  jj::Client client(sim);
-  sim.Invoke([&] { jj::MainForm_Load(client, "alice$pw$127.0.0.1$9000$Room$0$$0$$$0$$$0$0$"); });
+  jj::fuzz::FuzzClient fuzzed;
+  auto& sim = fuzzed.sim;
   sim.RunFor(300);
-  // Delivered in reads of odd sizes, so packets straddle arrivals.
-  for (std::size_t at = 0; at < size && !sim.ended();) {
-    std::size_t chunk = std::min<std::size_t>(size - at, 1 + data[at] % 300);
-    sim.peer.SendBytes(std::vector<std::uint8_t>(data + at, data + at + chunk));
+  for (std::size_t at = 0; at + jj::kPacketSize <= size && !sim.ended(); at += jj::kPacketSize) {
+    sim.peer.Send(jj::Packet::FromBytes(std::span(data + at, jj::kPacketSize)));
     sim.RunFor(60);
-    at += chunk;
   }
   sim.RunFor(30000);
   sim.peer.TakePackets();

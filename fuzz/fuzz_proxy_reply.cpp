@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client.h"
+#include "fuzz_client.h"
 #include "startup.h"
 #include "sim/sim_platform.h"
 
@@ -17,10 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       "alice$pw$game.example$9000$Room$5$127.0.0.1$1080$$$0$$$0$0$",
   };
   const std::uint8_t mode = data[0];
-  jj::sim::SimPlatform sim;
-  sim.windowLink.windows.insert(jj::kDefaultLobbyTitle);
-  jj::Client client(sim);
-  sim.Invoke([&] { jj::MainForm_Load(client, kLines[mode & 1]); });
+  jj::fuzz::FuzzClient fuzzed(kLines[mode & 1]);
+  auto& sim = fuzzed.sim;
   sim.RunFor(100);
   // Each chunk is a length byte and that many bytes, so that a reply can arrive whole or in parts.
   for (std::size_t at = 1; at < size && !sim.ended();) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "client.h"
+#include "fuzz_client.h"
 #include "startup.h"
 #include "protocol/messages.h"
 #include "sim/sim_platform.h"
@@ -14,10 +15,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr std::size_t kTableBytes = 8;
   if (size < kTableBytes) return 0;
-  jj::sim::SimPlatform sim;
-  sim.windowLink.windows.insert(jj::kDefaultLobbyTitle);
-  jj::Client client(sim);
-  sim.Invoke([&] { jj::MainForm_Load(client, "alice$pw$127.0.0.1$9000$Room$0$$0$$$0$$$0$0$"); });
+  jj::fuzz::FuzzClient fuzzed;
+  auto& sim = fuzzed.sim;
+  auto& client = fuzzed.client;
   sim.RunFor(300);
   jj::msg::LoginReply reply;
   reply.result = jj::wire::login_reply::kAccepted;

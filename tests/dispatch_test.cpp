@@ -114,7 +114,7 @@ TEST_F(DispatchTest, RefusedLoginsTellTheLobbyAndEnd) {
     table.Launch();
     table.LogIn(false);
     s.windowLink.Clear();
-    s.Invoke([&] { DispatchPacket(cl.session, LoginReply(c.result)); });
+    s.Invoke([&, &cl = cl] { DispatchPacket(cl.session, LoginReply(c.result)); });
     EXPECT_TRUE(s.ended()) << int(c.result);
     EXPECT_EQ(s.windowLink.Posted(), std::vector<std::uint32_t>{22}) << int(c.result);
     EXPECT_EQ(s.windowLink.Restores(), 1);

@@ -228,9 +228,9 @@ TEST(FormsTest, ToolbarButtonsOpenTheirWindows) {
   };
   table.Launch();
   for (const auto& [button, window] : cases) {
-    table.sim.Invoke([&] { c.MainForm.AnNiu[button]->onClick(); });
+    table.sim.Invoke([&, button = button] { c.MainForm.AnNiu[button]->onClick(); });
     EXPECT_TRUE(window->visible()) << window->name();
-    table.sim.Invoke([&] { c.MainForm.AnNiu[button]->onClick(); });
+    table.sim.Invoke([&, button = button] { c.MainForm.AnNiu[button]->onClick(); });
     EXPECT_FALSE(window->visible()) << window->name();
   }
 }

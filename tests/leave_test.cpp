@@ -45,7 +45,7 @@ TEST_F(LeaveTest, TheWarningShowsOnlyDuringAGameAndNeverToASpectator) {
     auto& [s, cl] = table;
     table.Launch(c.line);
     cl.table.GameRunning = c.game;
-    s.Invoke([&] { cl.MainForm.AnNiu[toolbar::kLeave]->onClick(); });
+    s.Invoke([&cl = cl] { cl.MainForm.AnNiu[toolbar::kLeave]->onClick(); });
     EXPECT_EQ(cl.frmExit.Label2->visible(), c.warning) << c.line << " " << c.game;
   }
 }

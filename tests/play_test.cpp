@@ -457,7 +457,7 @@ TEST_F(DeclareTest, APromptShowsItsButtonsAndSendsTheChosenBit) {
     s.peer.Send(p);
     s.RunFor(100);
     EXPECT_TRUE(cl.MainForm.Time_Img->visible()) << "the bidding clock runs";
-    s.Invoke([&] { cl.MainForm.btnJiaofen[c.press]->onClick(); });
+    s.Invoke([&, &cl = cl] { cl.MainForm.btnJiaofen[c.press]->onClick(); });
     s.RunFor(100);
     auto out = s.peer.TakePackets();
     ASSERT_EQ(out.size(), 1u);

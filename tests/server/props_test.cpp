@@ -11,6 +11,7 @@
 #include "../golden_layout.h"
 #include "options.h"
 #include "room.h"
+#include "room_fixture.h"
 #include "table.h"
 
 namespace jj::server {
@@ -25,30 +26,10 @@ inline constexpr std::size_t kBoxRound = 17;
 inline constexpr std::size_t kTarget = 18;
 inline constexpr std::size_t kCounts = 20;     // 16-bit big-endian per prop
 inline constexpr std::size_t kPrizes = 20;     // 32-bit big-endian per seat index
-inline constexpr std::size_t kTakesPart = 36;  // a byte per seat index
 inline constexpr std::uint16_t kHeld = 1, kUse = 2, kUsed = 3, kScore = 4;
 }  // namespace layout
 
 constexpr std::uint8_t kHeldCmd = 44, kUseCmd = 45, kScoreCmd = 46, kRecordCmd = 9, kChargeCmd = 92;
-
-class Recorder : public Room::Output {
- public:
-  void Send(int seat, const Packet& packet) override { sent[static_cast<std::size_t>(seat)].push_back(packet); }
-  void Report(const std::string& line) override { lines.push_back(line); }
-  void Dismiss(int) override {}
-  void SendToWatcher(std::uint64_t, const Packet& packet) override { watched.push_back(packet); }
-
-  std::array<std::vector<Packet>, 4> sent;
-  std::vector<std::string> lines;
-  std::vector<Packet> watched;
-};
-
-std::vector<Packet> OfCommand(const std::vector<Packet>& packets, std::uint8_t command) {
-  std::vector<Packet> out;
-  std::copy_if(packets.begin(), packets.end(), std::back_inserter(out),
-               [&](const Packet& p) { return p.command() == command; });
-  return out;
-}
 
 RoomSettings WithProps(bool on, int boxEvery = 0) {
   RoomSettings s;
@@ -59,29 +40,13 @@ RoomSettings WithProps(bool on, int boxEvery = 0) {
   return s;
 }
 
-struct Fixture {
-  explicit Fixture(const RoomSettings& settings) : room(settings, out) {}
-
-  bool RunUntil(const std::function<bool()>& done, int limit = 1000000) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      const auto next = room.NextDeadline();
-      if (!next) return done();
-      now = std::max(now, *next);
-      room.Tick(now);
-    }
-    return done();
-  }
+struct Fixture : RoomClock {
+  explicit Fixture(const RoomSettings& settings) : RoomClock(settings) {}
   // The humans in the first seats, bots in the others; the first game is dealt.
   void Seat(const std::vector<std::string>& humans) {
     for (const auto& h : humans) room.Join(h, now);
     room.AddBots(4 - static_cast<int>(humans.size()), now);
   }
-  void Send(int seat, const Packet& p) { room.OnPacket(seat, p, now); }
-
-  Recorder out;
-  Room room;
-  Millis now = 0;
 };
 
 Packet Use(int prop, std::uint8_t target, std::uint16_t kind = layout::kUse) {
@@ -243,10 +208,11 @@ TEST(ServerProps, WatchersSeeNoPropsAndAFreshLoginGetsItsOwn) {
   f.Seat({"alice"});
   f.Send(0, Use(0, 0));
   ASSERT_TRUE(f.RunUntil([&] { return f.room.gamesPlayed() == 1 && f.room.gameRunning(); }));
-  for (const auto& p : f.out.watched) {
+  const std::vector<Packet>& watched = f.out.watched[9];
+  for (const auto& p : watched) {
     EXPECT_TRUE(p.command() != kHeldCmd && p.command() != kUseCmd && p.command() != kScoreCmd) << int(p.command());
   }
-  EXPECT_FALSE(OfCommand(f.out.watched, kRecordCmd).empty());
+  EXPECT_FALSE(OfCommand(watched, kRecordCmd).empty());
 
   f.out.sent[0].clear();
   ASSERT_EQ(f.room.Join("alice", f.now), 0);

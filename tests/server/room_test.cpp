@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "packets.h"
+#include "room_fixture.h"
 #include "platform/codepage.h"
 #include "protocol/wire.h"
 #include "table.h"
@@ -19,34 +20,6 @@ namespace jj::server {
 namespace {
 
 using namespace std::string_literals;
-
-class Recorder : public Room::Output {
- public:
-  void Send(int seat, const Packet& packet) override { sent[static_cast<std::size_t>(seat)].push_back(packet); }
-  void Report(const std::string& line) override { lines.push_back(line); }
-  void Dismiss(int seat) override { dismissed.push_back(seat); }
-  void SendToWatcher(std::uint64_t watcher, const Packet& packet) override { watched[watcher].push_back(packet); }
-
-  std::size_t Total() const {
-    std::size_t n = 0;
-    for (const auto& s : sent) n += s.size();
-    return n;
-  }
-  bool Logged(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-
-  std::array<std::vector<Packet>, 4> sent;
-  std::vector<std::string> lines;
-  std::vector<int> dismissed;
-  std::map<std::uint64_t, std::vector<Packet>> watched;
-};
-
-std::vector<Packet> OfCommand(const std::vector<Packet>& packets, std::uint8_t command, std::size_t from = 0) {
-  std::vector<Packet> out;
-  for (std::size_t i = from; i < packets.size(); ++i) {
-    if (packets[i].command() == command) out.push_back(packets[i]);
-  }
-  return out;
-}
 
 RoomSettings Fast() {
   RoomSettings s;
@@ -57,20 +30,8 @@ RoomSettings Fast() {
 }
 
 // A room whose clock the test moves.
-struct Fixture {
-  explicit Fixture(RoomSettings settings = Fast()) : room(settings, out) {}
-
-  // Runs the clocks until done() holds; false when nothing is left to run.
-  bool RunUntil(const std::function<bool()>& done, int limit = 100000) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      const auto next = room.NextDeadline();
-      if (!next) return done();
-      now = std::max(now, *next);
-      room.Tick(now);
-    }
-    return done();
-  }
+struct Fixture : RoomClock {
+  explicit Fixture(RoomSettings settings = Fast()) : RoomClock(settings) {}
 
   // Answers every prompt of the seat with a pass and plays the lowest legal play, as a simple
   // client would, until the game is over.
@@ -100,8 +61,6 @@ struct Fixture {
     }
   }
 
-  void Send(int seat, const Packet& p) { room.OnPacket(seat, p, now); }
-
   static Packet Declare(int seat, std::uint16_t bit) {
     Packet p(cmd::kDeclare);
     p.Put(golden::kSeat, SeatMask(seat));
@@ -130,9 +89,6 @@ struct Fixture {
     return p;
   }
 
-  Recorder out;
-  Room room;
-  Millis now = 0;
 };
 
 TEST(ServerRoom, BotsPlayAWholeGameThatEveryPacketDescribes) {
