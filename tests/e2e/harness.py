@@ -48,12 +48,12 @@ Packet = collections.namedtuple("Packet", "ms connection data")
 class Run:
     """One test run: its work folder, the processes it started, the logs it shows when it fails."""
 
-    def __init__(self, name):
-        if len(sys.argv) < 2:
+    def __init__(self, name, build=None):
+        if build is None and len(sys.argv) < 2:
             sys.exit("usage: %s BUILD_FOLDER [PICTURE_FOLDER]" % sys.argv[0])
         self.name = name
-        self.bin = os.path.join(os.path.abspath(sys.argv[1]), "bin")
-        self.pictures = sys.argv[2] if len(sys.argv) > 2 else None
+        self.bin = os.path.join(os.path.abspath(build or sys.argv[1]), "bin")
+        self.pictures = sys.argv[2] if build is None and len(sys.argv) > 2 else None
         self.work = tempfile.mkdtemp(prefix="jinjiu-e2e-%s-" % name)  # mode 0700
         self.procs = []  # (name, Popen), in start order
         self.clients = []  # pids of clients the lobbies launched
