@@ -71,6 +71,7 @@ class TableEvents final : public SessionEvents {
     if (client_.table.ResultsPending && !ResultsStep(client_)) return;
     BoxChoosingStep(client_);
   }
+  bool TableQuiet() const override { return !client_.table.ResultsPending && !client_.props.BoxChoosing; }
   bool GameRunning() const override { return client_.table.GameRunning; }
   bool BidClockRunning() const override { return client_.cards.bidClockRunning; }
   std::uint8_t OwnSeatMask() const override { return client_.table.Players[0].seatMask; }

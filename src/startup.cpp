@@ -1,10 +1,12 @@
 #include "startup.h"
 
+#include <exception>
+#include <string>
+
 #include "client.h"
 #include "session/launch.h"
 #include "session/lobby.h"
 #include "session/startup.h"
-#include "startup.h"
 #include "table/round_end.h"
 #include "ui/layout.h"
 #include "ui/pictures.h"
@@ -67,16 +69,28 @@ void MainForm_Load(Client& client, std::string_view commandLine) {
   while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.remove_suffix(1);
   if (trimmed.empty()) {
     platform.MessageBox("本游戏需从游戏大厅中启动！", "警告");
-    EndProgram();
+    platform.ReportError("no command line: the table is started by the lobby");
+    EndProgram(kBadCommandLine);
   }
 
+  // A line the table cannot use ends it without a dialog, the lobby restored; the reason still
+  // reaches whoever started it, and the exit status says it failed even with no lobby to restore.
+  const auto refuse = [&](std::string_view reason) {
+    platform.ReportError(std::string("bad command line") + (reason.empty() ? "" : ": ") + std::string(reason));
+    try {
+      RestoreLobby(s);
+    } catch (const ProgramEnd&) {
+    }
+    EndProgram(kBadCommandLine);
+  };
   try {
     Connect(client, ReadCommandLine(commandLine));
   } catch (const ProgramEnd&) {
     throw;
+  } catch (const std::exception& e) {
+    refuse(e.what());
   } catch (...) {
-    RestoreLobby(s);
-    EndProgram();
+    refuse({});
   }
 
   RestoreLobby(s);

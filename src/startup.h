@@ -7,6 +7,9 @@ namespace jj {
 
 class Client;
 
+// The exit status when the command line cannot start a table, as for a usage error.
+inline constexpr int kBadCommandLine = 2;
+
 // The table window's load: runs once with the program's command-line text.
 void MainForm_Load(Client& client, std::string_view commandLine);
 

@@ -3,6 +3,7 @@
 
 #include "client_fixture.h"
 #include "session/launch.h"
+#include "startup.h"
 
 namespace jj::test {
 namespace {
@@ -171,6 +172,8 @@ TEST_F(StartUpTest, EmptyLineShowsTheLobbyNoticeAndEnds) {
   ASSERT_EQ(sim.messageBoxes.size(), 1u);
   EXPECT_EQ(sim.messageBoxes[0].title, "警告");
   EXPECT_EQ(sim.messageBoxes[0].text, "本游戏需从游戏大厅中启动！");
+  EXPECT_EQ(sim.exitCode(), kBadCommandLine);
+  EXPECT_EQ(sim.errorReports.size(), 1u);
 }
 
 TEST_F(StartUpTest, SecondInstanceIsRefused) {
@@ -183,16 +186,34 @@ TEST_F(StartUpTest, SecondInstanceIsRefused) {
   EXPECT_FALSE(sim.peer.connectRequested());
 }
 
-TEST_F(StartUpTest, BadFieldsRestoreTheLobbyAndEndWithoutAMessage) {
-  for (const char* line : {"a$b$h$port$r$0$$0$$$0$$$0$0$", "锦$b$h$1$r$0$$0$$$0$$$0$0$", "a$b$h$1$r$0$"}) {
+// No dialog, as the lobby expects, but the reason on the error channel and a failing exit status.
+TEST_F(StartUpTest, BadFieldsRestoreTheLobbyAndEndWithoutADialogButWithTheReason) {
+  const struct {
+    const char* line;
+    const char* reason;
+  } cases[] = {
+      {"a$b$h$port$r$0$$0$$$0$$$0$0$", "bad command line: field 4 is not a 16-bit integer"},
+      {"a$b$h$70000$r$0$$0$$$0$$$0$0$", "bad command line: field 4 is not a 16-bit integer"},
+      {"锦$b$h$1$r$0$$0$$$0$$$0$0$", "bad command line: account name holds a character that does not fit one byte"},
+      {"a$b$h$1$r$0$", "bad command line: fewer than fifteen fields"},
+      {"abcdefghijklmnopqrstuvwxyz12$b$h$1$r$0$$0$$$0$$$0$0$",
+       "bad command line: account name longer than 16 characters"},
+  };
+  for (const auto& c : cases) {
     Table table;
-    auto& [s, c] = table;
-    table.Launch(line);
-    EXPECT_TRUE(s.ended()) << line;
-    EXPECT_TRUE(s.messageBoxes.empty()) << line;
-    EXPECT_EQ(s.windowLink.Restores(), 1) << line;
-    EXPECT_FALSE(s.peer.connectRequested()) << line;
+    auto& [s, client] = table;
+    table.Launch(c.line);
+    EXPECT_TRUE(s.ended()) << c.line;
+    EXPECT_EQ(s.exitCode(), kBadCommandLine) << c.line;
+    EXPECT_TRUE(s.messageBoxes.empty()) << c.line;
+    EXPECT_EQ(s.errorReports, std::vector<std::string>{c.reason}) << c.line;
+    EXPECT_EQ(s.windowLink.Restores(), 1) << c.line;
+    EXPECT_FALSE(s.peer.connectRequested()) << c.line;
   }
+  Table alone;  // started by hand, with no lobby to give the screen back to
+  alone.sim.windowLink.windows.clear();
+  alone.Launch("a$b$h$1$r$0$");
+  EXPECT_EQ(alone.sim.exitCode(), kBadCommandLine);
 }
 
 TEST_F(StartUpTest, SpectatorModeKeepsTheNumberAndResetsTheGameCounter) {

@@ -35,6 +35,7 @@ class Recorder : public SessionEvents {
   void ProxyTunnelOpened() override { log.push_back("tunnel"); }
   void RunTask(PumpTask task) override { tasks.push_back(task); }
   void AfterTasks() override { ++ticks; }
+  bool TableQuiet() const override { return true; }
   bool GameRunning() const override { return gameRunning; }
   bool BidClockRunning() const override { return false; }
   std::uint8_t OwnSeatMask() const override { return 4; }

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace jj {
@@ -174,6 +175,10 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
+  // The core's own step after every event the backend ran in it (a timer, the socket, input, a
+  // window message, a page or a sound): it lets the pump rest while nothing happens.
+  void SetEventObserver(std::function<void()> observer) { eventObserver_ = std::move(observer); }
+
   // The backend (re)schedules the timer after its state changed, or forgets it.
   virtual void TimerChanged(Timer& timer) = 0;
   virtual void TimerGone(Timer& timer) = 0;
@@ -189,6 +194,8 @@ class Platform {
 
   // A message box with one OK button. The real one waits for the user.
   virtual void MessageBox(std::string_view text, std::string_view title) = 0;
+  // Tells whoever started the program, a person or a launcher, why it cannot go on.
+  virtual void ReportError(std::string_view reason) = 0;
 
   virtual ScreenSize Screen() = 0;
   // True when no other instance of the program holds the lock; the lock lasts for the process.
@@ -204,6 +211,15 @@ class Platform {
   virtual std::unique_ptr<Module> LoadModule(const std::string& absolutePath) = 0;
   // Hands a web address to the desktop's browser; false when nothing could take it.
   virtual bool OpenInBrowser(const std::string& address) = 0;
+
+ protected:
+  // Every backend calls it after each handler it ran, unless the program ended in it.
+  void EventRan() {
+    if (eventObserver_) eventObserver_();
+  }
+
+ private:
+  std::function<void()> eventObserver_;
 };
 
 }  // namespace jj

@@ -252,7 +252,9 @@ void QtPlatform::Dispatch(const std::function<void()>& callback) {
     End(end.exitCode);
   } catch (...) {
   }
-  if (!ended_) AfterEvent();
+  if (ended_) return;
+  EventRan();
+  AfterEvent();
 }
 
 void QtPlatform::End(int code) {
@@ -338,6 +340,13 @@ void QtPlatform::MessageBox(std::string_view text, std::string_view title) {
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.exec();
   if (ended_) throw ProgramEnd{exitCode_};
+}
+
+void QtPlatform::ReportError(std::string_view reason) {
+  std::string line = "client: ";
+  line.append(reason).append("\n");
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
 }
 
 ScreenSize QtPlatform::Screen() {

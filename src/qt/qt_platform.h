@@ -45,6 +45,7 @@ class QtPlatform : public Platform {
   WebPanels& web() override { return web_; }
   QtWebPanels& webPanels() { return web_; }
   void MessageBox(std::string_view text, std::string_view title) override;
+  void ReportError(std::string_view reason) override;
   ScreenSize Screen() override;
   bool AcquireSingleInstance(std::string_view name) override;
   double Random() override;

@@ -90,18 +90,48 @@ void Tick(Session& s) {
   events.AfterTasks();
 }
 
+// True when the coming ticks would only count: no slot with work armed, nothing to send or to
+// dispatch, no handshake, game, clock or table step under way. Whatever changes that is an event.
+bool PumpCanRest(const Session& s) {
+  for (int i : {slot::kSend, slot::kLogin, slot::kChatBlink, slot::kPlayCountdown, slot::kReadyCountdown,
+                slot::kSpeechExpiry}) {
+    if (s.slots[i].armed) return false;
+  }
+  return s.proxyStep == proxy_step::kIdle && s.SendRing.Buffered() == 0 && s.sendOverflow.empty() &&
+         s.ReceiveRing.Buffered() < kPacketSize && !s.events.GameRunning() && !s.events.BidClockRunning() &&
+         s.events.TableQuiet();
+}
+
 }  // namespace
 
 void TimerBong_Timer(Session& s) {
   s.TimerBong.Stop();
-  try {
-    Tick(s);
-  } catch (const ProgramEnd&) {
-    throw;
-  } catch (...) {
-    // A failing task must not stop the pump for good.
+  // A resting pump catches up on the ticks it skipped, as long as they stay idle.
+  const int ticks = s.PumpResting ? kPumpRestMs / kPumpIntervalMs : 1;
+  for (int i = 0; i < ticks; ++i) {
+    try {
+      Tick(s);
+    } catch (const ProgramEnd&) {
+      throw;
+    } catch (...) {
+      // A failing task must not stop the pump for good.
+    }
+    if (!PumpCanRest(s)) break;
   }
+  s.PumpResting = PumpCanRest(s);
+  s.TimerBong.SetInterval(s.PumpResting ? kPumpRestMs : kPumpIntervalMs);
+  s.PumpJustTicked = true;
   s.TimerBong.Start();
+}
+
+void PumpAfterEvent(Session& s) {
+  if (s.PumpJustTicked) {
+    s.PumpJustTicked = false;
+    return;
+  }
+  if (!s.PumpResting) return;
+  s.PumpResting = false;
+  s.TimerBong.SetInterval(kPumpIntervalMs);  // a running pump starts a full tick from now
 }
 
 void DisarmAllSlots(Session& s) {

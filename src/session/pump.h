@@ -6,6 +6,9 @@ namespace jj {
 struct Session;
 
 void TimerBong_Timer(Session& session);
+// After every event but the pump's own: the event may have given the pump work, so a resting pump
+// goes back to its 50 ms ticks.
+void PumpAfterEvent(Session& session);
 // Disarms slots 0, 1, 2, 3, 5, 6, 7 and 9 and zeroes the connection watch's counter.
 void DisarmAllSlots(Session& session);
 

@@ -14,9 +14,11 @@ Session::Session(Platform& p, SessionEvents& e)
       Winsock1(p.CreateSocket()) {
   Winsock1->onDataArrival = [this](std::size_t) { Winsock1_DataArrival(*this); };
   Winsock1->onClose = [this] { Winsock1_Close(*this); };
+  platform.SetEventObserver([this] { PumpAfterEvent(*this); });
 }
 
 Session::~Session() {
+  platform.SetEventObserver({});
   if (Winsock1) {
     Winsock1->onDataArrival = nullptr;
     Winsock1->onClose = nullptr;

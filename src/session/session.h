@@ -98,6 +98,8 @@ class SessionEvents {
   virtual void RunTask(PumpTask task) = 0;
   // The pump's last steps, after every slot: the plug-in's requests, the results, the boxes.
   virtual void AfterTasks() = 0;
+  // Nothing of the table's runs from the pump's ticks now: no results or boxes to step.
+  virtual bool TableQuiet() const = 0;
   // What the transport asks of the table.
   virtual bool GameRunning() const = 0;
   virtual bool BidClockRunning() const = 0;
@@ -114,6 +116,8 @@ inline constexpr int kChatBlink = 8;
 inline constexpr int kConnectionWatch = 2;
 inline constexpr int kSecond = 1000 / kPumpIntervalMs;  // the clocks, the countdowns, the bubbles
 }  // namespace period
+// A resting pump's interval; each time it fires it runs the ticks it skipped.
+inline constexpr int kPumpRestMs = 1000;
 inline constexpr int kKeepAliveIntervalMs = 5000;
 // Receive-task runs without a packet during a game before the connection counts as lost.
 inline constexpr int kSilentReceives = 5000;
@@ -169,6 +173,9 @@ struct Session {
 
   std::array<TaskSlot, slot::kCount> slots{};
   int bidTicks = 0;
+  // While nothing is due the pump ticks in bursts a second apart; any event ends the rest.
+  bool PumpResting = false;
+  bool PumpJustTicked = false;
 
   std::string LobbyTitle;
   // The chat line waiting to be encoded by SendPacket.

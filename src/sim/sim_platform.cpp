@@ -288,6 +288,7 @@ void SimPlatform::ScheduleTimer(Timer* timer, std::uint64_t generation) {
     auto it = timerGenerations_.find(timer);
     if (it == timerGenerations_.end() || it->second != generation) return;
     ScheduleTimer(timer, generation);
+    ++timerFires[timer->name()];
     Invoke([timer] { timer->Fire(); });
   });
 }
@@ -301,13 +302,20 @@ void SimPlatform::Invoke(const std::function<void()>& handler) {
   } catch (const ProgramEnd& end) {
     ended_ = true;
     exitCode_ = end.exitCode;
+    return;
   } catch (...) {
   }
+  if (!ended_) EventRan();
 }
 
 void SimPlatform::RunUntil(std::int64_t target) { clock_->RunUntil(target, &ended_); }
 
-void SimPlatform::RunFor(std::int64_t ms) { RunUntil(now() + ms); }
+void SimPlatform::RunFor(std::int64_t ms) {
+  // What the test did to the client since it last ran the clock stands for one event, as it would
+  // have come through one in the real program.
+  if (!ended_) EventRan();
+  RunUntil(now() + ms);
+}
 
 void SimPlatform::Wait(int ms) {
   RunUntil(now() + std::max(ms, 0));

@@ -220,6 +220,7 @@ class SimPlatform : public Platform {
   SoundDevice& sound() override { return soundDevice; }
   WebPanels& web() override { return webPanels; }
   void MessageBox(std::string_view text, std::string_view title) override;
+  void ReportError(std::string_view reason) override { errorReports.emplace_back(reason); }
   ScreenSize Screen() override { return screen; }
   bool AcquireSingleInstance(std::string_view name) override;
   double Random() override;
@@ -258,6 +259,8 @@ class SimPlatform : public Platform {
     std::string text;
   };
   std::vector<Box> messageBoxes;
+  std::vector<std::string> errorReports;
+  std::map<std::string, int> timerFires;  // by timer name
   bool otherInstanceRunning = false;
   TimeOfDay clockBase{9, 5, 0};
   std::map<std::string, std::map<std::string, void*>> modules;  // absolute path → symbols
