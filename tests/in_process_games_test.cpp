@@ -49,6 +49,14 @@ struct TableCase {
 
 void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
 
+// JJ_GAMES plays that many games at every table instead, for long runs by hand.
+int GamesOf(const TableCase& c) {
+  const char* games = std::getenv("JJ_GAMES");
+  if (!games) return c.games;
+  const long n = std::strtol(games, nullptr, 10);
+  return n > 0 && n <= 1'000'000 ? static_cast<int>(n) : c.games;
+}
+
 std::vector<std::uint32_t> Sorted(std::vector<std::uint32_t> codes) {
   std::sort(codes.begin(), codes.end());
   return codes;
@@ -90,6 +98,8 @@ class Player {
   // One look at the screen, and what the player does about it.
   void Glance(std::int64_t now) {
     if (platform.ended()) return;
+    // What the backend records for other tests would only grow over a long run.
+    platform.soundDevice.calls.clear();
     auto& m = client.MainForm;
     if (habit_ == Habit::kHides && !hidden_ && client.table.GameRunning) {
       hidden_ = true;
@@ -440,7 +450,7 @@ TEST_P(InProcessGames, EveryClientShowsWhatTheServerDecided) {
     std::array<std::vector<std::string>, 4> history;
   };
   std::vector<Progress> progress(players_.size());
-  const auto games = static_cast<std::size_t>(c.games);
+  const auto games = static_cast<std::size_t>(GamesOf(c));
   auto allBooked = [&] {
     return std::all_of(progress.begin(), progress.end(), [&](const Progress& d) { return d.booksChecked >= games; });
   };
@@ -494,7 +504,7 @@ TEST_P(InProcessGames, EveryClientShowsWhatTheServerDecided) {
   for (std::size_t i = 0; i < players_.size(); ++i) {
     const Player& p = *players_[i];
     SCOPED_TRACE(p.account);
-    EXPECT_GE(progress[i].handChecked, static_cast<std::uint32_t>(c.games)) << "the last deal it took in";
+    EXPECT_GE(progress[i].handChecked, static_cast<std::uint32_t>(GamesOf(c))) << "the last deal it took in";
     EXPECT_TRUE(p.platform.peer.connected());
     EXPECT_EQ(p.ruleNotices, 0) << "plays its hint proposed and its own rule check refused";
   }

@@ -247,6 +247,53 @@ TEST_F(IniTest, ManyKeysGoInOneWriteOrNotAtAll) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
+// A new section is appended rather than the file rewritten; the file must read and look as if
+// it had been rewritten whole.
+TEST_F(IniTest, ANewSectionAtTheEndLooksAsARewriteWouldLeaveIt) {
+  const struct {
+    const char* name;
+    const char* start;
+  } cases[] = {
+      {"plain", "[a]\nx=1\n"},
+      {"no final line break", "[a]\nx=1"},
+      {"blank lines at the end", "[a]\nx=1\n\n\n"},
+      {"utf-8 signature", "\xEF\xBB\xBF[a]\nx=1\n"},
+      {"a value that names the section", "[a]\nx=[juNum:2 is next]\n"},
+  };
+  const ProfileEntries round = {{"name( 0 )", "张三"}, {"count( 0 )", "2"}, {"count( 0 )( 0 )", "  +10 "},
+                                {"count( 0 )", "1"}};
+  const std::string other = folder_ + "/rewritten.ini";
+  for (const auto& c : cases) {
+    // The same writes one key at a time, each of which rewrites the file.
+    Store(c.start);
+    fs::copy_file(Path(), other, fs::copy_options::overwrite_existing);
+    for (const char* section : {"juNum:1", "juNum:2"}) {
+      for (const auto& [key, value] : round) ASSERT_TRUE(WritePrivateProfileString(other, section, key, value));
+      ASSERT_TRUE(WritePrivateProfileKeys(Path(), section, round));
+    }
+    for (const char* section : {"a", "juNum:1", "juNum:2"}) {
+      for (const char* key : {"x", "name( 0 )", "count( 0 )", "count( 0 )( 0 )"}) {
+        EXPECT_EQ(GetPrivateProfileString(Path(), section, key, "?"), GetPrivateProfileString(other, section, key, "?"))
+            << c.name << ": " << section << " " << key;
+      }
+    }
+    EXPECT_EQ(file_.GetIniKey("juNum:2", "count( 0 )"), "1") << c.name;
+    const std::string stored = Stored();
+    EXPECT_EQ(stored.find("[juNum:2]"), stored.rfind("[juNum:2]")) << c.name;
+    EXPECT_NE(stored.find("\n\n[juNum:1]\nname( 0 )="), std::string::npos) << c.name << ": a blank line before it";
+  }
+}
+
+TEST_F(IniTest, ASectionAlreadyThereIsOverwrittenInPlace) {
+  for (const char* start : {"[juNum:1]\nold=1\n\n[b]\ny=2\n", "[ juNum:1 ]\nold=1\n\n[b]\ny=2\n"}) {
+    Store(start);
+    ASSERT_TRUE(WritePrivateProfileKeys(Path(), "juNum:1", {{"old", "3"}}));
+    EXPECT_EQ(file_.GetIniKey("juNum:1", "old"), "3") << start;
+    EXPECT_EQ(Stored().find("old=1"), std::string::npos) << start;
+    EXPECT_EQ(file_.GetIniKey("b", "y"), "2") << start;
+  }
+}
+
 TEST_F(IniTest, ASnapshotAnswersAsSingleReadsDo) {
   Store("[s]\nk=  v  \nq=\"quoted\"\n中=文\n");
   const IniSnapshot snapshot(file_);

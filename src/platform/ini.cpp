@@ -238,6 +238,67 @@ bool RewriteFile(const std::string& path, Change change) {
                      file.status == ReadStatus::kOk ? std::optional<mode_t>(file.mode) : std::nullopt);
 }
 
+// True when a line of the file may open the section: the name, in any case, between brackets
+// with nothing but blanks around it. A false alarm only costs a whole rewrite.
+bool MayHoldSection(std::string_view bytes, std::string_view name) {
+  if (name.empty()) return true;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  for (std::size_t at = 0; at + name.size() <= bytes.size(); ++at) {
+    if (lower(bytes[at]) != lower(name[0])) continue;
+    if (!std::equal(name.begin(), name.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                    [&](char a, char b) { return lower(a) == lower(b); })) {
+      continue;
+    }
+    std::size_t before = at;
+    while (before > 0 && blank(bytes[before - 1])) --before;
+    std::size_t after = at + name.size();
+    while (after < bytes.size() && blank(bytes[after])) ++after;
+    if (before > 0 && bytes[before - 1] == '[' && after < bytes.size() && bytes[after] == ']') return true;
+  }
+  return false;
+}
+
+// A section that is not in the file yet goes at its end as the parser would write it, without
+// reading and rewriting the rest: an archive that grows by a section a round would otherwise cost
+// more at every round. Empty when the whole file has to be rewritten instead.
+template <typename Change>
+std::optional<bool> AppendNewSection(const std::string& path, std::string_view section, Change change) {
+  const std::lock_guard lock(WriteMutex());
+  const std::optional<std::string> target = WriteTarget(path);
+  if (!target) return std::nullopt;
+  const FileData file = ReadLimited(*target);
+  if (file.status != ReadStatus::kOk || file.bytes.empty()) return std::nullopt;
+  const bool utf8 = file.bytes.starts_with(kUtf8Bom);
+  Profile alone(utf8 ? kUtf8Bom : std::string_view(""));
+  const std::string name = alone.ToFile(TrimBlanks(section));
+  if (MayHoldSection(file.bytes, name)) return std::nullopt;
+  if (change(alone) != Edit::kChanged) return false;
+  std::string text;
+  if (!alone.Save(text)) return false;
+  if (utf8) text.erase(0, kUtf8Bom.size());
+  // One blank line between sections, as a rewrite leaves them.
+  if (!file.bytes.ends_with("\n\n")) text.insert(0, file.bytes.ends_with('\n') ? "\n" : "\n\n");
+  if (file.bytes.size() + text.size() > kMaxIniFileSize) return std::nullopt;
+
+  int fd;
+  do {
+    fd = open(target->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  // The file changed under us: the whole rewrite decides from what is there now.
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) != file.bytes.size()) {
+    close(fd);
+    return std::nullopt;
+  }
+  bool ok = WriteAll(fd, text) && fsync(fd) == 0;
+  // A half-written section must not stay behind.
+  if (!ok && ftruncate(fd, st.st_size) != 0) ok = false;
+  ok = (close(fd) == 0) && ok;
+  return ok;
+}
+
 }  // namespace
 
 std::string GetPrivateProfileString(const std::string& path, std::string_view section, std::string_view key,
@@ -266,7 +327,7 @@ bool WritePrivateProfileKeys(const std::string& path, std::string_view section, 
   for (const auto& [key, value] : entries) {
     if (!Writable(section, std::string_view(key), std::string_view(value))) return false;
   }
-  return RewriteFile(path, [&](Profile& profile) {
+  const auto setAll = [&](Profile& profile) {
     CSimpleIniCaseA& ini = profile.Ini();
     const std::string sectionName = profile.ToFile(TrimBlanks(section));
     for (const auto& [key, value] : entries) {
@@ -274,7 +335,9 @@ bool WritePrivateProfileKeys(const std::string& path, std::string_view section, 
       if (ini.SetValue(sectionName.c_str(), keyName.c_str(), profile.ToFile(value).c_str()) < 0) return Edit::kFailed;
     }
     return Edit::kChanged;
-  });
+  };
+  if (const std::optional<bool> appended = AppendNewSection(path, section, setAll)) return *appended;
+  return RewriteFile(path, setAll);
 }
 
 struct ProfileSnapshot::Parsed {
