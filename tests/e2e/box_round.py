@@ -2,11 +2,13 @@
 props and a box round after every game.
 
 The sample plug-in is loaded from the program folder: the person's props stand in a row on the
-table once the game is dealt. After the game the winners' boxes come up with the choosing text;
-when the person won, a real click opens one of the boxes, and the results follow with the round's
-prizes as the server booked them.
+table once the game is dealt. After the game (the seed makes the person one of its winners) their
+five boxes come up with the choosing text, a real click opens one and the prize counts up; the
+results follow with every winner's prize in the final score, and the coins on the table end as the
+server booked them, its table charge taken.
 
-With a picture folder, the table during the box round is saved as box-round.png.
+With a picture folder, the table during the box round is saved as box-round.png and the results as
+results-with-prize.png.
 """
 import os
 import re
@@ -18,9 +20,17 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 TABLE = "MainForm"
+START_COINS = 10000
+TABLE_CHARGE = 10
 # The person's clock plays for them; a box round follows every game.
-SERVER = ["--bots", "3", "--seed", "5", "--bot-delay", "150", "--turn-seconds", "2", "--bid-seconds", "2",
+SERVER = ["--bots", "3", "--seed", "4", "--bot-delay", "150", "--turn-seconds", "2", "--bid-seconds", "2",
           "--props", "--box-every", "1"]
+
+
+def picture(run, person, form, name):
+    f = person.layout().form(form)
+    subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (f.width, f.height, f.x, f.y), "+repage",
+                    os.path.join(run.pictures, name)], env=person.env, check=False)
 
 
 def shown(layout, name):
@@ -32,7 +42,7 @@ with harness.Run("box_round") as run:
     run.write("accounts", "alice:s3cret\n")
     run.start_server(["--accounts", run.path("accounts")] + SERVER)
     alice = run.person("alice", run.start_display())
-    alice.env["JINJIU_ECHO_LABELS"] = "LbProp"
+    alice.env["JINJIU_ECHO_LABELS"] = "LbProp,Cash"
     alice.start_lobby("s3cret", "--plugin", "1")
     alice.wait_line("连接服务器成功", 20, "the login")
     alice.wait_form(TABLE)
@@ -47,20 +57,37 @@ with harness.Run("box_round") as run:
     line = run.wait_for(lambda: re.search(r"game 1 box round: (.*)", run.read("server.log")), 120,
                         "the server's box round after game 1")
     winners = dict(re.findall(r"(\S+) \+(\d+)", line.group(1)))
-    boxes = alice.wait_layout(lambda l: len(shown(l, "ImgProp")) >= 5 and shown(l, "LbProp"), 20,
-                              "the boxes and the choosing text")
+    if "alice" not in winners:
+        run.fail("alice is not among the winners of game 1 (%s): this seed no longer gives her boxes" % line.group(1))
+    alice.wait_layout(lambda l: len([c for c in shown(l, "ImgProp") if c["enabled"]]) >= 5 and
+                              shown(l, "LbProp"), 20, "alice's five boxes and the choosing text")
     if run.pictures:
-        table = alice.layout().form(TABLE)
-        subprocess.run(["import", "-window", "root", "-crop",
-                        "%dx%d+%d+%d" % (table.width, table.height, table.x, table.y), "+repage",
-                        os.path.join(run.pictures, "box-round.png")], env=alice.env, check=False)
-    if "alice" in winners:
-        layout = alice.layout()
-        box = [c for c in shown(layout, "ImgProp") if c["enabled"]]
-        if len(box) < 5:
-            run.fail("alice won but has %d boxes to choose from" % len(box))
-        alice.click(TABLE, "ImgProp", box[2]["index"])
-        alice.wait_line(winners["alice"], 20, "alice's prize of %s counted up on the table" % winners["alice"])
-    alice.wait_form("Score", 30)
-    if "alice" not in winners and alice.count("LbProp") == 0:
-        run.fail("no box-round text on the table")
+        picture(run, alice, TABLE, "box-round.png")
+    box = [c for c in shown(alice.layout(), "ImgProp") if c["enabled"]]
+    alice.click(TABLE, "ImgProp", box[2]["index"])
+    alice.wait_line(winners["alice"] + "金币", 20, "alice's prize of %s counted up on the table" % winners["alice"])
+
+    # ---- the results with the prizes ----
+
+    alice.wait_line("form Score shown", 30, "the results")
+    alice.wait_form("Score", 10)
+    over = run.wait_for(lambda: re.search(r"game 1 over: .*;((?: \S+ [+-]\d+)+)$", run.read("server.log"), re.M),
+                        10, "the server's results of game 1")
+    deltas = {name: int(delta) for name, delta in re.findall(r"(\S+) ([+-]\d+)", over.group(1))}
+    # A winner's final score is the game's result and the prize together.
+    want = sorted(deltas[name] + int(prize) for name, prize in winners.items())
+    finals = [m for k in range(4, 8) for line in alice.echoed("State(%d)" % k) for m in re.findall(r"最终分：(\d+)金币", line)]
+    if sorted(int(f) for f in finals) != want:
+        run.fail("the winners' final scores on the results: %r, the server's results and prizes: %r" % (finals, want))
+    if run.pictures:
+        picture(run, alice, "Score", "results-with-prize.png")
+
+    # Every seat's coins as the client shows them are the server's: the start, the result, the prize,
+    # less the table's charge, which the server sends after the results.
+    booked = sorted(START_COINS + deltas[name] + int(winners.get(name, 0)) - TABLE_CHARGE for name in deltas)
+    def coins():
+        last = [alice.echoed("Cash(%d)" % k)[-1:] for k in range(4)]
+        return sorted(int(m.group(1)) for v in last for m in [re.match(r"(-?\d+)金币$", v[0]) if v else None] if m)
+    if not run.poll(lambda: coins() == booked, 10):
+        run.fail("the coins on the table %r, the server's books %r" % (coins(), booked))
+    print("e2e box_round: passed; prizes %s, coins %s" % (winners, booked))
