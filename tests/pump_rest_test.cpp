@@ -15,16 +15,16 @@ class PumpRestTest : public ClientTest {
   bool Resting() const { return client.session.PumpResting && client.session.TimerBong.interval() == kPumpRestMs; }
 };
 
-// Twenty ticks a second wake the process for nothing at an idle table; a resting pump wakes once,
-// and for the keep-alive.
-TEST_F(PumpRestTest, AnIdleTableWakesAboutOnceASecond) {
+// Twenty ticks a second wake the process for nothing at an idle table; a resting pump wakes for
+// the keep-alive and its echo, and rarely otherwise.
+TEST_F(PumpRestTest, AnIdleTableRarelyWakes) {
   LaunchAndLogIn();
   sim.RunFor(200);
   ASSERT_TRUE(Resting());
   const int before = sim.timerFires["TimerBong"];
   sim.RunFor(30'000);
   EXPECT_TRUE(Resting());
-  EXPECT_LE(sim.timerFires["TimerBong"] - before, 30 + 2 * 30'000 / kKeepAliveIntervalMs);
+  EXPECT_LE(sim.timerFires["TimerBong"] - before, 30'000 / kPumpRestMs + 2 * 30'000 / kKeepAliveIntervalMs);
   EXPECT_FALSE(sim.peer.TakePackets().empty());  // the keep-alive still goes out
 }
 
@@ -55,7 +55,7 @@ TEST(PumpRest, AnyEventWakesTheRestingPump) {
     t.sim.RunFor(1500);
     t.sim.peer.TakePackets();
     ASSERT_TRUE(t.client.session.PumpResting) << c.what;
-    t.sim.RunFor(300);  // in the middle of a rest
+    t.sim.RunFor(kPumpRestMs / 2);  // in the middle of a rest
     c.event(t);
     t.sim.RunFor(2 * kPumpIntervalMs + 10);
     EXPECT_TRUE(c.done(t)) << c.what;

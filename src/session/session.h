@@ -116,8 +116,9 @@ inline constexpr int kChatBlink = 8;
 inline constexpr int kConnectionWatch = 2;
 inline constexpr int kSecond = 1000 / kPumpIntervalMs;  // the clocks, the countdowns, the bubbles
 }  // namespace period
-// A resting pump's interval; each time it fires it runs the ticks it skipped.
-inline constexpr int kPumpRestMs = 1000;
+// A resting pump's interval; each time it fires it runs the ticks it skipped. Any event ends the
+// rest, so this is only a safety net for work that would come without one.
+inline constexpr int kPumpRestMs = 5000;
 inline constexpr int kKeepAliveIntervalMs = 5000;
 // Receive-task runs without a packet during a game before the connection counts as lost.
 inline constexpr int kSilentReceives = 5000;
@@ -173,7 +174,7 @@ struct Session {
 
   std::array<TaskSlot, slot::kCount> slots{};
   int bidTicks = 0;
-  // While nothing is due the pump ticks in bursts a second apart; any event ends the rest.
+  // While nothing is due the pump ticks in rare bursts; any event ends the rest.
   bool PumpResting = false;
   bool PumpJustTicked = false;
 
