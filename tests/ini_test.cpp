@@ -294,6 +294,23 @@ TEST_F(IniTest, ASectionAlreadyThereIsOverwrittenInPlace) {
   }
 }
 
+// The check for the section reads a long file in pieces; a header across the pieces' edge is
+// still found, whichever bytes of it fall on which side.
+TEST_F(IniTest, ASectionAcrossTheReadingPiecesIsStillFound) {
+  for (std::size_t cut : {0u, 1u, 4u, 9u, 200u}) {
+    std::string file = "[a]\n";
+    const std::size_t header = 64 * 1024 - cut;  // where "[juNum:9]" begins
+    while (file.size() + 12 < header) file += "k" + std::to_string(file.size()) + "=v\n";
+    file.append(header - file.size() - 1, ';');
+    file += "\n[juNum:9]\nold=1\n";
+    Store(file);
+    ASSERT_TRUE(WritePrivateProfileKeys(Path(), "juNum:9", {{"old", "2"}})) << cut;
+    const std::string stored = Stored();
+    EXPECT_EQ(stored.find("[juNum:9]"), stored.rfind("[juNum:9]")) << cut;
+    EXPECT_EQ(file_.GetIniKey("juNum:9", "old"), "2") << cut;
+  }
+}
+
 TEST_F(IniTest, ASnapshotAnswersAsSingleReadsDo) {
   Store("[s]\nk=  v  \nq=\"quoted\"\n中=文\n");
   const IniSnapshot snapshot(file_);

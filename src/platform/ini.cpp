@@ -238,9 +238,10 @@ bool RewriteFile(const std::string& path, Change change) {
                      file.status == ReadStatus::kOk ? std::optional<mode_t>(file.mode) : std::nullopt);
 }
 
-// True when a line of the file may open the section: the name, in any case, between brackets
-// with nothing but blanks around it. A false alarm only costs a whole rewrite.
-bool MayHoldSection(std::string_view bytes, std::string_view name) {
+// True when a line of the text may open the section: the name, in any case, between brackets
+// with nothing but blanks around it. The text is a piece of the file: where the blanks run to an
+// edge that is not the file's, the answer is yes. A false alarm only costs a whole rewrite.
+bool MayHoldSection(std::string_view bytes, std::string_view name, bool fileStart, bool fileEnd) {
   if (name.empty()) return true;
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -254,47 +255,85 @@ bool MayHoldSection(std::string_view bytes, std::string_view name) {
     while (before > 0 && blank(bytes[before - 1])) --before;
     std::size_t after = at + name.size();
     while (after < bytes.size() && blank(bytes[after])) ++after;
-    if (before > 0 && bytes[before - 1] == '[' && after < bytes.size() && bytes[after] == ']') return true;
+    const bool opens = before == 0 ? !fileStart : bytes[before - 1] == '[';
+    const bool closes = after == bytes.size() ? !fileEnd : bytes[after] == ']';
+    if (opens && closes) return true;
+  }
+  return false;
+}
+
+// The same over a whole file, read in pieces of one size: a file that grows by a section a round
+// must not make every round's check take more memory. Yes when it cannot be read.
+bool FileMayHoldSection(int fd, std::size_t size, std::string_view name) {
+  constexpr std::size_t kPiece = 64 * 1024;
+  const std::size_t keep = name.size() + 256;  // a name and its brackets across two pieces
+  std::string window;
+  window.reserve(kPiece + keep);
+  std::size_t windowStart = 0;
+  for (std::size_t at = 0; at < size;) {
+    const std::size_t old = window.size();
+    window.resize(old + std::min(kPiece, size - at));
+    const ssize_t n = pread(fd, window.data() + old, window.size() - old, static_cast<off_t>(at));
+    if (n <= 0) return true;
+    window.resize(old + static_cast<std::size_t>(n));
+    at += static_cast<std::size_t>(n);
+    if (MayHoldSection(window, name, windowStart == 0, at >= size)) return true;
+    if (window.size() > keep) {
+      windowStart += window.size() - keep;
+      window.erase(0, window.size() - keep);
+    }
   }
   return false;
 }
 
 // A section that is not in the file yet goes at its end as the parser would write it, without
 // reading and rewriting the rest: an archive that grows by a section a round would otherwise cost
-// more at every round. Empty when the whole file has to be rewritten instead.
+// more time and memory at every round. Empty when the whole file has to be rewritten instead.
 template <typename Change>
 std::optional<bool> AppendNewSection(const std::string& path, std::string_view section, Change change) {
   const std::lock_guard lock(WriteMutex());
   const std::optional<std::string> target = WriteTarget(path);
   if (!target) return std::nullopt;
-  const FileData file = ReadLimited(*target);
-  if (file.status != ReadStatus::kOk || file.bytes.empty()) return std::nullopt;
-  const bool utf8 = file.bytes.starts_with(kUtf8Bom);
+  int fd;
+  do {
+    fd = open(target->c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return std::nullopt;
+  struct Closer {
+    int fd;
+    ~Closer() {
+      if (fd >= 0) close(fd);
+    }
+  } closer{fd};
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return std::nullopt;
+  const auto size = static_cast<std::size_t>(st.st_size);
+  if (size > kMaxIniFileSize) return std::nullopt;
+
+  char head[3] = {};
+  char tail[2] = {};
+  const std::size_t tailSize = std::min<std::size_t>(size, 2);
+  if (pread(fd, head, std::min<std::size_t>(size, 3), 0) < 0 ||
+      pread(fd, tail, tailSize, static_cast<off_t>(size - tailSize)) != static_cast<ssize_t>(tailSize)) {
+    return std::nullopt;
+  }
+  const bool utf8 = size >= 3 && std::string_view(head, 3) == kUtf8Bom;
   Profile alone(utf8 ? kUtf8Bom : std::string_view(""));
   const std::string name = alone.ToFile(TrimBlanks(section));
-  if (MayHoldSection(file.bytes, name)) return std::nullopt;
+  if (FileMayHoldSection(fd, size, name)) return std::nullopt;
   if (change(alone) != Edit::kChanged) return false;
   std::string text;
   if (!alone.Save(text)) return false;
   if (utf8) text.erase(0, kUtf8Bom.size());
   // One blank line between sections, as a rewrite leaves them.
-  if (!file.bytes.ends_with("\n\n")) text.insert(0, file.bytes.ends_with('\n') ? "\n" : "\n\n");
-  if (file.bytes.size() + text.size() > kMaxIniFileSize) return std::nullopt;
+  const std::string_view last(tail, tailSize);
+  if (last != "\n\n") text.insert(0, last.ends_with('\n') ? "\n" : "\n\n");
+  if (size + text.size() > kMaxIniFileSize) return std::nullopt;
 
-  int fd;
-  do {
-    fd = open(target->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  // The file changed under us: the whole rewrite decides from what is there now.
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) != file.bytes.size()) {
-    close(fd);
-    return std::nullopt;
-  }
   bool ok = WriteAll(fd, text) && fsync(fd) == 0;
   // A half-written section must not stay behind.
   if (!ok && ftruncate(fd, st.st_size) != 0) ok = false;
+  closer.fd = -1;
   ok = (close(fd) == 0) && ok;
   return ok;
 }
