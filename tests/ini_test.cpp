@@ -294,6 +294,13 @@ TEST_F(IniTest, ASectionAlreadyThereIsOverwrittenInPlace) {
   }
 }
 
+TEST_F(IniTest, AFirstSectionIsWrittenAsTheParserWritesIt) {
+  ASSERT_TRUE(WritePrivateProfileKeys(Path(), " juNum:1 ", {{"b", "2"}, {" a ", " x "}, {"b", "3"}, {"名", "张"}}));
+  EXPECT_EQ(Stored(), "[juNum:1]\nb=3\na= x \n\xC3\xFB=\xD5\xC5\n");
+  EXPECT_EQ(file_.GetIniKey("juNum:1", "a"), "x");
+  EXPECT_EQ(file_.GetIniKey("juNum:1", "名"), "张");
+}
+
 // The check for the section reads a long file in pieces; a header across the pieces' edge is
 // still found, whichever bytes of it fall on which side.
 TEST_F(IniTest, ASectionAcrossTheReadingPiecesIsStillFound) {

@@ -18,13 +18,13 @@ namespace jj::test {
 struct FakeRequest {
   std::int32_t type = 0;
   std::int32_t picture = -1;
-  std::string text;
+  std::string text{};
   std::int32_t byteCount = 0;
   std::uint8_t command = 0;
   std::int32_t geometryCount = 0;
-  std::vector<std::int32_t> geometry;
+  std::vector<std::int32_t> geometry{};
   std::int32_t valueCount = 0;
-  std::vector<std::int32_t> values;
+  std::vector<std::int32_t> values{};
 };
 
 struct FakePlugin {

@@ -77,6 +77,39 @@ TEST(ByteRing, WrapsAroundWithoutCorruptingAPacket) {
   EXPECT_FALSE(ring->PushPacket(Packet(1)));
 }
 
+// Bytes that arrive together go in at once; the ring must end as it would byte by byte, across
+// its end and up to the byte that fills it.
+TEST(ByteRing, ManyBytesAtOnceAsOneByOne) {
+  const struct {
+    std::uint32_t start;  // bytes pushed and dropped before
+    std::size_t count;
+  } cases[] = {{0, 272}, {ByteRing::kSize - 100, 272}, {ByteRing::kSize - 272, 272}, {0, ByteRing::kSize - 1},
+               {0, ByteRing::kSize}, {5 * 272, ByteRing::kSize + 10}, {ByteRing::kSize - 1, 1}};
+  for (const auto& c : cases) {
+    auto bulk = std::make_unique<ByteRing>();
+    auto single = std::make_unique<ByteRing>();
+    for (ByteRing* ring : {bulk.get(), single.get()}) {
+      for (std::uint32_t i = 0; i < c.start; ++i) ring->PushByte(0);
+      for (std::uint32_t i = 0; i + kPacketSize <= c.start; i += kPacketSize) ring->DropPacket();
+    }
+    std::vector<std::uint8_t> bytes(c.count);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    bool fits = true;
+    for (auto b : bytes) {
+      if (!single->PushByte(b)) {
+        fits = false;
+        break;
+      }
+    }
+    EXPECT_EQ(bulk->PushBytes(bytes), fits) << c.start << "+" << c.count;
+    EXPECT_EQ(bulk->writeIndex(), single->writeIndex()) << c.start << "+" << c.count;
+    EXPECT_EQ(bulk->Buffered(), single->Buffered()) << c.start << "+" << c.count;
+    Packet a, b;
+    EXPECT_EQ(bulk->PeekPacket(a), single->PeekPacket(b));
+    EXPECT_EQ(a, b) << c.start << "+" << c.count;
+  }
+}
+
 class ChatEncodingTest : public TransportTest {
  protected:
   Packet SendChat(std::string_view text) {

@@ -9,6 +9,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/codepage.h"
 
@@ -131,7 +135,9 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-bool HasLineBreakOrNul(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos; }
+bool HasLineBreakOrNul(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
 
 // Rejects what would not read back as the same entry: it would spill onto another line, turn into
 // a section header or comment, or split at the wrong '='.
@@ -286,11 +292,37 @@ bool FileMayHoldSection(int fd, std::size_t size, std::string_view name) {
   return false;
 }
 
+// One section as the parser writes it: the header, then each key once, at its first place with
+// its last value, as "key=value".
+std::string SectionText(std::string_view section, const ProfileEntries& entries, bool utf8) {
+  const auto toFile = [utf8](std::string_view text) { return utf8 ? std::string(text) : codepage::FromUtf8(text); };
+  std::vector<std::pair<std::string, std::string>> lines;
+  lines.reserve(entries.size());  // the views below stay on their lines
+  std::unordered_map<std::string_view, std::size_t> place;
+  std::size_t length = section.size() + 3;
+  for (const auto& [key, value] : entries) {
+    std::string name = toFile(TrimBlanks(key));
+    if (const auto it = place.find(name); it != place.end()) {
+      lines[it->second].second = toFile(value);
+      continue;
+    }
+    lines.emplace_back(std::move(name), toFile(value));
+    place.emplace(lines.back().first, lines.size() - 1);
+  }
+  for (const auto& [key, value] : lines) length += key.size() + value.size() + 2;
+  std::string text;
+  text.reserve(length);
+  text.append("[").append(toFile(TrimBlanks(section))).append("]\n");
+  for (const auto& [key, value] : lines) text.append(key).append("=").append(value).append("\n");
+  return text;
+}
+
 // A section that is not in the file yet goes at its end as the parser would write it, without
-// reading and rewriting the rest: an archive that grows by a section a round would otherwise cost
+// parsing and rewriting the rest: an archive that grows by a section a round would otherwise cost
 // more time and memory at every round. Empty when the whole file has to be rewritten instead.
-template <typename Change>
-std::optional<bool> AppendNewSection(const std::string& path, std::string_view section, Change change) {
+std::optional<bool> AppendNewSection(const std::string& path, std::string_view section, const ProfileEntries& entries) {
+  // Keys outside any section are written before the first one.
+  if (TrimBlanks(section).empty()) return std::nullopt;
   const std::lock_guard lock(WriteMutex());
   const std::optional<std::string> target = WriteTarget(path);
   if (!target) return std::nullopt;
@@ -298,6 +330,8 @@ std::optional<bool> AppendNewSection(const std::string& path, std::string_view s
   do {
     fd = open(target->c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
+  // No file yet: the section is the whole of it.
+  if (fd < 0 && errno == ENOENT) return ReplaceFile(*target, SectionText(section, entries, false), std::nullopt);
   if (fd < 0) return std::nullopt;
   struct Closer {
     int fd;
@@ -318,13 +352,9 @@ std::optional<bool> AppendNewSection(const std::string& path, std::string_view s
     return std::nullopt;
   }
   const bool utf8 = size >= 3 && std::string_view(head, 3) == kUtf8Bom;
-  Profile alone(utf8 ? kUtf8Bom : std::string_view(""));
-  const std::string name = alone.ToFile(TrimBlanks(section));
+  std::string text = SectionText(section, entries, utf8);
+  const std::string name = text.substr(1, text.find('\n') - 2);
   if (FileMayHoldSection(fd, size, name)) return std::nullopt;
-  if (change(alone) != Edit::kChanged) return false;
-  std::string text;
-  if (!alone.Save(text)) return false;
-  if (utf8) text.erase(0, kUtf8Bom.size());
   // One blank line between sections, as a rewrite leaves them.
   const std::string_view last(tail, tailSize);
   if (last != "\n\n") text.insert(0, last.ends_with('\n') ? "\n" : "\n\n");
@@ -375,7 +405,7 @@ bool WritePrivateProfileKeys(const std::string& path, std::string_view section, 
     }
     return Edit::kChanged;
   };
-  if (const std::optional<bool> appended = AppendNewSection(path, section, setAll)) return *appended;
+  if (const std::optional<bool> appended = AppendNewSection(path, section, entries)) return *appended;
   return RewriteFile(path, setAll);
 }
 

@@ -54,6 +54,17 @@ bool ByteRing::PushByte(std::uint8_t b) {
   return write_ != read_;
 }
 
+bool ByteRing::PushBytes(std::span<const std::uint8_t> bytes) {
+  // The byte that brings the write index onto the read index fills the ring.
+  const std::size_t room = kSize - Buffered();
+  const std::size_t n = std::min(bytes.size(), room);
+  const std::size_t first = std::min<std::size_t>(n, kSize - write_);
+  std::copy_n(bytes.begin(), first, bytes_.begin() + write_);
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(first), n - first, bytes_.begin());
+  write_ = static_cast<std::uint32_t>((write_ + n) % kSize);
+  return n < room;
+}
+
 bool ByteRing::PeekPacket(Packet& out) const {
   if (Buffered() < kPacketSize) return false;
   // Whole packets only, so the read index is a multiple of 272 and a packet never wraps.
@@ -99,9 +110,7 @@ void Winsock1_DataArrival(Session& s) {
     bytes = bytes.subspan(ProxyBytesArrived(s, bytes));
     if (!s.DirectToServer || bytes.empty()) return;
   }
-  for (auto b : bytes) {
-    if (!s.ReceiveRing.PushByte(b)) s.events.ReceiveRingFull();
-  }
+  if (!s.ReceiveRing.PushBytes(bytes)) s.events.ReceiveRingFull();
   s.slots[slot::kReceive].Arm();
 }
 

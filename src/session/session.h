@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class ByteRing {
   std::uint32_t Buffered() const { return (write_ + kSize - read_) % kSize; }
   // Appends one byte; false when the ring became full (write index reached the read index).
   bool PushByte(std::uint8_t b);
+  // Appends the bytes in order as PushByte would, stopping at the byte that fills the ring; false
+  // when one did.
+  bool PushBytes(std::span<const std::uint8_t> bytes);
   // Copies the packet at the read index; false when fewer than 272 bytes are buffered.
   bool PeekPacket(Packet& out) const;
   void DropPacket() { read_ = (read_ + kPacketSize) % kSize; }
