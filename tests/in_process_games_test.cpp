@@ -323,7 +323,8 @@ class InProcessGames : public ::testing::TestWithParam<TableCase> {
   }
 
   // The board, the history and the cards left, as the client shows the results of a game.
-  void CheckBoard(const Player& p, int own, const GameEnd& end, std::array<std::vector<std::string>, 4>& history) {
+  void CheckBoard(const Player& p, int own, const GameEnd& end, std::array<std::vector<std::string>, 4>& history,
+                  std::array<std::int64_t, 4>& sums) {
     static constexpr const char* kFlagLines[8] = {"天宣 ×4", "天踹 ×4", "独 ×10", "宣 ×2",
                                                   "揪 ×2",   "踹 ×2",   "反踹 ×2", "天揪 ×4"};
     static constexpr bool kSideFlag[8] = {true, true, false, true, true, false, false, true};
@@ -379,10 +380,17 @@ class InProcessGames : public ::testing::TestWithParam<TableCase> {
           << where << ": the final result";
 
       history[r].push_back(won || res.after == 0 ? std::to_string(res.after) : "-" + std::to_string(res.after));
-      EXPECT_EQ(c.Hero.Grade[r]->items(), history[r]) << where << ": the table history";
-      std::int64_t sum = 0;
-      for (const auto& line : history[r]) sum += std::stoll(line);
-      EXPECT_EQ(c.Hero.sunScore[r]->caption(), std::to_string(sum)) << where << ": the history's running total";
+      // The whole history now and then, its newest line every game: a long run must not check in
+      // time that grows with the games played.
+      const auto& grades = c.Hero.Grade[r]->items();
+      if (history[r].size() <= 50 || history[r].size() % 100 == 0) {
+        EXPECT_EQ(grades, history[r]) << where << ": the table history";
+      } else {
+        ASSERT_EQ(grades.size(), history[r].size()) << where << ": rounds in the table history";
+        EXPECT_EQ(grades.back(), history[r].back()) << where << ": the table history's newest round";
+      }
+      sums[r] += std::stoll(history[r].back());
+      EXPECT_EQ(c.Hero.sunScore[r]->caption(), std::to_string(sums[r])) << where << ": the history's running total";
 
       std::vector<std::uint32_t> held;
       const auto& seatCards = c.table.Players[r];
@@ -448,6 +456,7 @@ TEST_P(InProcessGames, EveryClientShowsWhatTheServerDecided) {
     std::size_t boardsChecked = 0;
     std::size_t booksChecked = 0;
     std::array<std::vector<std::string>, 4> history;
+    std::array<std::int64_t, 4> sums{};
   };
   std::vector<Progress> progress(players_.size());
   const auto games = static_cast<std::size_t>(GamesOf(c));
@@ -487,7 +496,7 @@ TEST_P(InProcessGames, EveryClientShowsWhatTheServerDecided) {
       // The board is read as it comes up (getting ready for the next game clears the cards shown
       // on it), the books once the client has taken in every record and coin message of the game.
       if (done.boardsChecked < ends_.size() && cl.seating.RoundCounter > static_cast<int>(done.boardsChecked)) {
-        CheckBoard(p, *seat, ends_[done.boardsChecked], done.history);
+        CheckBoard(p, *seat, ends_[done.boardsChecked], done.history, done.sums);
         ++done.boardsChecked;
       }
       const auto stamp = static_cast<std::uint16_t>(cl.session.SessionStamp[0] << 8 | cl.session.SessionStamp[1]);
