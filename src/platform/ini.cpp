@@ -93,6 +93,9 @@ class BlankLineWriter : public CSimpleIniCaseA::OutputWriter {
   std::string& out_;
 };
 
+// Text as a file keeps it: in UTF-8 when it has the signature, else in the code page.
+std::string InFileEncoding(bool utf8, std::string_view text) { return utf8 ? std::string(text) : codepage::FromUtf8(text); }
+
 // A parsed file. A file saved with a UTF-8 signature (as some editors do) is taken as UTF-8, so
 // names and values are looked up and stored in the encoding the file already uses.
 class Profile {
@@ -108,7 +111,7 @@ class Profile {
     ini_.LoadData(bytes.data(), bytes.size());
   }
 
-  std::string ToFile(std::string_view text) const { return utf8_ ? std::string(text) : codepage::FromUtf8(text); }
+  std::string ToFile(std::string_view text) const { return InFileEncoding(utf8_, text); }
   std::string FromFile(std::string_view bytes) const { return utf8_ ? std::string(bytes) : codepage::ToUtf8(bytes); }
 
   bool Save(std::string& out) const {
@@ -295,7 +298,7 @@ bool FileMayHoldSection(int fd, std::size_t size, std::string_view name) {
 // One section as the parser writes it: the header, then each key once, at its first place with
 // its last value, as "key=value".
 std::string SectionText(std::string_view section, const ProfileEntries& entries, bool utf8) {
-  const auto toFile = [utf8](std::string_view text) { return utf8 ? std::string(text) : codepage::FromUtf8(text); };
+  const auto toFile = [utf8](std::string_view text) { return InFileEncoding(utf8, text); };
   std::vector<std::pair<std::string, std::string>> lines;
   lines.reserve(entries.size());  // the views below stay on their lines
   std::unordered_map<std::string_view, std::size_t> place;
@@ -352,9 +355,8 @@ std::optional<bool> AppendNewSection(const std::string& path, std::string_view s
     return std::nullopt;
   }
   const bool utf8 = size >= 3 && std::string_view(head, 3) == kUtf8Bom;
+  if (FileMayHoldSection(fd, size, InFileEncoding(utf8, TrimBlanks(section)))) return std::nullopt;
   std::string text = SectionText(section, entries, utf8);
-  const std::string name = text.substr(1, text.find('\n') - 2);
-  if (FileMayHoldSection(fd, size, name)) return std::nullopt;
   // One blank line between sections, as a rewrite leaves them.
   const std::string_view last(tail, tailSize);
   if (last != "\n\n") text.insert(0, last.ends_with('\n') ? "\n" : "\n\n");

@@ -36,9 +36,9 @@ constexpr int kMaxMessagesPerWake = 64;
 // Keeps the lock file name inside the runtime folder and within NAME_MAX.
 constexpr std::size_t kMaxLockNameBytes = 200;
 
-void WriteStdout(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+void WriteLine(std::FILE* to, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), to);
+  std::fflush(to);
 }
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -330,7 +330,7 @@ void QtPlatform::MessageBox(std::string_view text, std::string_view title) {
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
     std::string line = "client: message box ";
     line.append(title).append(": ").append(text).append("\n");
-    WriteStdout(line);
+    WriteLine(stdout, line);
     return;
   }
   AfterEvent();
@@ -345,8 +345,7 @@ void QtPlatform::MessageBox(std::string_view text, std::string_view title) {
 void QtPlatform::ReportError(std::string_view reason) {
   std::string line = "client: ";
   line.append(reason).append("\n");
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  WriteLine(stderr, line);
 }
 
 ScreenSize QtPlatform::Screen() {

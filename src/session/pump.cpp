@@ -108,6 +108,7 @@ void TimerBong_Timer(Session& s) {
   s.TimerBong.Stop();
   // A resting pump catches up on the ticks it skipped, as long as they stay idle.
   const int ticks = s.PumpResting ? kPumpRestMs / kPumpIntervalMs : 1;
+  bool rest = false;
   for (int i = 0; i < ticks; ++i) {
     try {
       Tick(s);
@@ -116,9 +117,10 @@ void TimerBong_Timer(Session& s) {
     } catch (...) {
       // A failing task must not stop the pump for good.
     }
-    if (!PumpCanRest(s)) break;
+    rest = PumpCanRest(s);
+    if (!rest) break;
   }
-  s.PumpResting = PumpCanRest(s);
+  s.PumpResting = rest;
   s.TimerBong.SetInterval(s.PumpResting ? kPumpRestMs : kPumpIntervalMs);
   s.PumpJustTicked = true;
   s.TimerBong.Start();
