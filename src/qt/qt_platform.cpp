@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/window_link.h"
@@ -239,7 +240,12 @@ class QtWindowLink final : public WindowLink {
   std::uint64_t generation_ = 0;
 };
 
-QtPlatform::QtPlatform() : sound_(ProgramFolder() + "/" + kSoundModuleFile), web_(*this) {}
+bool EchoRequested() {
+  const char* echo = std::getenv("JINJIU_ECHO");
+  return echo && std::string_view(echo) == "1";
+}
+
+QtPlatform::QtPlatform() : sound_(ProgramFolder() + "/" + kSoundModuleFile, EchoRequested()), web_(*this) {}
 
 // Lock files stay open on purpose: the lock must last until the process is gone.
 QtPlatform::~QtPlatform() = default;

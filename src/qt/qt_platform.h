@@ -21,6 +21,9 @@ namespace jj::qt {
 
 class QtWindowLink;
 
+// JINJIU_ECHO=1: the table writes what it shows and plays to standard output, for automated runs.
+bool EchoRequested();
+
 class QtPlatform : public Platform {
  public:
   QtPlatform();

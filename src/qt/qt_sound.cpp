@@ -7,13 +7,14 @@
 #include <QObject>
 #include <QThread>
 #include <cmath>
+#include <cstdio>
 
 #include "qt/modules/module_api.h"
 
 namespace jj::qt {
 
-QtSound::QtSound(std::string modulePath)
-    : modulePath_(std::move(modulePath)), failed_(std::make_shared<std::atomic<bool>>(false)) {}
+QtSound::QtSound(std::string modulePath, bool echo)
+    : modulePath_(std::move(modulePath)), echo_(echo), failed_(std::make_shared<std::atomic<bool>>(false)) {}
 
 QtSound::~QtSound() {
   if (!thread_) return;
@@ -65,6 +66,19 @@ bool QtSound::Open() {
 }
 
 SoundResult QtSound::Play(const std::string& path, bool loop) {
+  const SoundResult result = PlayOnDevice(path, loop);
+  if (echo_) {
+    const char* outcome = result == SoundResult::kPlayed           ? "played"
+                          : result == SoundResult::kFileUnplayable ? "no such file"
+                                                                   : "no sound device";
+    std::string line = "client: sound " + path + ": " + outcome + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+  }
+  return result;
+}
+
+SoundResult QtSound::PlayOnDevice(const std::string& path, bool loop) {
   if (!thread_ || failed_->load()) return SoundResult::kDeviceFailed;
   OnSoundThread([path, loop](SoundBackend& b) { b.Play(path, loop); });
   if (path.empty() || !QFileInfo(QString::fromStdString(path)).isFile()) return SoundResult::kFileUnplayable;

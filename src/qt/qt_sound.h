@@ -19,7 +19,9 @@ class SoundBackend;
 class QtSound : public SoundDevice {
  public:
   // The backend's library, by absolute path; loaded on the sound thread when the device opens.
-  explicit QtSound(std::string modulePath);
+  // With echo, every file asked for is written to standard output with what became of it, so that
+  // an automated run can tell that an installed table finds its sounds.
+  explicit QtSound(std::string modulePath, bool echo = false);
   ~QtSound() override;
   QtSound(const QtSound&) = delete;
   QtSound& operator=(const QtSound&) = delete;
@@ -34,7 +36,10 @@ class QtSound : public SoundDevice {
   template <typename F>
   void OnSoundThread(F&& work);
 
+  SoundResult PlayOnDevice(const std::string& path, bool loop);
+
   std::string modulePath_;
+  bool echo_;
   // Set once the library or the device is missing or broke; read by the table.
   std::shared_ptr<std::atomic<bool>> failed_;
   std::unique_ptr<QThread> thread_;

@@ -351,8 +351,7 @@ View::View(Desktop& desktop, QtPlatform& platform, PictureSource& pictures)
   syncTimer_.setInterval(0);
   connect(&syncTimer_, &QTimer::timeout, this, [this] { Sync(); });
   if (const char* layout = std::getenv("JINJIU_LAYOUT_FILE")) layoutPath_ = layout;
-  const char* echo = std::getenv("JINJIU_ECHO");
-  echo_ = echo && std::string_view(echo) == "1";
+  echo_ = EchoRequested();
   if (const char* labels = std::getenv("JINJIU_ECHO_LABELS")) {
     std::string_view rest(labels);
     while (!rest.empty()) {

@@ -6,6 +6,7 @@ A test script takes the build folder as its first argument and, optionally, a fo
 pictures of the table into as its second. Every wait has a deadline and ends the test with the
 logs when it runs out.
 """
+import array
 import collections
 import json
 import os
@@ -21,6 +22,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import wave
 
 sys.dont_write_bytecode = True
 
@@ -41,6 +43,13 @@ WINDOW_MANAGER_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
   <mouse></mouse>
 </openbox_config>
 """
+SOUND_RATE = 22050  # every table sound's rate: the null sink plays them unresampled
+SOUND_FRAME = SOUND_RATE // 20  # 50 ms frames for the energy
+MARK_TOLERANCE = 4  # the sink's volume step may change a sample by a few units
+PULSE_CONFIG = """load-module module-null-sink sink_name=table rate=%d channels=1 format=s16le
+load-module module-native-protocol-unix socket=%s auth-anonymous=1
+set-default-sink table
+"""
 
 Packet = collections.namedtuple("Packet", "ms connection data")
 
@@ -56,6 +65,7 @@ class Run:
         self.pictures = sys.argv[2] if build is None and len(sys.argv) > 2 else None
         self.work = tempfile.mkdtemp(prefix="jinjiu-e2e-%s-" % name)  # mode 0700
         self.procs = []  # (name, Popen), in start order
+        self.groups = set()  # pids of those that lead a process group
         self.clients = []  # pids of clients the lobbies launched
         self.logs = []
         self.server_port = None
@@ -123,17 +133,21 @@ class Run:
     def wait_line(self, log, text, seconds, what=None):
         return self.wait_for(lambda: text in self.read(log), seconds, what or "'%s' in %s" % (text, log))
 
-    def start(self, name, args, log=None, env=None, stdin=subprocess.DEVNULL, **more):
+    def start(self, name, args, log=None, env=None, stdin=subprocess.DEVNULL, group=False, **more):
+        """A process writing to a log of the work folder; with group, the leader of a process group of its own,
+        which the run ends as a whole."""
         out = open(self.path(log), "w") if log else subprocess.DEVNULL
         if log and log not in self.logs:
             self.logs.append(log)
         try:
             proc = subprocess.Popen(args, stdin=stdin, stdout=out, stderr=subprocess.STDOUT, env=env or self.env(),
-                                    **more)
+                                    start_new_session=group, **more)
         finally:
             if log:
                 out.close()
         self.procs.append((name, proc))
+        if group:
+            self.groups.add(proc.pid)
         return proc
 
     def env(self):
@@ -151,7 +165,7 @@ class Run:
         for relay in self.relays:
             relay.close()
         for name, proc in reversed(self.procs):
-            self._end(proc.pid, proc.poll)
+            self._end(proc.pid, proc.poll, group=proc.pid in self.groups)
             if proc.stdin:
                 proc.stdin.close()
         # A lobby takes its client with it; one that was killed may have left it behind.
@@ -162,15 +176,15 @@ class Run:
         else:
             shutil.rmtree(self.work, ignore_errors=True)
 
-    def _end(self, pid, exited):
+    def _end(self, pid, exited, group=False):
         for sig, seconds in ((signal.SIGTERM, 5), (signal.SIGKILL, 5)):
-            if exited() is not None:
+            if exited() is not None and not (group and _group_alive(pid)):
                 return
             try:
-                os.kill(pid, sig)
+                (os.killpg if group else os.kill)(pid, sig)
             except ProcessLookupError:
                 return
-            if self.poll(lambda: exited() is not None, seconds):
+            if self.poll(lambda: exited() is not None and not (group and _group_alive(pid)), seconds):
                 return
 
     def _is_client(self, pid):
@@ -276,6 +290,14 @@ class Run:
     def person(self, name, display=None):
         """A player with a runtime folder of their own, on a display or offscreen."""
         return Person(self, name, display)
+
+
+def _group_alive(pgid):
+    try:
+        os.killpg(pgid, 0)
+        return True
+    except (ProcessLookupError, PermissionError):
+        return False
 
 
 def seat_index(mask):
@@ -498,6 +520,96 @@ def _reset(sock):
         sock.close()
     except OSError:
         pass
+
+
+class Pulse:
+    """A PulseAudio server in user mode (also as root) with one null sink, reached only through its own
+    socket, and a recording of the sink's monitor as 16-bit mono samples."""
+
+    def __init__(self, run):
+        self.run = run
+        folder = run.private_folder("pulse")
+        self.socket = os.path.join(folder, "native")
+        run.write("pulse.pa", PULSE_CONFIG % (SOUND_RATE, self.socket))
+        run.write("pulse-client.conf", "autospawn = no\n")
+        env = run.env()
+        env.update(HOME=folder, XDG_RUNTIME_DIR=folder, XDG_CONFIG_HOME=folder)
+        run.start("pulseaudio", ["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--system=false",
+                                 "--use-pid-file=no", "--realtime=no", "--high-priority=no", "--log-target=stderr",
+                                 "-n", "-F", run.path("pulse.pa")], log="pulseaudio.log", env=env)
+        self.samples = bytearray()
+        self.offset = None  # monotonic time of sample 0
+        self.lock = threading.Lock()
+        run.wait_for(lambda: subprocess.run(["pactl", "info"], env=self.client_env(), stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL).returncode == 0, 20, "the sound server")
+
+    def client_env(self, env=None):
+        env = dict(env or self.run.env())
+        env["PULSE_SERVER"] = "unix:" + self.socket
+        env["PULSE_CLIENTCONFIG"] = self.run.path("pulse-client.conf")
+        return env
+
+    def record(self):
+        """Records the monitor from now on; a thread keeps the samples and when each chunk arrived."""
+        self.parec = subprocess.Popen(["parec", "--device=table.monitor", "--format=s16le", "--channels=1",
+                                       "--rate=%d" % SOUND_RATE, "--raw", "--latency-msec=20"],
+                                      env=self.client_env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.run.procs.append(("parec", self.parec))
+        threading.Thread(target=self._read, daemon=True).start()
+        self.run.wait_for(lambda: self.offset is not None, 10, "the first recorded samples")
+
+    def _read(self):
+        fd = self.parec.stdout.fileno()
+        while True:
+            chunk = os.read(fd, 4096)
+            now = time.monotonic()
+            if not chunk:
+                return
+            with self.lock:
+                self.samples += chunk
+                start = now - len(self.samples) // 2 / SOUND_RATE
+                self.offset = start if self.offset is None else min(self.offset, start)
+
+    def recorded_until(self):
+        with self.lock:
+            return self.offset + len(self.samples) // 2 / SOUND_RATE if self.offset is not None else 0
+
+    def stop(self):
+        self.parec.terminate()
+        self.parec.wait(10)
+
+    def save(self, path):
+        """The recording as a wave file, kept with the work folder for a listen."""
+        with self.lock, wave.open(path, "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(SOUND_RATE)
+            w.writeframes(bytes(self.samples))
+
+    def frames(self, start, end):
+        """The RMS of each 50 ms frame from start to end (monotonic seconds)."""
+        with self.lock:
+            first = max(0, int((start - self.offset) * SOUND_RATE))
+            last = int((end - self.offset) * SOUND_RATE)
+            data = array.array("h", bytes(self.samples[2 * first:2 * last]))
+        return [int((sum(x * x for x in data[k:k + SOUND_FRAME]) / len(data[k:k + SOUND_FRAME])) ** 0.5)
+                for k in range(0, len(data), SOUND_FRAME)]
+
+    def loudest(self, start, end):
+        return max(self.frames(start, end) or [0])
+
+    def holds(self, start, end, sound):
+        """Whether a stretch of the recording holds one of the sound's marks (see marks())."""
+        with self.lock:
+            first = max(0, int((start - self.offset) * SOUND_RATE))
+            data = array.array("h", bytes(self.samples[2 * first:2 * int((end - self.offset) * SOUND_RATE)]))
+        for mark in sound:
+            head = mark[0]
+            for k in range(len(data) - len(mark)):
+                if abs(data[k] - head) <= MARK_TOLERANCE and all(
+                        abs(data[k + j] - mark[j]) <= MARK_TOLERANCE for j in range(1, len(mark))):
+                    return True
+        return False
 
 
 class Person:

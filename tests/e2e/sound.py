@@ -33,11 +33,9 @@ import harness  # noqa: E402
 
 TABLE = "MainForm"
 CORNER = (1279, 1023)
-RATE = 22050  # every table sound's rate: the null sink plays them unresampled
-FRAME = RATE // 20  # 50 ms frames for the energy
+RATE = harness.SOUND_RATE
 HEARD = 300  # frame RMS of a sound at full volume (the quietest effect stays far above)
 SILENT = 10  # a null sink with nothing playing gives exact zeros
-MARK_TOLERANCE = 4  # the sink's volume step may change a sample by a few units
 # A sound reaches the monitor after the client's sink buffer (0.1 s) and the server's latency.
 SOUND_WINDOW = 0.6
 DEAL_WINDOW = 1.2  # ten restarts of the deal sound, the last one whole (0.68 s)
@@ -46,10 +44,6 @@ VOICE_CLEARANCE = 4.5
 # The bots sit down two seconds after the person, so the deal comes after the start-up sound ended.
 SERVER = ["--bot-wait", "2", "--bot-delay", "800", "--bot-chat", "10", "--turn-seconds", "30",
           "--bid-seconds", "20", "--seed", "21"]
-PULSE_CONFIG = """load-module module-null-sink sink_name=table rate=%d channels=1 format=s16le
-load-module module-native-protocol-unix socket=%s auth-anonymous=1
-set-default-sink table
-"""
 
 
 def card_value(code):
@@ -62,96 +56,6 @@ def card_suit(code):
 
 def card_id(code):
     return code >> 24
-
-
-class Pulse:
-    """A PulseAudio server in user mode (also as root) with one null sink, reached only through its own
-    socket, and a recording of the sink's monitor as 16-bit mono samples."""
-
-    def __init__(self, run):
-        self.run = run
-        folder = run.private_folder("pulse")
-        self.socket = os.path.join(folder, "native")
-        run.write("pulse.pa", PULSE_CONFIG % (RATE, self.socket))
-        run.write("pulse-client.conf", "autospawn = no\n")
-        env = run.env()
-        env.update(HOME=folder, XDG_RUNTIME_DIR=folder, XDG_CONFIG_HOME=folder)
-        run.start("pulseaudio", ["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--system=false",
-                                 "--use-pid-file=no", "--realtime=no", "--high-priority=no", "--log-target=stderr",
-                                 "-n", "-F", run.path("pulse.pa")], log="pulseaudio.log", env=env)
-        self.samples = bytearray()
-        self.offset = None  # monotonic time of sample 0
-        self.lock = threading.Lock()
-        run.wait_for(lambda: subprocess.run(["pactl", "info"], env=self.client_env(), stdout=subprocess.DEVNULL,
-                                            stderr=subprocess.DEVNULL).returncode == 0, 20, "the sound server")
-
-    def client_env(self, env=None):
-        env = dict(env or self.run.env())
-        env["PULSE_SERVER"] = "unix:" + self.socket
-        env["PULSE_CLIENTCONFIG"] = self.run.path("pulse-client.conf")
-        return env
-
-    def record(self):
-        """Records the monitor from now on; a thread keeps the samples and when each chunk arrived."""
-        self.parec = subprocess.Popen(["parec", "--device=table.monitor", "--format=s16le", "--channels=1",
-                                       "--rate=%d" % RATE, "--raw", "--latency-msec=20"],
-                                      env=self.client_env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.run.procs.append(("parec", self.parec))
-        threading.Thread(target=self._read, daemon=True).start()
-        self.run.wait_for(lambda: self.offset is not None, 10, "the first recorded samples")
-
-    def _read(self):
-        fd = self.parec.stdout.fileno()
-        while True:
-            chunk = os.read(fd, 4096)
-            now = time.monotonic()
-            if not chunk:
-                return
-            with self.lock:
-                self.samples += chunk
-                start = now - len(self.samples) // 2 / RATE
-                self.offset = start if self.offset is None else min(self.offset, start)
-
-    def recorded_until(self):
-        with self.lock:
-            return self.offset + len(self.samples) // 2 / RATE if self.offset is not None else 0
-
-    def stop(self):
-        self.parec.terminate()
-        self.parec.wait(10)
-
-    def save(self, path):
-        """The recording as a wave file, kept with the work folder for a listen."""
-        with self.lock, wave.open(path, "wb") as w:
-            w.setnchannels(1)
-            w.setsampwidth(2)
-            w.setframerate(RATE)
-            w.writeframes(bytes(self.samples))
-
-    def frames(self, start, end):
-        """The RMS of each 50 ms frame from start to end (monotonic seconds)."""
-        with self.lock:
-            first = max(0, int((start - self.offset) * RATE))
-            last = int((end - self.offset) * RATE)
-            data = array.array("h", bytes(self.samples[2 * first:2 * last]))
-        return [int((sum(x * x for x in data[k:k + FRAME]) / len(data[k:k + FRAME])) ** 0.5)
-                for k in range(0, len(data), FRAME)]
-
-    def loudest(self, start, end):
-        return max(self.frames(start, end) or [0])
-
-    def holds(self, start, end, sound):
-        """Whether a stretch of the recording holds one of the sound's marks (see marks())."""
-        with self.lock:
-            first = max(0, int((start - self.offset) * RATE))
-            data = array.array("h", bytes(self.samples[2 * first:2 * int((end - self.offset) * RATE)]))
-        for mark in sound:
-            head = mark[0]
-            for k in range(len(data) - len(mark)):
-                if abs(data[k] - head) <= MARK_TOLERANCE and all(
-                        abs(data[k + j] - mark[j]) <= MARK_TOLERANCE for j in range(1, len(mark))):
-                    return True
-        return False
 
 
 class Transcript:
@@ -202,7 +106,7 @@ def marks(*paths):
 
 def play_a_game_with_sound(build_common, pictures):
     with harness.Run("sound") as run:
-        pulse = Pulse(run)
+        pulse = harness.Pulse(run)
         clock = Transcript(run)
 
         def packets(direction, command, since=0):

@@ -57,6 +57,10 @@ class SampleStream : public QIODevice {
 class SoundWorker final : public QObject, public SoundBackend {
  public:
   explicit SoundWorker(std::atomic<bool>* failed) : failed_(failed) {}
+  // The sink reads the stream until it stops: it must stop before the stream goes.
+  ~SoundWorker() override { Stop(); }
+  SoundWorker(const SoundWorker&) = delete;
+  SoundWorker& operator=(const SoundWorker&) = delete;
 
   void Open() override {
     device_ = QMediaDevices::defaultAudioOutput();

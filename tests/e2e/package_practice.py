@@ -1,0 +1,115 @@
+"""The Debian package as a player gets it. CPack builds it from this build; everything it depends on is
+already on the machine; it is unpacked into a scratch root, from where jinjiu-practice runs under Xvfb
+with a sound server of the test's own. Its private server, lobby stand-in and table start; the table
+logs in; the props plug-in puts the player's props on the table; a whole game is played, the table's
+clock playing the person's turns; the table plays the sounds of the installed tree and they are heard.
+Leaving by the table's own button ends every program the practice started and leaves no scratch folder
+behind.
+"""
+import glob
+import os
+import re
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+TABLE = "MainForm"
+HEARD = 300  # frame RMS of a table sound at full volume
+# Appended to the practice server's own options: quick clocks for a quick game.
+QUICK = ["--turn-seconds", "2", "--bid-seconds", "1", "--bot-delay", "100"]
+
+
+def shown(layout, name):
+    f = layout.form(TABLE)
+    return [c for c in f.controls if c["name"] == name and c["visible"]] if f else []
+
+
+def programs_under(root):
+    """Processes whose program lies in the scratch root."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            if os.readlink("/proc/%s/exe" % pid).startswith(root + os.sep):
+                found.append(int(pid))
+        except OSError:
+            pass
+    return found
+
+
+with harness.Run("package_practice") as run:
+    build = os.path.dirname(run.bin)
+
+    # ---- the package ----
+
+    made = subprocess.run(["cpack", "-G", "DEB", "-B", run.path("package"), "--config",
+                           os.path.join(build, "CPackConfig.cmake")], stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, text=True)
+    debs = glob.glob(run.path("package/jinjiu_*.deb"))
+    if made.returncode != 0 or len(debs) != 1:
+        run.fail("cpack did not make one package:\n" + made.stdout)
+    deb = debs[0]
+    # Installing it would bring nothing else onto this machine: what it depends on is here.
+    plan = subprocess.run(["apt-get", "install", "--simulate", "--no-install-recommends", deb],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    installs = re.findall(r"^Inst (\S+)", plan.stdout, re.M)
+    if plan.returncode != 0 or installs != ["jinjiu"]:
+        run.fail("apt would install %r for the package:\n%s" % (installs, plan.stdout))
+    root = run.path("root")
+    subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
+    practice = os.path.join(root, "usr", "games", "jinjiu-practice")
+    common = os.path.join(root, "usr", "lib", "jinjiu", "common")
+
+    # ---- a practice game ----
+
+    pulse = harness.Pulse(run)
+    player = run.person("player", run.start_display())
+    env = pulse.client_env(player.env)
+    env["TMPDIR"] = run.path("tmp")
+    os.mkdir(env["TMPDIR"])
+    env["JINJIU_ECHO_LABELS"] = "LbProp"
+    pulse.record()
+    started = run.start("practice", [practice] + QUICK, log=player.log, env=env, group=True)
+    player.wait_line("连接服务器成功", 30, "the login of the installed table")
+    player.wait_form(TABLE)
+    server_log = run.wait_for(lambda: glob.glob(os.path.join(env["TMPDIR"], "jinjiu-practice.*", "server.log")), 5,
+                              "the practice server's log")[0]
+    run.logs.append(os.path.relpath(server_log, run.work))
+
+    run.wait_line(os.path.relpath(server_log, run.work), "game 1 dealt", 30, "the first deal")
+    player.wait_layout(lambda l: len(shown(l, "ImgProp")) >= 1, 20, "the plug-in's props on the table")
+    run.wait_line(os.path.relpath(server_log, run.work), "game 1 over", 180, "the end of the first game")
+    player.wait_line("form Score shown", 30, "the results")
+
+    # The start-up sound is ended by asking for no file.
+    sounds = re.findall(r"^client: sound (.+): (.*)$", player.read(), re.M)
+    if not sounds:
+        run.fail("the table played no sound")
+    for path, outcome in sounds:
+        if outcome != "played" or not os.path.normpath(path).startswith(common + os.sep):
+            run.fail("sound %s: %s (the installed sounds are in %s)" % (path, outcome, common))
+    loudest = pulse.loudest(pulse.offset, pulse.recorded_until())
+    if loudest < HEARD:
+        run.fail("nothing was heard: the loudest 50 ms of the sound server's monitor has an RMS of %d" % loudest)
+    refused = [line for line in player.read().splitlines() if "插件" in line]
+    if refused:
+        run.fail("the table said about its plug-in: %r" % refused)
+
+    # ---- leaving ----
+
+    practice_folder = os.path.dirname(server_log)
+    player.wait_form(TABLE)
+    player.click(TABLE, "AnNiu", 8)
+    player.wait_form("frmExit")
+    player.click("frmExit", "pbCloseMe")
+    status = run.wait_exit(started, 20, "the end of the practice after leaving the table")
+    if status != 0:
+        run.fail("the practice ended with status %d" % status)
+    left = run.poll(lambda: not programs_under(root) and not os.path.exists(practice_folder), 10)
+    if not left:
+        run.fail("after the practice, programs %r run and its folder %s" %
+                 (programs_under(root), "is left" if os.path.exists(practice_folder) else "is gone"))
+    print("e2e package_practice: passed; %s, %d sounds played from the installed tree, loudest RMS %d" %
+          (os.path.basename(deb), len(sounds), loudest))
