@@ -1,10 +1,10 @@
-"""The Debian package as a player gets it. CPack builds it from this build; everything it depends on is
-already on the machine; it is unpacked into a scratch root, from where jinjiu-practice runs under Xvfb
-with a sound server of the test's own. Its private server, lobby stand-in and table start; the table
-logs in; the props plug-in puts the player's props on the table; a whole game is played, the table's
-clock playing the person's turns; the table plays the sounds of the installed tree and they are heard.
-Leaving by the table's own button ends every program the practice started and leaves no scratch folder
-behind.
+"""The Debian package as a player gets it. CPack builds it from this build; lintian finds no error in
+it; everything it depends on is already on the machine; it is unpacked into a scratch root, from where
+jinjiu-practice runs under Xvfb with a sound server of the test's own. Its private server, lobby
+stand-in and table start; the table logs in; the props plug-in puts the player's props on the table; a
+whole game is played, the table's clock playing the person's turns; the table plays the sounds of the
+installed tree and they are heard. Leaving by the table's own button ends every program the practice
+started and leaves no scratch folder behind.
 """
 import glob
 import os
@@ -51,6 +51,10 @@ with harness.Run("package_practice") as run:
     if made.returncode != 0 or len(debs) != 1:
         run.fail("cpack did not make one package:\n" + made.stdout)
     deb = debs[0]
+    checked = subprocess.run(["lintian", "--fail-on", "error", deb], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                             text=True)
+    if checked.returncode != 0:
+        run.fail("lintian finds errors in the package:\n" + checked.stdout)
     # Installing it would bring nothing else onto this machine: what it depends on is here.
     plan = subprocess.run(["apt-get", "install", "--simulate", "--no-install-recommends", deb],
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
