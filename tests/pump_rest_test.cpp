@@ -46,19 +46,23 @@ TEST(PumpRest, AnyEventWakesTheRestingPump) {
          t.client.session.ReconnectAllowed = true;
          t.sim.peer.Drop();
        },
-       [](Table& t) { return !t.client.session.SessionActive; }},
+       // Noticed: the session is down, or already a new connection is under way.
+       [](Table& t) { return !t.client.session.SessionActive || t.sim.peer.connects() > 1; }},
   };
   for (const auto& c : cases) {
-    Table t;
-    t.Launch();
-    t.LogIn();
-    t.sim.RunFor(1500);
-    t.sim.peer.TakePackets();
-    ASSERT_TRUE(t.client.session.PumpResting) << c.what;
-    t.sim.RunFor(kPumpRestMs / 2);  // in the middle of a rest
-    c.event(t);
-    t.sim.RunFor(2 * kPumpIntervalMs + 10);
-    EXPECT_TRUE(c.done(t)) << c.what;
+    // Anywhere in the rest, whatever the phase of the tasks' counters.
+    for (int offset = 0; offset < 4 * kPumpIntervalMs; offset += kPumpIntervalMs / 2) {
+      Table t;
+      t.Launch();
+      t.LogIn();
+      t.sim.RunFor(1500);
+      t.sim.peer.TakePackets();
+      ASSERT_TRUE(t.client.session.PumpResting) << c.what;
+      t.sim.RunFor(kPumpRestMs / 2 + offset);
+      c.event(t);
+      t.sim.RunFor(2 * kPumpIntervalMs + 10);
+      EXPECT_TRUE(c.done(t)) << c.what << ", " << offset << " ms after the middle of a rest";
+    }
   }
 }
 

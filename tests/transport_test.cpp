@@ -314,6 +314,17 @@ TEST_F(TransportTest, QueuedPacketsLeaveBeforeTheLoginInTheSameTick) {
   EXPECT_EQ(out[1].command(), cmd::kLogin);
 }
 
+TEST_F(TransportTest, TheLoginLeavesAsSoonAsTheSocketConnects) {
+  sim.peer.autoAccept = false;
+  Launch();
+  sim.RunFor(120);  // between two ticks, the login task not yet due
+  sim.peer.Accept();
+  sim.RunFor(1);
+  auto out = Sent();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].command(), cmd::kLogin);
+}
+
 TEST_F(TransportTest, APacketQueuedNowIsWrittenOnTheNextTick) {
   LaunchAndLogIn();
   sim.RunFor(7);

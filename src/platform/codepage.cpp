@@ -47,6 +47,45 @@ char32_t IconvOne(iconv_t cd, const unsigned char* bytes, std::size_t count) {
          static_cast<char32_t>(out[3]) << 24;
 }
 
+// Every (lead, trail) pair of one lead byte: a whole row per iconv call, so that the tables fill in
+// well under a millisecond at start-up rather than in tens of thousands of calls. Each pair is one
+// character, so pair k gives output k; where iconv refuses a pair it is invalid and the row goes on
+// after it. Should a row ever come out otherwise, it is done pair by pair.
+std::array<char32_t, kTrailCount> DecodeRow(iconv_t cd, unsigned char lead) {
+  std::array<char32_t, kTrailCount> row;
+  row.fill(kInvalid);
+  std::array<unsigned char, 2 * kTrailCount> in;
+  for (std::size_t k = 0; k < kTrailCount; ++k) {
+    in[2 * k] = lead;
+    in[2 * k + 1] = static_cast<unsigned char>(kFirstTrail + k);
+  }
+  std::size_t pair = 0;
+  while (pair < kTrailCount) {
+    std::array<unsigned char, 4 * kTrailCount> out;
+    char* inPtr = reinterpret_cast<char*>(in.data() + 2 * pair);
+    char* outPtr = reinterpret_cast<char*>(out.data());
+    std::size_t inLeft = 2 * (kTrailCount - pair);
+    std::size_t outLeft = out.size();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const bool stopped = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1);
+    const std::size_t consumed = 2 * (kTrailCount - pair) - inLeft;
+    const std::size_t produced = out.size() - outLeft;
+    if (consumed % 2 != 0 || produced != 2 * consumed) {
+      for (std::size_t k = 0; k < kTrailCount; ++k) row[k] = IconvOne(cd, &in[2 * k], 2);
+      return row;
+    }
+    for (std::size_t k = 0; k < consumed / 2; ++k) {
+      const unsigned char* b = &out[4 * k];
+      row[pair + k] = static_cast<char32_t>(b[0]) | static_cast<char32_t>(b[1]) << 8 |
+                      static_cast<char32_t>(b[2]) << 16 | static_cast<char32_t>(b[3]) << 24;
+    }
+    pair += consumed / 2;
+    if (stopped) ++pair;  // the pair iconv refused stays invalid
+    else if (consumed == 0) break;
+  }
+  return row;
+}
+
 // Accepts a mapping only when it keeps decoding lossless: a BMP character that is not ASCII, not
 // one of our placeholders and not already taken by another byte sequence.
 bool Usable(const Tables& t, char32_t cp) {
@@ -68,9 +107,9 @@ const Tables* BuildTables() {
     t->encode[cp] = 0x80;
   }
   for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
+    const std::array<char32_t, kTrailCount> row = DecodeRow(cd, static_cast<unsigned char>(lead));
     for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail) {
-      const unsigned char pair[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
-      char32_t cp = IconvOne(cd, pair, 2);
+      const char32_t cp = row[trail - kFirstTrail];
       if (!Usable(*t, cp)) continue;
       t->decode[(lead - kFirstLead) * kTrailCount + (trail - kFirstTrail)] = static_cast<char16_t>(cp);
       t->encode[cp] = static_cast<std::uint16_t>(lead << 8 | trail);

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "client.h"
 #include "qt/picture_source.h"
@@ -52,10 +53,10 @@ void ScrubPassword(int argc, char** argv, const std::string& line) {
   }
 }
 
+// Asking the font database whether the family exists would wait for it to fill; a missing family
+// falls back to the system's own choice anyway.
 void UseChineseFont() {
-  const QString family = QStringLiteral("WenQuanYi Micro Hei");
-  if (!QFontDatabase::families().contains(family)) return;
-  QFont font(family);
+  QFont font(QStringLiteral("WenQuanYi Micro Hei"));
   font.setPixelSize(12);
   QApplication::setFont(font);
 }
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
   QApplication app(qtArgc, qtArgv);
   QApplication::setQuitOnLastWindowClosed(false);
   UseChineseFont();
+  // Filling the font database takes a good part of the start-up and the first text box waits for
+  // it: it fills beside the rest of the start-up (its functions are thread-safe).
+  std::jthread fonts([] { QFontDatabase::families(); });
 
   jj::qt::QtPlatform platform;
   int exitCode = 0;
@@ -88,6 +92,8 @@ int main(int argc, char** argv) {
     // The panels lie on the table canvas, among the controls they are placed by.
     platform.webPanels().SetHost([&] { return view.WidgetOf(*client.MainForm.Pic1); });
     platform.Dispatch([&] { jj::MainForm_Load(client, line); });
+    // The table shows now, not after whatever the event loop queued meanwhile.
+    if (!platform.ended()) view.Sync();
     exitCode = platform.ended() ? platform.exitCode() : QApplication::exec();
     platform.SetAfterEvent({});
     platform.webPanels().SetHost({});

@@ -92,6 +92,11 @@ class QtSocket final : public Socket {
   void SendData(std::span<const std::uint8_t> bytes) override {
     if (bytes.empty() || remoteClosed_ || socket_->state() == QAbstractSocket::UnconnectedState) return;
     socket_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    // Out now rather than when the event loop next polls the socket, which may be after a paint.
+    if (socket_->state() != QAbstractSocket::ConnectedState) return;
+    writing_ = true;
+    socket_->flush();
+    writing_ = false;
   }
 
   std::vector<std::uint8_t> GetData() override {
@@ -134,8 +139,15 @@ class QtSocket final : public Socket {
     if (closingOurselves_) return;
     remoteClosed_ = true;
     auto handler = onClose;
-    platform_.Dispatch([handler] {
-      if (handler) handler();
+    auto report = [&platform = platform_, handler] {
+      platform.Dispatch([handler] {
+        if (handler) handler();
+      });
+    };
+    if (!writing_) return report();
+    // A write failed in the middle of a call from the table: the close is its own event, after it.
+    QTimer::singleShot(0, [alive = std::weak_ptr<int>(alive_), report] {
+      if (alive.lock()) report();
     });
   }
 
@@ -151,6 +163,8 @@ class QtSocket final : public Socket {
   bool failed_ = false;
   bool remoteClosed_ = false;
   bool closingOurselves_ = false;
+  bool writing_ = false;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // for what is left to run after us
 };
 
 bool IsSafeAbsolutePath(const std::string& path) {

@@ -411,7 +411,8 @@ void View::Sync() {
 void View::SyncForm(FormEntry& fe) {
   Form& f = *fe.form;
   if (f.revision() == fe.revision) return;
-  if (!fe.window) {
+  const bool fresh = !fe.window;
+  if (fresh) {
     if (!f.loaded()) {
       // Lines of a window never shown still tell what the table did.
       if (echo_) EchoUnshownLists(fe);
@@ -421,6 +422,14 @@ void View::SyncForm(FormEntry& fe) {
   }
   fe.revision = f.revision();
   ++fe.applying;
+
+  // A new window goes on the screen before its controls are made: nothing paints before this sync
+  // is over, so they are drawn with it all the same, and the first text box may have to wait for
+  // the font database, which fills beside the start-up.
+  if (fresh) {
+    ApplyFormFlags(fe);
+    SyncVisibility(fe);
+  }
 
   for (std::size_t i = fe.controls.size(); i < f.controls().size(); i = fe.controls.size()) {
     CreateControl(fe, *f.controls()[i]);

@@ -90,13 +90,15 @@ void Tick(Session& s) {
   events.AfterTasks();
 }
 
-// True when the coming ticks would only count: no slot with work armed, nothing to send or to
-// dispatch, no handshake, game, clock or table step under way. Whatever changes that is an event.
+// True when the coming ticks would only count: no slot with work armed, no connection lost unnoticed,
+// nothing to send or to dispatch, no handshake, game, clock or table step under way. Whatever changes that is an event.
 bool PumpCanRest(const Session& s) {
   for (int i : {slot::kSend, slot::kLogin, slot::kChatBlink, slot::kPlayCountdown, slot::kReadyCountdown,
                 slot::kSpeechExpiry}) {
     if (s.slots[i].armed) return false;
   }
+  // A dropped connection is the watch's work.
+  if (s.slots[slot::kConnectionWatch].armed && !SocketConnected(s)) return false;
   return s.proxyStep == proxy_step::kIdle && s.SendRing.Buffered() == 0 && s.sendOverflow.empty() &&
          s.ReceiveRing.Buffered() < kPacketSize && !s.events.GameRunning() && !s.events.BidClockRunning() &&
          s.events.TableQuiet();
@@ -134,6 +136,12 @@ void PumpAfterEvent(Session& s) {
   if (!s.PumpResting) return;
   s.PumpResting = false;
   s.TimerBong.SetInterval(kPumpIntervalMs);  // a running pump starts a full tick from now
+}
+
+void Winsock1_Connect(Session& s) {
+  // A queued packet keeps its place before the login: the tick sends it first.
+  if (s.SendRing.Buffered() >= kPacketSize) return;
+  if (s.slots[slot::kLogin].armed && SocketConnected(s)) LoginTask(s);
 }
 
 void DisarmAllSlots(Session& s) {

@@ -14,6 +14,7 @@ Session::Session(Platform& p, SessionEvents& e)
       Winsock1(p.CreateSocket()) {
   Winsock1->onDataArrival = [this](std::size_t) { Winsock1_DataArrival(*this); };
   Winsock1->onClose = [this] { Winsock1_Close(*this); };
+  Winsock1->onConnect = [this] { Winsock1_Connect(*this); };
   platform.SetEventObserver([this] { PumpAfterEvent(*this); });
 }
 
@@ -22,6 +23,7 @@ Session::~Session() {
   if (Winsock1) {
     Winsock1->onDataArrival = nullptr;
     Winsock1->onClose = nullptr;
+    Winsock1->onConnect = nullptr;
   }
 }
 
