@@ -228,6 +228,17 @@ TEST_F(IniTest, LeavesAnOversizedFileAlone) {
   EXPECT_EQ(Stored(), bytes);
 }
 
+TEST_F(IniTest, AFullFileTakesNoNewSectionButChangesTheOnesItHolds) {
+  std::string bytes = "[s]\nk=v\n";
+  const std::string comment = std::string(63, ';') + "\n";
+  while (bytes.size() + comment.size() + 16 < kMaxIniFileSize) bytes += comment;
+  Store(bytes);
+  EXPECT_FALSE(WritePrivateProfileKeys(Path(), "t", {{"a", std::string(200, 'x')}}));
+  EXPECT_TRUE(Stored() == bytes);  // not printed whole when it fails
+  EXPECT_TRUE(WritePrivateProfileKeys(Path(), "s", {{"k", "w"}}));
+  EXPECT_EQ(GetPrivateProfileString(Path(), "s", "k", "-"), "w");
+}
+
 TEST_F(IniTest, FolderInPlaceOfTheFileReadsAsMissing) {
   fs::create_directory(Path());
   EXPECT_EQ(GetPrivateProfileString(Path(), "s", "k", "-"), "-");

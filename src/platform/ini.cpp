@@ -360,7 +360,8 @@ std::optional<bool> AppendNewSection(const std::string& path, std::string_view s
   // One blank line between sections, as a rewrite leaves them.
   const std::string_view last(tail, tailSize);
   if (last != "\n\n") text.insert(0, last.ends_with('\n') ? "\n" : "\n\n");
-  if (size + text.size() > kMaxIniFileSize) return std::nullopt;
+  // A new section that does not fit would not fit a rewrite either: no need to parse the full file.
+  if (size + text.size() > kMaxIniFileSize) return false;
 
   bool ok = WriteAll(fd, text) && fsync(fd) == 0;
   // A half-written section must not stay behind.
