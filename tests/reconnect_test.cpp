@@ -129,6 +129,25 @@ TEST_F(ReconnectTest, ARefusedReconnectEndsAtTheLobby) {
   EXPECT_TRUE(sim.ended());
 }
 
+// The server refuses and hangs up at once: the refusal that came before the close still counts,
+// whichever tick the close falls on.
+class RefusalThenClose : public ReconnectTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RefusalThenClose, TheRefusalIsNotLost) {
+  InAGame();
+  sim.peer.Drop();
+  sim.RunFor(3300 + GetParam());
+  ASSERT_EQ(Requests().size(), 1u);
+  sim.peer.Send(ServerPacket(cmd::kReconnectReply, 3));
+  sim.peer.Drop();
+  sim.RunFor(500);
+  ASSERT_EQ(sim.messageBoxes.size(), 1u);
+  EXPECT_EQ(sim.messageBoxes[0].text, "重连服务器失败，退出后请重新入座！");
+  EXPECT_TRUE(sim.ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(MillisecondsLater, RefusalThenClose, ::testing::Range(0, 200, 10));
+
 TEST_F(ReconnectTest, NoAttemptOutsideAGameOrBeforeTheLoginWasAnswered) {
   {
     SCOPED_TRACE("between games");

@@ -52,7 +52,11 @@ void SimPeer::SendBytes(std::vector<std::uint8_t> bytes) {
   SimSocket* socket = socket_;
   std::uint64_t connection = socket->connection_;
   platform_->Post(0, [socket, connection, bytes = std::move(bytes)] {
-    if (socket->connection_ != connection || socket->state_ != kSocketConnected) return;
+    // Bytes sent before the peer hung up are still there to read, as on a real socket.
+    if (socket->connection_ != connection ||
+        (socket->state_ != kSocketConnected && socket->state_ != kSocketClosing)) {
+      return;
+    }
     socket->incoming_.insert(socket->incoming_.end(), bytes.begin(), bytes.end());
     if (socket->onDataArrival) socket->onDataArrival(socket->incoming_.size());
   });

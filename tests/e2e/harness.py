@@ -420,10 +420,13 @@ class FaultRelay:
             for link in links:
                 client, server = link[0], link[1]
                 try:
+                    # A side that hung up still has what it sent before delivered, as a proxy would.
                     if client in readable and not self._pull(client, link, 2):
+                        _deliver(server, link[2])
                         self._drop(link)
                         continue
                     if server in readable and not self._pull(server, link, 3):
+                        _deliver(client, link[3])
                         self._drop(link)
                         continue
                     if server in writable and link[2]:
@@ -511,6 +514,16 @@ class FaultRelay:
                 sock.close()
             except OSError:
                 pass
+
+
+def _deliver(sock, data):
+    """Sends what is left before a close; a peer already gone loses it."""
+    try:
+        sock.settimeout(2)
+        sock.sendall(bytes(data))
+    except OSError:
+        pass
+    del data[:]
 
 
 def _reset(sock):
