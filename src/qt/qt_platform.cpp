@@ -37,11 +37,6 @@ constexpr int kMaxMessagesPerWake = 64;
 // Keeps the lock file name inside the runtime folder and within NAME_MAX.
 constexpr std::size_t kMaxLockNameBytes = 200;
 
-void WriteLine(std::FILE* to, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), to);
-  std::fflush(to);
-}
-
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 class QtSocket final : public Socket {
@@ -257,6 +252,11 @@ class QtWindowLink final : public WindowLink {
 bool EchoRequested() {
   const char* echo = std::getenv("JINJIU_ECHO");
   return echo && std::string_view(echo) == "1";
+}
+
+void WriteLine(std::FILE* to, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), to);
+  std::fflush(to);
 }
 
 QtPlatform::QtPlatform() : sound_(ProgramFolder() + "/" + kSoundModuleFile, EchoRequested()), web_(*this) {}

@@ -1,6 +1,7 @@
 // The real backend: timers, waits, the socket and window messages over Qt's event loop and the OS.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +24,8 @@ class QtWindowLink;
 
 // JINJIU_ECHO=1: the table writes what it shows and plays to standard output, for automated runs.
 bool EchoRequested();
+// Writes the text and flushes, so that a reader of the stream sees it at once.
+void WriteLine(std::FILE* to, std::string_view text);
 
 class QtPlatform : public Platform {
  public:

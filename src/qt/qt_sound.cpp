@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "qt/modules/module_api.h"
+#include "qt/qt_platform.h"
 
 namespace jj::qt {
 
@@ -71,9 +72,7 @@ SoundResult QtSound::Play(const std::string& path, bool loop) {
     const char* outcome = result == SoundResult::kPlayed           ? "played"
                           : result == SoundResult::kFileUnplayable ? "no such file"
                                                                    : "no sound device";
-    std::string line = "client: sound " + path + ": " + outcome + "\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
+    WriteLine(stdout, "client: sound " + path + ": " + outcome + "\n");
   }
   return result;
 }

@@ -979,10 +979,7 @@ void View::TextEdited(ControlEntry& ce) {
   });
 }
 
-void View::Echo(const std::string& line) const {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
-}
+void View::Echo(const std::string& line) const { WriteLine(stdout, line); }
 
 void View::EchoList(const Control& c) {
   auto& was = echoedItems_[&c];

@@ -18,6 +18,9 @@ bool RunIfDue(TaskSlot& s, int period, Task&& task) {
   return true;
 }
 
+// The login waits for nothing but the connection.
+bool LoginReady(const Session& s) { return s.slots[slot::kLogin].armed && SocketConnected(s); }
+
 void LoginTask(Session& s) {
   NotifyLobby(s, lobby_msg::kConnecting);
   if (SocketConnected(s)) {
@@ -51,8 +54,7 @@ void Tick(Session& s) {
 
   // The login leaves on the first tick after the socket connects; until then the task keeps its
   // cadence, telling the lobby that the table is connecting.
-  const bool loginReady = slots[slot::kLogin].armed && SocketConnected(s);
-  RunIfDue(slots[slot::kLogin], loginReady ? 0 : period::kLogin, [&] { LoginTask(s); });
+  RunIfDue(slots[slot::kLogin], LoginReady(s) ? 0 : period::kLogin, [&] { LoginTask(s); });
   if (slots[slot::kLogin].counter >= period::kLogin) slots[slot::kLogin].counter = 0;
 
   RunIfDue(slots[slot::kChatBlink], period::kChatBlink, [&] { events.RunTask(PumpTask::kChatBlink); });
@@ -90,8 +92,9 @@ void Tick(Session& s) {
   events.AfterTasks();
 }
 
-// True when the coming ticks would only count: no slot with work armed, no connection lost unnoticed,
-// nothing to send or to dispatch, no handshake, game, clock or table step under way. Whatever changes that is an event.
+// True when the coming ticks would only count: no slot with work armed, no connection lost
+// unnoticed, nothing to send or to dispatch, no handshake, game, clock or table step under way.
+// Whatever changes that is an event.
 bool PumpCanRest(const Session& s) {
   for (int i : {slot::kSend, slot::kLogin, slot::kChatBlink, slot::kPlayCountdown, slot::kReadyCountdown,
                 slot::kSpeechExpiry}) {
@@ -141,7 +144,7 @@ void PumpAfterEvent(Session& s) {
 void Winsock1_Connect(Session& s) {
   // A queued packet keeps its place before the login: the tick sends it first.
   if (s.SendRing.Buffered() >= kPacketSize) return;
-  if (s.slots[slot::kLogin].armed && SocketConnected(s)) LoginTask(s);
+  if (LoginReady(s)) LoginTask(s);
 }
 
 void DisarmAllSlots(Session& s) {
