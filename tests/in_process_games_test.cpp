@@ -88,18 +88,20 @@ class Player {
     std::string line = account + "$pw-" + account + "$127.0.0.1$9000$锦九一号房$0$$0$$$0$$$0$0$";
     if (watches) line += "7";  // the spectator's form of the line
     platform.Invoke([&] { MainForm_Load(client, line); });
-    restoresAtLaunch_ = platform.windowLink.Restores();
+    platform.windowLink.Clear();
   }
 
   // Times the client brought the lobby back since it started up: a packet it could not take, or
   // a table it gave up.
-  int lobbyRestores() const { return platform.windowLink.Restores() - restoresAtLaunch_; }
+  int lobbyRestores() const { return restores_ + platform.windowLink.Restores(); }
 
   // One look at the screen, and what the player does about it.
   void Glance(std::int64_t now) {
     if (platform.ended()) return;
     // What the backend records for other tests would only grow over a long run.
     platform.soundDevice.calls.clear();
+    restores_ += platform.windowLink.Restores();
+    platform.windowLink.Clear();
     auto& m = client.MainForm;
     if (habit_ == Habit::kHides && !hidden_ && client.table.GameRunning) {
       hidden_ = true;
@@ -178,7 +180,7 @@ class Player {
 
   Habit habit_;
   std::mt19937_64 rng_;
-  int restoresAtLaunch_ = 0;
+  int restores_ = 0;  // counted before the backend's record was cleared
   bool hidden_ = false;
   Ask asked_ = Ask::kNothing;
   std::int64_t actAt_ = 0;

@@ -4,7 +4,9 @@
 // answered and seated by the server's own code, as its network layer does it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,8 +75,9 @@ class RoomBridge : private server::Room::Output {
 
   // Told of every packet the room sends a seat, as stamped.
   std::function<void(int seat, const Packet&)> onSent;
-  // The room's event lines, kept and told as they come.
-  std::vector<std::string> reports;
+  // The room's last event lines (a long run must not keep them all), and each told as it comes.
+  static constexpr std::size_t kKeptReports = 256;
+  std::deque<std::string> reports;
   std::function<void(const std::string&)> onReport;
 
  private:
@@ -167,6 +170,7 @@ class RoomBridge : private server::Room::Output {
   }
   void Report(const std::string& line) override {
     reports.push_back(line);
+    if (reports.size() > kKeptReports) reports.pop_front();
     if (onReport) onReport(line);
   }
   void SendToWatcher(std::uint64_t watcher, const Packet& packet) override {

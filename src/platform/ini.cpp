@@ -247,19 +247,13 @@ bool RewriteFile(const std::string& path, Change change) {
                      file.status == ReadStatus::kOk ? std::optional<mode_t>(file.mode) : std::nullopt);
 }
 
-// True when a line of the text may open the section: the name, in any case, between brackets
-// with nothing but blanks around it. The text is a piece of the file: where the blanks run to an
-// edge that is not the file's, the answer is yes. A false alarm only costs a whole rewrite.
+// True when a line of the text may open the section: the name between brackets with nothing but
+// blanks around it. The text is a piece of the file: where the blanks run to an edge that is not
+// the file's, the answer is yes. A false alarm only costs a whole rewrite.
 bool MayHoldSection(std::string_view bytes, std::string_view name, bool fileStart, bool fileEnd) {
   if (name.empty()) return true;
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  for (std::size_t at = 0; at + name.size() <= bytes.size(); ++at) {
-    if (lower(bytes[at]) != lower(name[0])) continue;
-    if (!std::equal(name.begin(), name.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                    [&](char a, char b) { return lower(a) == lower(b); })) {
-      continue;
-    }
+  for (std::size_t at = bytes.find(name); at != std::string_view::npos; at = bytes.find(name, at + 1)) {
     std::size_t before = at;
     while (before > 0 && blank(bytes[before - 1])) --before;
     std::size_t after = at + name.size();
