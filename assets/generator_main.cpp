@@ -1,7 +1,7 @@
 // jj-assets: draws every picture of the table and writes them with the resource lists that package them.
 //
 //   jj-assets --out DIR                 DIR/pictures/<number>.png and <number>@2x.png, DIR/pictures.qrc naming the
-//                                       first as :/pictures/<number>.png (compiled into the client), and
+//                                       first as <number>.png (for the folder beside the client), and
 //                                       DIR/pictures@2x.qrc naming the others as :/pictures/2x/<number>.png (for
 //                                       the resource file beside the client)
 //   --contact-sheet FILE                all pictures on one sheet, large ones shrunk, each with its number
@@ -63,12 +63,13 @@ bool ParseOptions(const QStringList& args, Options& options) {
 
 // Every picture is drawn for screens of these device pixel ratios: at its listed size, and at twice as many pixels
 // each way for dense screens, where the painter maps the routine's units to the finer pixels. The client loads
-// only the one its screen needs. Each density has a resource list of its own: the dense pictures are most of the
-// bytes and no use on a plain screen, so they go into a file of their own rather than into the program.
+// only the one its screen needs. Each density has a resource list of its own: the listed pictures go into a folder
+// beside the program, one file each; the dense ones, most of the bytes and no use on a plain screen, into a
+// resource file of their own.
 struct Density {
   int scale;
   const char* suffix;          // of the file written
-  const char* resourceFolder;  // in the client's resources, below :/pictures
+  const char* resourceFolder;  // below the list's root
   const char* list;            // the resource list naming them
 };
 constexpr Density kDensities[] = {{1, "", "", "pictures.qrc"}, {2, "@2x", "2x/", "pictures@2x.qrc"}};

@@ -1,7 +1,7 @@
-// The pictures as the client loads them: every picture is compiled in at its listed size, and drawn with twice the
-// pixels for dense screens in a resource file beside the program, and the store hands out the density that suits a
-// screen at the listed size in table pixels. A picture or a file that is missing or unreadable falls back or stays
-// blank, never breaks the table.
+// The pictures as the client loads them: every picture at its listed size in the folder beside the program, and
+// drawn with twice the pixels for dense screens in a resource file beside it, and the store hands out the density
+// that suits a screen at the listed size in table pixels. A picture, a folder or a file that is missing or
+// unreadable falls back or stays blank, never breaks the table.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSet>
@@ -57,16 +58,19 @@ void ExpectExactly(const QStringList& stored, const QSet<QString>& expected) {
   EXPECT_EQ(static_cast<qsizetype>(stored.size()), expected.size());
 }
 
-// The program holds the listed pictures and nothing more; the dense ones stay out until a store needs them.
-TEST(PictureScale, ProgramHoldsEveryListedPictureOnly) {
+QString ListedFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/pictures"); }
+
+// The folder beside the program holds the listed pictures and nothing more, and the program none of them.
+TEST(PictureScale, FolderBesideProgramHoldsEveryListedPictureOnly) {
   QSet<QString> expected;
   for (const PictureEntry& e : Catalogue()) {
     expected.insert(QStringLiteral("%1.png").arg(e.id));
-    const QImage plain(QStringLiteral(":/pictures/%1.png").arg(e.id));
+    const QImage plain(QStringLiteral("%1/%2.png").arg(ListedFolder()).arg(e.id));
     ASSERT_FALSE(plain.isNull()) << "picture " << e.id;
     EXPECT_EQ(plain.size(), ListedSize(e)) << "picture " << e.id;
   }
-  ExpectExactly(StoredBelow(QStringLiteral(":/pictures")), expected);
+  ExpectExactly(StoredBelow(ListedFolder()), expected);
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral(":/pictures")));
 }
 
 // The resource file the build put beside the program, as a dense screen registers it.
@@ -81,8 +85,7 @@ TEST(PictureScale, FileBesideProgramHoldsEveryPictureAtTwiceTheSize) {
     EXPECT_EQ(pixmap.devicePixelRatio(), 2) << "picture " << e.id;
     EXPECT_EQ(pixmap.size(), ListedSize(e) * 2) << "picture " << e.id;
     const QImage dense(QStringLiteral(":/pictures/2x/%1.png").arg(e.id));
-    EXPECT_EQ(dense.size(), QImage(QStringLiteral(":/pictures/%1.png").arg(e.id)).size() * 2) << "picture " << e.id;
-    expected.insert(QStringLiteral("%1.png").arg(e.id));
+    EXPECT_EQ(dense.size(), ListedSize(e) * 2) << "picture " << e.id;
     expected.insert(QStringLiteral("2x/%1.png").arg(e.id));
   }
   ExpectExactly(StoredBelow(QStringLiteral(":/pictures")), expected);
@@ -146,7 +149,7 @@ TEST(PictureScale, MissingOrDamagedPicturesFallBackOrStayBlank) {
       {"dense picture not twice the listed", Image(10, 6), Image(21, 12), {10, 6}, 1, 1},
       {"dense picture unreadable", Image(10, 6), kGarbage, {10, 6}, 1, 1},
       {"no listed picture", kMissing, Image(20, 12), {}, 0, 0},
-      {"listed picture unreadable", kGarbage, Image(20, 12), {}, 0, 0},
+      {"listed picture unreadable", kGarbage, Image(20, 12), {}, 0, 1},
       {"nothing stored", kMissing, kMissing, {}, 0, 0},
   };
   for (const Case& c : kCases) {
@@ -175,6 +178,19 @@ TEST(PictureScale, MissingOrDamagedPicturesFallBackOrStayBlank) {
     }
     EXPECT_EQ(warnings(), c.warnings);
   }
+}
+
+// A program folder without the pictures' folder: the table shows no pictures, and says so once.
+TEST(PictureScale, MissingFolderLeavesEveryPictureBlankWithOneWarning) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ResourcePictures store(folder.filePath(QStringLiteral("pictures")), {});
+  const WarningCount warnings;
+  for (const PictureEntry& e : Catalogue()) {
+    EXPECT_TRUE(store.Picture(e.id, 1).isNull()) << "picture " << e.id;
+    EXPECT_TRUE(store.Picture(e.id, 2).isNull()) << "picture " << e.id;
+  }
+  EXPECT_EQ(warnings(), 1);
 }
 
 // The resource file as a program folder may hold it: only the file built with the program is registered; with any
@@ -219,7 +235,7 @@ TEST(PictureScale, UnusableDenseFileFallsBackWithOneWarning) {
     } else if (c.stored == Case::kFolder) {
       ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("pictures@2x.rcc")));
     }
-    ResourcePictures store(QStringLiteral(":/pictures"), path);
+    ResourcePictures store(ListedFolder(), path);
     const WarningCount warnings;
     for (const PictureEntry& e : Catalogue()) ASSERT_FALSE(store.Picture(e.id, 1).isNull()) << "picture " << e.id;
     EXPECT_EQ(warnings(), 0) << "at ratio 1";

@@ -42,7 +42,10 @@ std::optional<QString> ReadDenseFile(const QString& path, QByteArray& data) {
 
 }  // namespace
 
-ResourcePictures::ResourcePictures() : folder_(QStringLiteral(":/pictures")), denseState_(DenseFile::kUntried) {}
+// The program's folder, never the current one: the program may be started from anywhere.
+ResourcePictures::ResourcePictures()
+    : folder_(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pictures"))),
+      denseState_(DenseFile::kUntried) {}
 
 ResourcePictures::ResourcePictures(QString folder, QString denseFile)
     : folder_(std::move(folder)),
@@ -56,29 +59,45 @@ ResourcePictures::~ResourcePictures() {
 int ResourcePictures::ScaleFor(qreal devicePixelRatio) { return devicePixelRatio > 1 ? 2 : 1; }
 
 QString ResourcePictures::PathOf(int number, int scale) const {
-  return scale == 1 ? QStringLiteral("%1/%2.png").arg(folder_).arg(number)
-                    : QStringLiteral("%1/%2x/%3.png").arg(folder_).arg(scale).arg(number);
+  if (scale == 1) return QStringLiteral("%1/%2.png").arg(folder_).arg(number);
+  // The dense pictures' file registers them below :/pictures.
+  const QString root = denseState_ == DenseFile::kNone ? folder_ : QStringLiteral(":/pictures");
+  return QStringLiteral("%1/%2x/%3.png").arg(root).arg(scale).arg(number);
 }
 
 QPixmap ResourcePictures::Picture(int number, qreal devicePixelRatio) {
   const int scale = ScaleFor(devicePixelRatio);
   const auto it = cache_.find({number, scale});
   if (it != cache_.end()) return it->second;
-  QPixmap pixmap;
-  if (scale == 1) {
-    // A missing or unreadable resource fails quietly and leaves the pixmap null.
-    pixmap.load(PathOf(number, 1), "PNG");
-    pixmap.setDevicePixelRatio(1);
-  } else {
-    pixmap = LoadDense(number, scale);
-  }
+  const QPixmap pixmap = scale == 1 ? LoadListed(number) : LoadDense(number, scale);
   cache_.emplace(std::make_pair(number, scale), pixmap);
+  return pixmap;
+}
+
+QPixmap ResourcePictures::LoadListed(int number) {
+  if (!folderChecked_) {
+    folderChecked_ = true;
+    if (!QFileInfo(folder_).isDir()) qWarning("the table's pictures are missing: %s is no folder", qPrintable(folder_));
+  }
+  // A number without a file is not stored: asking for it is no fault.
+  QFile file(PathOf(number, 1));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  // Only the PNG reader is asked: guessing the format would load every image plug-in Qt has.
+  QImageReader reader(&file, "PNG");
+  reader.setAutoDetectImageFormat(false);
+  QImage image = reader.read();
+  if (image.isNull()) {
+    qWarning("picture %d in %s cannot be read (%s); it stays blank", number, qPrintable(file.fileName()),
+             qPrintable(reader.errorString()));
+    return {};
+  }
+  QPixmap pixmap = QPixmap::fromImage(std::move(image));
+  pixmap.setDevicePixelRatio(1);
   return pixmap;
 }
 
 bool ResourcePictures::DensePicturesReady() {
   if (denseState_ != DenseFile::kUntried) return denseState_ != DenseFile::kUnusable;
-  // The program's folder, never the current one: the program may be started from anywhere.
   const QString path = denseFile_.isEmpty()
                            ? QDir(QCoreApplication::applicationDirPath()).filePath(dense_pictures::kFileName)
                            : denseFile_;
@@ -97,8 +116,12 @@ bool ResourcePictures::DensePicturesReady() {
 QPixmap ResourcePictures::LoadDense(int number, int scale) {
   // The listed picture's size comes from its header alone: a dense screen never decodes the listed picture unless
   // it has to stand in.
-  const QSize listed = QImageReader(PathOf(number, 1), "PNG").size();
-  if (!listed.isValid()) return {};  // not a stored number
+  QFile listedFile(PathOf(number, 1));
+  if (!listedFile.open(QIODevice::ReadOnly)) return Picture(number, 1);  // not a stored number, or no folder
+  QImageReader header(&listedFile, "PNG");
+  header.setAutoDetectImageFormat(false);
+  const QSize listed = header.size();
+  if (!listed.isValid()) return Picture(number, 1);  // says what is wrong with it
   if (!DensePicturesReady()) return Picture(number, 1);
   // The size is checked from the header before anything is decoded; nothing but the PNG reader sees the bytes.
   QFile file(PathOf(number, scale));
