@@ -100,6 +100,14 @@ with harness.Run("package_practice") as run:
     refused = [line for line in player.read().splitlines() if "插件" in line]
     if refused:
         run.fail("the table said about its plug-in: %r" % refused)
+    # The pictures are read from the installed folder as the table shows them.
+    pictures = os.path.join(root, "usr", "lib", "jinjiu", "bin", "pictures")
+    built = sorted(os.listdir(os.path.join(run.bin, "pictures")))
+    if not os.path.isdir(pictures) or sorted(os.listdir(pictures)) != built:
+        run.fail("the package does not hold the %d pictures of the build in %s" % (len(built), pictures))
+    unread = [line for line in player.read().splitlines() if "picture" in line]
+    if unread:
+        run.fail("the table said about its pictures: %r" % unread)
 
     # ---- leaving ----
 
