@@ -80,10 +80,10 @@ TEST(PictureScale, FileBesideProgramHoldsEveryPictureAtTwiceTheSize) {
   ResourcePictures store;
   QSet<QString> expected;
   for (const PictureEntry& e : Catalogue()) {
-    const QPixmap pixmap = store.Picture(e.id, 2);
-    ASSERT_FALSE(pixmap.isNull()) << "picture " << e.id;
-    EXPECT_EQ(pixmap.devicePixelRatio(), 2) << "picture " << e.id;
-    EXPECT_EQ(pixmap.size(), ListedSize(e) * 2) << "picture " << e.id;
+    const QImage picture = store.Picture(e.id, 2);
+    ASSERT_FALSE(picture.isNull()) << "picture " << e.id;
+    EXPECT_EQ(picture.devicePixelRatio(), 2) << "picture " << e.id;
+    EXPECT_EQ(picture.size(), ListedSize(e) * 2) << "picture " << e.id;
     const QImage dense(QStringLiteral(":/pictures/2x/%1.png").arg(e.id));
     EXPECT_EQ(dense.size(), ListedSize(e) * 2) << "picture " << e.id;
     expected.insert(QStringLiteral("2x/%1.png").arg(e.id));
@@ -102,11 +102,15 @@ TEST(PictureScale, StoreChoosesDensityByScreenRatio) {
   ResourcePictures store;
   for (const Screen& screen : kScreens) {
     for (const PictureEntry& e : Catalogue()) {
-      const QPixmap pixmap = store.Picture(e.id, screen.ratio);
-      ASSERT_FALSE(pixmap.isNull()) << "picture " << e.id << " at ratio " << screen.ratio;
-      EXPECT_EQ(pixmap.devicePixelRatio(), screen.pictureRatio) << "picture " << e.id << " at ratio " << screen.ratio;
-      EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(ListedSize(e)))
+      const QImage picture = store.Picture(e.id, screen.ratio);
+      ASSERT_FALSE(picture.isNull()) << "picture " << e.id << " at ratio " << screen.ratio;
+      EXPECT_EQ(picture.devicePixelRatio(), screen.pictureRatio) << "picture " << e.id << " at ratio " << screen.ratio;
+      EXPECT_EQ(picture.deviceIndependentSize(), QSizeF(ListedSize(e)))
           << "picture " << e.id << " at ratio " << screen.ratio;
+      // An opaque picture is kept in three bytes a pixel.
+      if (!picture.hasAlphaChannel()) {
+        EXPECT_EQ(picture.depth(), 24) << "picture " << e.id;
+      }
     }
   }
   EXPECT_TRUE(store.Picture(99999, 1).isNull());
@@ -162,8 +166,8 @@ TEST(PictureScale, MissingOrDamagedPicturesFallBackOrStayBlank) {
     ResourcePictures store(folder.path(), {});
     const WarningCount warnings;
     for (int ask = 0; ask < 2; ++ask) {  // the second time from the cache
-      const QPixmap plain = store.Picture(7, 1);
-      const QPixmap dense = store.Picture(7, 2);
+      const QImage plain = store.Picture(7, 1);
+      const QImage dense = store.Picture(7, 2);
       if (c.shown.isEmpty()) {
         EXPECT_TRUE(plain.isNull());
         EXPECT_TRUE(dense.isNull());
@@ -241,10 +245,10 @@ TEST(PictureScale, UnusableDenseFileFallsBackWithOneWarning) {
     EXPECT_EQ(warnings(), 0) << "at ratio 1";
     for (int ask = 0; ask < 2; ++ask) {  // the second time from the cache
       for (const PictureEntry& e : Catalogue()) {
-        const QPixmap pixmap = store.Picture(e.id, 2);
-        ASSERT_FALSE(pixmap.isNull()) << "picture " << e.id;
-        EXPECT_EQ(pixmap.devicePixelRatio(), c.denseRatio) << "picture " << e.id;
-        EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(ListedSize(e))) << "picture " << e.id;
+        const QImage picture = store.Picture(e.id, 2);
+        ASSERT_FALSE(picture.isNull()) << "picture " << e.id;
+        EXPECT_EQ(picture.devicePixelRatio(), c.denseRatio) << "picture " << e.id;
+        EXPECT_EQ(picture.deviceIndependentSize(), QSizeF(ListedSize(e))) << "picture " << e.id;
       }
     }
     EXPECT_EQ(warnings(), c.warnings);
@@ -255,7 +259,7 @@ TEST(PictureScale, UnusableDenseFileFallsBackWithOneWarning) {
 }  // namespace jj::qt
 
 int main(int argc, char** argv) {
-  // Pixmaps need a GUI application, not a screen.
+  // Pictures need a GUI application, not a screen.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

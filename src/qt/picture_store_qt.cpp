@@ -19,6 +19,15 @@ namespace {
 
 const uchar* Bytes(const QByteArray& data) { return reinterpret_cast<const uchar*>(data.constData()); }
 
+// A picture as it is kept and drawn: an opaque one in 3 bytes a pixel (the table's background alone is 3 MB in 4),
+// one with transparency premultiplied, as the painter blends it.
+QImage Kept(QImage image, int scale) {
+  image = std::move(image).convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                   : QImage::Format_RGB888);
+  image.setDevicePixelRatio(scale);
+  return image;
+}
+
 // Reads the dense pictures' file into data, or says why it cannot be used. Qt would follow the offsets in a
 // resource file unchecked, and the file lies outside the program: only the very file this build wrote is taken,
 // its size checked before anything is read and its digest before it is registered, from the bytes checked.
@@ -65,16 +74,16 @@ QString ResourcePictures::PathOf(int number, int scale) const {
   return QStringLiteral("%1/%2x/%3.png").arg(root).arg(scale).arg(number);
 }
 
-QPixmap ResourcePictures::Picture(int number, qreal devicePixelRatio) {
+QImage ResourcePictures::Picture(int number, qreal devicePixelRatio) {
   const int scale = ScaleFor(devicePixelRatio);
   const auto it = cache_.find({number, scale});
   if (it != cache_.end()) return it->second;
-  const QPixmap pixmap = scale == 1 ? LoadListed(number) : LoadDense(number, scale);
-  cache_.emplace(std::make_pair(number, scale), pixmap);
-  return pixmap;
+  const QImage image = scale == 1 ? LoadListed(number) : LoadDense(number, scale);
+  cache_.emplace(std::make_pair(number, scale), image);
+  return image;
 }
 
-QPixmap ResourcePictures::LoadListed(int number) {
+QImage ResourcePictures::LoadListed(int number) {
   if (!folderChecked_) {
     folderChecked_ = true;
     if (!QFileInfo(folder_).isDir()) qWarning("the table's pictures are missing: %s is no folder", qPrintable(folder_));
@@ -91,9 +100,7 @@ QPixmap ResourcePictures::LoadListed(int number) {
              qPrintable(reader.errorString()));
     return {};
   }
-  QPixmap pixmap = QPixmap::fromImage(std::move(image));
-  pixmap.setDevicePixelRatio(1);
-  return pixmap;
+  return Kept(std::move(image), 1);
 }
 
 bool ResourcePictures::DensePicturesReady() {
@@ -113,7 +120,7 @@ bool ResourcePictures::DensePicturesReady() {
   return true;
 }
 
-QPixmap ResourcePictures::LoadDense(int number, int scale) {
+QImage ResourcePictures::LoadDense(int number, int scale) {
   // The listed picture's size comes from its header alone: a dense screen never decodes the listed picture unless
   // it has to stand in.
   QFile listedFile(PathOf(number, 1));
@@ -129,11 +136,7 @@ QPixmap ResourcePictures::LoadDense(int number, int scale) {
   reader.setAutoDetectImageFormat(false);
   if (file.open(QIODevice::ReadOnly) && reader.size() == listed * scale) {
     QImage image = reader.read();
-    if (image.size() == listed * scale) {
-      QPixmap dense = QPixmap::fromImage(std::move(image));
-      dense.setDevicePixelRatio(scale);
-      return dense;
-    }
+    if (image.size() == listed * scale) return Kept(std::move(image), scale);
   }
   qWarning("picture %d has no %dx version of %dx%d pixels; the listed one is enlarged", number, scale,
            listed.width() * scale, listed.height() * scale);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QPixmap>
+#include <QImage>
 #include <QString>
 #include <map>
 #include <utility>
@@ -25,12 +25,12 @@ class ResourcePictures : public PictureSource {
   ResourcePictures& operator=(const ResourcePictures&) = delete;
 
   // Loaded on first use and kept, each density apart: a screen never loads the density it does not show, and a
-  // plain screen never reads the dense pictures' file. A number that is not stored gives a null pixmap, and is
+  // plain screen never reads the dense pictures' file. A number that is not stored gives a null image, and is
   // remembered as such; so does a listed picture that cannot be read (a warning says so), and a missing folder
   // leaves every picture blank with one warning. Where the dense picture is missing or not exactly twice the listed one, the listed one
   // stands in (a warning says so once); where the dense pictures' file is missing or not the one this program was
   // built with, the listed ones stand in for all of them (one warning in all).
-  QPixmap Picture(int number, qreal devicePixelRatio) override;
+  QImage Picture(int number, qreal devicePixelRatio) override;
 
   // The density drawn for a screen: 2 above a ratio of 1, as a dense picture shrunk a little stays sharp where a
   // listed one enlarged would blur; 1 otherwise.
@@ -40,8 +40,8 @@ class ResourcePictures : public PictureSource {
   enum class DenseFile { kUntried, kRegistered, kUnusable, kNone };
 
   QString PathOf(int number, int scale) const;
-  QPixmap LoadListed(int number);
-  QPixmap LoadDense(int number, int scale);
+  QImage LoadListed(int number);
+  QImage LoadDense(int number, int scale);
   // Registers the dense pictures' file the first time; false when it cannot be used.
   bool DensePicturesReady();
 
@@ -50,7 +50,7 @@ class ResourcePictures : public PictureSource {
   DenseFile denseState_;
   bool folderChecked_ = false;
   QByteArray denseData_;  // the file's bytes as checked and registered, kept while registered
-  std::map<std::pair<int, int>, QPixmap> cache_;  // by number and scale
+  std::map<std::pair<int, int>, QImage> cache_;  // by number and scale
 };
 
 }  // namespace jj::qt

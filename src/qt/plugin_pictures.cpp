@@ -6,7 +6,7 @@
 
 namespace jj::qt {
 
-QPixmap PluginPictures::Picture(int number, qreal devicePixelRatio) {
+QImage PluginPictures::Picture(int number, qreal devicePixelRatio) {
   if (number < kPluginPictureBase) return table_.Picture(number, devicePixelRatio);
   const PluginPicture* picture = plugin_.Picture(number);
   if (!picture || picture->width <= 0 || picture->height <= 0 ||
@@ -16,13 +16,14 @@ QPixmap PluginPictures::Picture(int number, qreal devicePixelRatio) {
   }
   Converted& c = converted_[number];
   // A number is reused once the plug-in is loaded again: the copy it came from tells.
-  if (c.pixels != picture->pixels.data() || c.pixmap.isNull()) {
+  if (c.pixels != picture->pixels.data() || c.image.isNull()) {
     const QImage image(reinterpret_cast<const uchar*>(picture->pixels.data()), picture->width, picture->height,
                        picture->width * 4, QImage::Format_ARGB32);
     c.pixels = picture->pixels.data();
-    c.pixmap = QPixmap::fromImage(image.copy());
+    // Premultiplied, as the painter draws it without converting at every paint.
+    c.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   }
-  return c.pixmap;
+  return c.image;
 }
 
 }  // namespace jj::qt

@@ -1,7 +1,7 @@
 // The pictures of the table and those the props plug-in drew, under one numbering.
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <unordered_map>
 
 #include "qt/picture_source.h"
@@ -16,12 +16,12 @@ class PluginPictures : public PictureSource {
  public:
   // Both must outlive this.
   PluginPictures(PictureSource& table, const PluginHost& plugin) : table_(table), plugin_(plugin) {}
-  QPixmap Picture(int number, qreal devicePixelRatio) override;
+  QImage Picture(int number, qreal devicePixelRatio) override;
 
  private:
   struct Converted {
     const void* pixels = nullptr;  // the plug-in's copy it was made from
-    QPixmap pixmap;
+    QImage image;
   };
   PictureSource& table_;
   const PluginHost& plugin_;

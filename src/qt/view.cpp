@@ -275,20 +275,20 @@ class ControlWidget final : public QWidget {
       return;
     }
     if (c.picture() == kNoPicture) return;
-    const QPixmap pixmap = pictures_.Picture(c.picture(), devicePixelRatio());
-    if (pixmap.isNull()) return;
+    const QImage image = pictures_.Picture(c.picture(), devicePixelRatio());
+    if (image.isNull()) return;
     // A picture of another density than the screen's is resampled even at its own size: smoothly.
-    if (pixmap.devicePixelRatio() != devicePixelRatio()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (image.devicePixelRatio() != devicePixelRatio()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (c.hasCrop()) {
-      // The crop is in the picture's listed pixels, the source rectangle in the pixmap's own.
+      // The crop is in the picture's listed pixels, the source rectangle in the image's own.
       const auto& crop = c.crop();
-      const qreal s = pixmap.devicePixelRatio();
-      painter.drawPixmap(QRectF(rect()), pixmap, QRectF(crop.left * s, crop.top * s, crop.width * s, crop.height * s));
+      const qreal s = image.devicePixelRatio();
+      painter.drawImage(QRectF(rect()), image, QRectF(crop.left * s, crop.top * s, crop.width * s, crop.height * s));
     } else if (c.stretch()) {
       painter.setRenderHint(QPainter::SmoothPixmapTransform);
-      painter.drawPixmap(rect(), pixmap);
+      painter.drawImage(QRectF(rect()), image);
     } else {
-      painter.drawPixmap(0, 0, pixmap);
+      painter.drawImage(0, 0, image);
     }
   }
 
