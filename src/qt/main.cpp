@@ -1,7 +1,10 @@
 // The table client: the core over the Qt backend and view.
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QObject>
+#include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <cstring>
@@ -61,6 +64,30 @@ void UseChineseFont() {
   QApplication::setFont(font);
 }
 
+// Lets the sound libraries load once a window of the table is on the screen, or after a while for
+// a table that starts hidden, and removes itself.
+class LoadSoundWhenShown final : public QObject {
+ public:
+  explicit LoadSoundWhenShown(jj::qt::QtSound& sound) : sound_(sound) {
+    qApp->installEventFilter(this);
+    QTimer::singleShot(kLatestMs, this, [this] { Allow(); });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Expose) Allow();
+    return false;
+  }
+
+ private:
+  static constexpr int kLatestMs = 500;
+  void Allow() {
+    sound_.AllowLoading();
+    qApp->removeEventFilter(this);
+  }
+  jj::qt::QtSound& sound_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +115,7 @@ int main(int argc, char** argv) {
     jj::qt::ResourcePictures tablePictures;
     jj::qt::PluginPictures pictures(tablePictures, client.plugin);
     jj::qt::View view(client.desktop, platform, pictures);
+    const LoadSoundWhenShown loadSound(platform.qtSound());
     platform.SetAfterEvent([&view] { view.ScheduleSync(); });
     // The panels lie on the table canvas, among the controls they are placed by.
     platform.webPanels().SetHost([&] { return view.WidgetOf(*client.MainForm.Pic1); });

@@ -48,6 +48,7 @@ class QtPlatform : public Platform {
   std::unique_ptr<Socket> CreateSocket() override;
   WindowLink& windows() override;
   SoundDevice& sound() override { return sound_; }
+  QtSound& qtSound() { return sound_; }
   WebPanels& web() override { return web_; }
   QtWebPanels& webPanels() { return web_; }
   void MessageBox(std::string_view text, std::string_view title) override;

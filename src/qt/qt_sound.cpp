@@ -8,6 +8,7 @@
 #include <QThread>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "qt/modules/module_api.h"
 #include "qt/qt_platform.h"
@@ -19,6 +20,9 @@ QtSound::QtSound(std::string modulePath, bool echo)
 
 QtSound::~QtSound() {
   if (!thread_) return;
+  // A sound thread still waiting to load must get through its queue, without loading.
+  closing_ = true;
+  AllowLoading();
   QMetaObject::invokeMethod(
       context_,
       [this] {
@@ -52,6 +56,8 @@ bool QtSound::Open() {
   QMetaObject::invokeMethod(
       context_,
       [this] {
+        mayLoad_.acquire();
+        if (closing_) return;
         const bool absolute = !modulePath_.empty() && modulePath_.front() == '/';
         module_ = absolute ? ::dlopen(modulePath_.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
         auto create = module_ ? reinterpret_cast<SoundBackendCreate>(::dlsym(module_, kSoundBackendCreate)) : nullptr;
@@ -64,6 +70,11 @@ bool QtSound::Open() {
       },
       Qt::QueuedConnection);
   return true;
+}
+
+void QtSound::AllowLoading() {
+  if (std::exchange(loadAllowed_, true)) return;
+  mayLoad_.release();
 }
 
 SoundResult QtSound::Play(const std::string& path, bool loop) {

@@ -3,6 +3,7 @@
 // server ever holds up the table.
 #pragma once
 
+#include <QSemaphore>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -27,6 +28,10 @@ class QtSound : public SoundDevice {
   QtSound& operator=(const QtSound&) = delete;
 
   bool Open() override;
+  // The backend's library loads only once this is called: the table calls it when its first window
+  // is on the screen, as loading the sound libraries beside the start-up takes a core from it on a
+  // small machine. What is asked of the device before waits on the sound thread, in order.
+  void AllowLoading();
   SoundResult Play(const std::string& path, bool loop) override;
   bool Stop() override;
   bool SetVolume(int hundredthsOfDb) override;
@@ -42,6 +47,9 @@ class QtSound : public SoundDevice {
   bool echo_;
   // Set once the library or the device is missing or broke; read by the table.
   std::shared_ptr<std::atomic<bool>> failed_;
+  QSemaphore mayLoad_;  // its one permit, given once loading is allowed, is the sound thread's to take
+  bool loadAllowed_ = false;
+  std::atomic<bool> closing_{false};  // the device closes before it was loaded: no loading then
   std::unique_ptr<QThread> thread_;
   QObject* context_ = nullptr;        // lives on thread_
   SoundBackend* backend_ = nullptr;   // touched on thread_ only
