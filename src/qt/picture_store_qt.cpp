@@ -22,8 +22,8 @@ const uchar* Bytes(const QByteArray& data) { return reinterpret_cast<const uchar
 // A picture as it is kept and drawn: an opaque one in 3 bytes a pixel (the table's background alone is 3 MB in 4),
 // one with transparency premultiplied, as the painter blends it.
 QImage Kept(QImage image, int scale) {
-  image = std::move(image).convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                   : QImage::Format_RGB888);
+  const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB888;
+  image = std::move(image).convertToFormat(format);
   image.setDevicePixelRatio(scale);
   return image;
 }
