@@ -126,6 +126,8 @@ TEST_F(LeaveTest, ResetTableHidesThePerGameControls) {
                      m.Du[2], m.lbwealth, m.Speak[3], m.shanImage[1]}) {
     c->SetVisible(true);
   }
+  client.Talk.form.Show();
+  client.cards.BidDefaultButton = 3;
   m.cardImage[0][3]->SetEnabled(false);
   m.Bank->SetVisible(false);
   client.table.Players[2].finishPlace = 1;
@@ -134,10 +136,27 @@ TEST_F(LeaveTest, ResetTableHidesThePerGameControls) {
                      m.Du[2], m.lbwealth, m.Speak[3], m.shanImage[1]}) {
     EXPECT_FALSE(c->visible()) << c->name() << c->index();
   }
+  EXPECT_FALSE(client.Talk.form.visible());
+  EXPECT_EQ(client.cards.BidDefaultButton, 0) << "the next prompt's clock must not press an old default";
   EXPECT_TRUE(m.cardImage[0][3]->enabled());
   EXPECT_TRUE(m.Bank->visible());
   EXPECT_EQ(client.table.Players[2].finishPlace, 4);
   EXPECT_EQ(client.table.Players[3].playAnchorX, 650);
+}
+
+TEST_F(LeaveTest, AReseatedTableStartsWithoutTheOldChatAndWithTheStartButton) {
+  LaunchAndLogIn();
+  client.Talk.Text1->AddItem("bob: 快点");
+  Click(client.MainForm.AnNiu[toolbar::kContinue]);
+  ASSERT_FALSE(client.ui.FirstContinuePending);
+  CloseTableSession(client);
+  EXPECT_TRUE(client.Talk.Text1->items().empty());
+  // The continue button reads 开始 again, under the pointer and after it.
+  Control& button = *client.MainForm.AnNiu[toolbar::kContinue];
+  button.onMouseMove({});
+  EXPECT_EQ(button.picture(), client.ui.pictures.GameButtonPictures[5]);
+  client.MainForm.Pic1->onMouseMove({});
+  EXPECT_EQ(button.picture(), client.ui.pictures.GameButtonPictures[4]);
 }
 
 }  // namespace

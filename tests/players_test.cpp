@@ -645,20 +645,33 @@ std::int32_t RecordUserinfo(JjPluginText* nickname, JjPluginText* name, std::int
 }
 
 void IgnoreExit(std::int16_t*) {}
+std::int32_t DrawsSeats() { return 1; }
+std::int32_t DrawsNoSeats() { return 0; }
 
-TEST_F(PlayersTest, ThePluginDrawsTheSeatsItIsTold) {
+TEST_F(PlayersTest, ThePluginIsToldOfTheSeatsAndTheTableKeepsThePortraitsItDoesNotDraw) {
   struct Case {
     std::uint64_t coins;
     std::int32_t answer;
+    JjDrawsSeats drawsSeats;
     int calls;
     bool stillLoaded;
+    bool portraitShown;
   };
-  for (Case c : {Case{500, 1, 1, true}, Case{500, 0, 1, false}, Case{0, 1, 0, true}}) {
+  const Case cases[] = {
+      {500, 1, nullptr, 1, true, true},        // a plug-in that says nothing of drawing
+      {500, 1, DrawsNoSeats, 1, true, true},   //
+      {500, 1, DrawsSeats, 1, true, false},    // the plug-in draws the seat itself
+      {500, 0, DrawsSeats, 1, false, true},    // refused and shut down: it draws nothing
+      {500, 0, nullptr, 1, false, true},       //
+      {0, 1, DrawsSeats, 0, true, true},       // not told of a seat without coins
+  };
+  for (const Case& c : cases) {
     FreshClient t(kPluginLine);
     auto& cl = t.client;
     PluginApi api;
     api.SetUserinfo = RecordUserinfo;
     api.InitExit = IgnoreExit;
+    api.DrawsSeats = c.drawsSeats;
     cl.plugin.Attach(api);
     userinfoCalls = 0;
     userinfoAnswer = c.answer;
@@ -676,8 +689,8 @@ TEST_F(PlayersTest, ThePluginDrawsTheSeatsItIsTold) {
     EXPECT_EQ(cl.plugin.Loaded(), c.stillLoaded) << c.answer;
     EXPECT_EQ(cl.plugin.notToBeUsed, !c.stillLoaded) << c.answer;
     const Control& tou = *cl.MainForm.Tou[2];
-    EXPECT_EQ(tou.visible(), c.calls == 0);
-    EXPECT_EQ(tou.enabled(), c.calls == 0);
+    EXPECT_EQ(tou.visible(), c.portraitShown);
+    EXPECT_EQ(tou.enabled(), c.portraitShown);
     if (c.calls == 0) continue;
     EXPECT_EQ(lastCall.nickname, "画师");
     EXPECT_EQ(lastCall.name, "painter");

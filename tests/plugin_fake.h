@@ -40,7 +40,7 @@ struct FakePlugin {
   std::vector<std::string> takers = std::vector<std::string>(8);
   std::vector<double> prizes = {0, 0, 0, 0};
   std::int32_t prizeCount = 4;
-  std::string user, mode, game;
+  std::string user, password, mode, game;
 
   bool Called(const std::string& call) const {
     for (const auto& c : calls) {
@@ -61,10 +61,11 @@ inline void SetText(JjPluginText& t, const std::string& s) {
 
 extern "C" {
 inline std::int32_t Version() { return gFake->version; }
-inline std::int32_t Initdll(JjPluginText* user, JjPluginText*, const char* mode, uintptr_t, const char* game, void**,
-                            std::int32_t*, std::int32_t*) {
+inline std::int32_t Initdll(JjPluginText* user, JjPluginText* password, const char* mode, uintptr_t, const char* game,
+                            void**, std::int32_t*, std::int32_t*) {
   gFake->calls.push_back("Initdll");
   gFake->user = user->text;
+  gFake->password = password->text;
   gFake->mode = mode;
   gFake->game = game;
   return gFake->initResult;

@@ -111,6 +111,25 @@ TEST_F(PropsTest, StartsAfterTheLoginWithTheBoxesAndItsPictures) {
   EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "Initdll"), 1) << "started once";
 }
 
+TEST(PluginStart, ThePluginGetsTheWholePassword) {
+  for (const std::string& password : {std::string("secret"), std::string(40, 'p') + "END", std::string(228, 'q')}) {
+    SCOPED_TRACE(password.size());
+    FakePlugin fake;
+    gFake = &fake;
+    {
+      Table table;
+      table.sim.modules[PlacePluginFile(table.sim.ProgramFolder())] = FakeSymbols();
+      table.Launch("alice$" + password + "$127.0.0.1$9000$锦九一号房$0$$0$$$0$$$1$0$");
+      table.LogIn();
+      table.sim.peer.Send(Info(1, "alice"));
+      table.sim.RunFor(300);
+      ASSERT_TRUE(fake.Called("Initdll"));
+      EXPECT_EQ(fake.password, password);
+    }
+    gFake = nullptr;
+  }
+}
+
 struct Refusal {
   const char* name;
   std::function<void(FakePlugin&, Table&)> arrange;
@@ -144,8 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
                 [](FakePlugin&, Table& t) {
                   std::filesystem::permissions(t.sim.ProgramFolder() + "/plugin/tools", std::filesystem::perms(0775));
                 }},
+        // A table without the plug-in says nothing about it.
         Refusal{"NoFile",
-                [](FakePlugin&, Table& t) { std::filesystem::remove(t.sim.ProgramFolder() + "/plugin/tools/PropDll.so"); }},
+                [](FakePlugin&, Table& t) { std::filesystem::remove(t.sim.ProgramFolder() + "/plugin/tools/PropDll.so"); },
+                0, kPropsLine, false},
+        Refusal{"NoFolder",
+                [](FakePlugin&, Table& t) { std::filesystem::remove_all(t.sim.ProgramFolder() + "/plugin"); }, 0,
+                kPropsLine, false},
         Refusal{"InitdllFails", [](FakePlugin& f, Table&) { f.initResult = 0; }, 0, kPropsLine, false},
         Refusal{"ServerSaysNo", [](FakePlugin&, Table&) {}, 1, kPropsLine, false},
         Refusal{"SwitchOff", [](FakePlugin&, Table&) {}, 0, kLine, false}),
@@ -340,6 +364,28 @@ TEST_F(PropsTest, TheOthersBoxesComeFromTheirFirstFourAtOnce) {
   EXPECT_EQ(p.LbProp->caption(), "请等待其他玩家打开宝箱\n5");
   table.sim.RunFor(10000);
   EXPECT_EQ(client().table.PluginResultsState, 2);
+}
+
+TEST_F(PropsTest, APrizeWithoutBoxesOfItsOwnWaitsForTheOthersBoxes) {
+  fake.takers[2] = "宝箱";  // seat 1
+  fake.takers[7] = "宝箱";  // seat 3
+  fake.prizes = {50, 0, 0, 0};  // the own seat won a prize but has no boxes
+  Start();
+  EndRound();
+  const auto& p = client().props;
+  ASSERT_TRUE(p.BoxChoosing);
+  const int seat1 = p.BoxChoices[1], seat3 = p.BoxChoices[3];
+  table.sim.RunFor(1500);
+  EXPECT_EQ(p.LbProp->caption().substr(0, p.LbProp->caption().find('\n')), "请等待玩家打开宝箱");
+  table.sim.RunFor(2500);
+  EXPECT_EQ(p.BoxChoices[0], -1) << "no box of another seat becomes the own choice";
+  table.sim.RunFor(6000);
+  EXPECT_EQ(client().table.PluginResultsState, 2);
+  for (int box : {seat1, seat3}) {
+    SCOPED_TRACE(box);
+    EXPECT_TRUE(p.ImgProp[box]->visible()) << "every other seat's box opens";
+    EXPECT_EQ(p.ImgProp[box]->picture(), p.openedBoxPicture);
+  }
 }
 
 TEST_F(PropsTest, WithNoTakerTheResultsShowAtOnce) {

@@ -464,5 +464,32 @@ TEST_F(ResultsTest, WithThePluginTheResultsWaitForItsScoreInformation) {
   EXPECT_EQ(client.table.PluginResultsState, 2);
 }
 
+TEST_F(ResultsTest, ResultsOfAPluginThatWentAwayAreCountedOnceAndTheNextRoundOnce) {
+  ScoreInfoPlugin::answer = 0;
+  PluginApi api;
+  api.GetScoreInfo = ScoreInfoPlugin::GetScoreInfo;
+  api.InitShowEnd = ScoreInfoPlugin::InitShowEnd;
+  client.plugin.Attach(api);
+  client.table.ScoreInfoAnnounced = true;
+  EndRound(PlainRound());
+  ASSERT_EQ(client.table.PluginResultsState, 1) << "the results wait with the plug-in";
+  // The server asks for the plug-in's end after the results, and it goes before it answers: the
+  // pump shows the results itself.
+  client.plugin.shutDownAfterResults = true;
+  client.plugin.Unload();
+  sim.RunFor(200);
+  ASSERT_EQ(client.seating.RoundCounter, 1);
+  ASSERT_EQ(client.table.SessionTotals[0], 570);
+
+  // The next game, without the plug-in.
+  ResetTable(client);
+  NewGame();
+  EndRound(PlainRound());
+  sim.RunFor(200);
+  EXPECT_EQ(client.seating.RoundCounter, 2);
+  EXPECT_EQ(client.table.SessionTotals[0], 2 * 570);
+  EXPECT_EQ(Board(4), std::vector<std::string>{"最终分：570金币"});
+}
+
 }  // namespace
 }  // namespace jj::test

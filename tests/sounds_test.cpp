@@ -182,6 +182,29 @@ TEST(VoiceLineTest, EveryPhraseIsSpokenInEveryVoice) {
   }
 }
 
+// What the client plays when the player at the left relays a phrase with a voice code.
+std::vector<std::string> PlayedForVoiceLine(const std::string& voiceSet, const std::string& voiceNo, int voiceKind,
+                                            char letter, std::uint8_t number) {
+  Table t;
+  t.Launch();
+  t.LogIn();
+  t.client.table.Players[0].seatMask = 1;
+  t.client.table.Players[1].seatMask = 2;
+  PlayerInfo& sender = t.client.table.PlayerInfos[1];
+  sender.voiceSet = voiceSet;
+  sender.voiceNo = voiceNo;
+  sender.voiceKind = voiceKind;
+  t.sim.soundDevice.calls.clear();
+  msg::ChatLine line;
+  line.seat = 2;
+  line.voice = 1;
+  line.voiceLetter = static_cast<std::uint8_t>(letter);
+  line.voiceNumber = number;
+  line.text = "x";
+  t.sim.Invoke([&] { OnChatLine(t.client, line); });
+  return t.sim.soundDevice.Played();
+}
+
 struct VoiceCase {
   const char* voiceNo;
   int voiceKind;
@@ -198,29 +221,29 @@ TEST(VoiceLineTest, TheClientFindsTheFileItNames) {
   };
   for (const VoiceCase& c : cases) {
     SCOPED_TRACE(c.file);
-    Table t;
-    t.Launch();
-    t.LogIn();
-    t.client.table.Players[0].seatMask = 1;
-    t.client.table.Players[1].seatMask = 2;
-    PlayerInfo& sender = t.client.table.PlayerInfos[1];
-    sender.voiceSet = "27";
-    sender.voiceNo = c.voiceNo;
-    sender.voiceKind = c.voiceKind;
-    t.sim.soundDevice.calls.clear();
-    msg::ChatLine line;
-    line.seat = 2;
-    line.voice = 1;
-    line.voiceLetter = static_cast<std::uint8_t>(c.letter);
-    line.voiceNumber = c.number;
-    line.text = "x";
-    t.sim.Invoke([&] { OnChatLine(t.client, line); });
-    const auto played = t.sim.soundDevice.Played();
+    const auto played = PlayedForVoiceLine("27", c.voiceNo, c.voiceKind, c.letter, c.number);
     ASSERT_EQ(played.size(), 1u);
     const std::string suffix = std::string("/../common/tessmar/") + c.file;
     ASSERT_TRUE(played[0].ends_with(suffix)) << played[0];
     const fs::path path = kCommon / "tessmar" / c.file;
     ExpectPlayable(path, ReadWave(path));
+  }
+}
+
+// The server's voice codes become part of a file name: only digits may; anything else plays no
+// voice line.
+TEST(VoiceLineTest, OnlyDigitVoiceCodesNameAFile) {
+  struct CodeCase {
+    std::string voiceSet, voiceNo;
+    bool plays;
+  };
+  const CodeCase cases[] = {
+      {"27", "10", true},  {"../..", "10", false}, {"27", "/etc", false}, {"2/", "10", false},
+      {"27", "1 0", false}, {"27", "1\\0", false},  {"\\x", "10", false},  {"27", "10.", false},
+  };
+  for (const CodeCase& c : cases) {
+    SCOPED_TRACE(c.voiceSet + "|" + c.voiceNo);
+    EXPECT_EQ(PlayedForVoiceLine(c.voiceSet, c.voiceNo, 3, 'a', 4).size(), c.plays ? 1u : 0u);
   }
 }
 

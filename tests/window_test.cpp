@@ -503,23 +503,76 @@ TEST_F(WindowTest, ADeclarationPromptNamesThePlayersInTheDetails) {
   for (int r = 0; r < 4; ++r) EXPECT_EQ(client.MingXi.word[static_cast<std::size_t>(r)]->caption(), names[r]);
 }
 
-TEST_F(WindowTest, ResettingTheTablePutsTheRevealedFivesBackInPlace) {
-  Launch();
-  auto& m = client.MainForm;
-  std::map<const Control*, Control::Crop> placed;  // left, top, width, height as laid out
-  std::vector<Control*> reveals(m.keyCard.begin(), m.keyCard.end());
-  for (auto& seat : m.liangCard) reveals.insert(reveals.end(), seat.begin(), seat.end());
-  for (Control* c : reveals) {
-    placed[c] = {c->left(), c->top(), c->width(), c->height()};
-    c->Move(500, 400, 10, 10);
-    c->SetVisible(true);
+// The revealed cards' slots, written out from the table of slots: H is the own hand's card height.
+struct SlotCase {
+  ScreenSize screen;
+  int seat, slot;
+  double Left(const MainFormControls& m, double sx) const {
+    const double step = slot == 1 ? 10 * sx : 0;
+    switch (seat) {
+      case 0: return m.imgJishu->left() + step;
+      case 1: return 20 * sx + step;
+      case 2: return m.Tou[2]->left() - 20 * sx + step;
+      default: return m.shanImage[2]->left() + 20 * sx + step;
+    }
   }
+  double Top(const MainFormControls& m, double sy) const {
+    return seat == 0 ? m.imgJishu->top() - 0.8 * m.cardImage[0][0]->height() : 95 * sy;
+  }
+};
+
+TEST(RevealSlots, TheResetPutsEveryRevealedCardAtItsSlot) {
+  for (ScreenSize screen : {ScreenSize{1280, 1024}, ScreenSize{800, 600}}) {
+    for (int seat = 0; seat < 4; ++seat) {
+      for (int slot = 0; slot < 2; ++slot) {
+        const SlotCase slotCase{screen, seat, slot};
+        SCOPED_TRACE(std::to_string(screen.width) + " seat " + std::to_string(seat) + " slot " + std::to_string(slot));
+        Table table(screen);
+        table.Launch();
+        auto& m = table.client.MainForm;
+        Control& card = seat == 0 ? *m.keyCard[slot] : *m.liangCard[seat - 1][slot];
+        // Where a game left it.
+        card.Move(500, 400, 10, 10);
+        card.SetVisible(true);
+        ResetTable(table.client);
+        const double sx = table.client.ui.ScaleX, sy = table.client.ui.ScaleY;
+        EXPECT_DOUBLE_EQ(card.left(), slotCase.Left(m, sx));
+        EXPECT_DOUBLE_EQ(card.top(), slotCase.Top(m, sy));
+        EXPECT_DOUBLE_EQ(card.width(), 72 * sx);
+        EXPECT_DOUBLE_EQ(card.height(), 95 * sy);
+        EXPECT_FALSE(card.visible());
+      }
+    }
+  }
+}
+
+TEST(RevealSlots, TheOwnSlotsStandAboveTheCounterAtFullSize) {
+  Table table;
+  table.Launch();
+  auto& m = table.client.MainForm;
+  ResetTable(table.client);
+  // The counter's top less 0.8 of a 120-pixel card: clear of the own portrait below.
+  EXPECT_DOUBLE_EQ(m.keyCard[0]->top(), m.imgJishu->top() - 96);
+  EXPECT_DOUBLE_EQ(m.keyCard[1]->left(), m.keyCard[0]->left() + 10);
+  EXPECT_LT(m.keyCard[0]->top() + m.keyCard[0]->height(), m.Tou[0]->top());
+}
+
+TEST_F(WindowTest, TheOwnOpeningKickShowsAtTheOwnSlot) {
+  LaunchAndLogIn();
+  DealAGame();
   ResetTable(client);
-  for (Control* c : reveals) {
-    SCOPED_TRACE(c->name() + "(" + std::to_string(c->index()) + ")");
-    EXPECT_EQ((Control::Crop{c->left(), c->top(), c->width(), c->height()}), placed[c]);
-    EXPECT_FALSE(c->visible());
-  }
+  auto& m = client.MainForm;
+  const double left = m.keyCard[0]->left(), top = m.keyCard[0]->top();
+  Packet kick(cmd::kDeclare);
+  kick.Put(golden::kSeat, 1);
+  kick.PutU16Be(8, 64);
+  kick.Put(golden::kResult, 18);
+  sim.peer.Send(kick);
+  sim.RunFor(1000);
+  EXPECT_TRUE(m.keyCard[0]->visible());
+  EXPECT_EQ(m.keyCard[0]->left(), left);
+  EXPECT_EQ(m.keyCard[0]->top(), top);
+  EXPECT_EQ(top, m.imgJishu->top() - 0.8 * m.cardImage[0][0]->height());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "table/declarations.h"
 #include "client.h"
 #include "table/seats.h"
+#include "ui/layout.h"
 #include "ui/pictures.h"
 
 namespace jj {
@@ -28,23 +29,6 @@ Control* RevealSlot(Client& client, int seat, int slot) {
   return seat == 0 ? client.MainForm.keyCard[slot] : client.MainForm.liangCard[seat - 1][slot];
 }
 
-// The design place of a seat's reveal slot; an opening declaration shows the card 10 further right
-// at the two top seats.
-std::pair<double, double> SlotPlace(Client& client, int seat, int slot, bool opening) {
-  auto& m = client.MainForm;
-  const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
-  const double step = (slot == 1 || opening) ? 10 * sx : 0;
-  switch (seat) {
-    case 0: {
-      const double h = m.cardImage[0][0]->height();
-      return {m.imgJishu->left() + (slot == 1 ? 10 * sx : 0), m.imgJishu->top() - 0.8 * h};
-    }
-    case 1: return {20 * sx + (slot == 1 ? 10 * sx : 0), 95 * sy};
-    case 2: return {m.Tou[2]->left() - 20 * sx + step, 95 * sy};
-    default: return {m.shanImage[2]->left() + 20 * sx + step, 95 * sy};
-  }
-}
-
 // Shows a card picture in a reveal slot, above the table and out of the clicks' way.
 void PutUp(Client& client, Control& card, int picture) {
   LoadResourcePicture(client, picture, card);
@@ -56,7 +40,7 @@ void PutUp(Client& client, Control& card, int picture) {
 void ShowKeyFive(Client& client, int seat, int slot, int suitMask, bool opening = false) {
   Control* card = RevealSlot(client, seat, slot);
   if (!card) return;
-  auto [left, top] = SlotPlace(client, seat, slot, opening);
+  auto [left, top] = RevealSlotPlace(client, seat, slot, opening);
   card->Move(left, top);
   PutUp(client, *card, 16 * MaskToIndex(static_cast<std::uint32_t>(suitMask)) + 5);
 }

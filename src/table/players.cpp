@@ -75,7 +75,8 @@ void FillPlayerInfo(PlayerInfo& info, const msg::PlayerInfo& p) {
   info.voiceNo = p.voiceNo;
 }
 
-// The plug-in draws a seat it knows itself, so the table's own portrait gives way.
+// The plug-in is told of every seat with coins. The table's own portrait gives way only to a
+// plug-in that says it draws the seats itself.
 void TellPlugin(Client& client, int r) {
   auto& plugin = client.plugin;
   const PlayerInfo& info = client.table.PlayerInfos[r];
@@ -92,6 +93,7 @@ void TellPlugin(Client& client, int r) {
     ExitPlugin(client, 0);
     plugin.notToBeUsed = true;
   }
+  if (!plugin.Loaded() || !plugin.api().DrawsSeats || plugin.api().DrawsSeats() == 0) return;
   Control& tou = *client.MainForm.Tou[r];
   tou.SetVisible(false);
   tou.SetEnabled(false);

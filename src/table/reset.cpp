@@ -95,6 +95,9 @@ void EndSession(Client& client) {
   SetWealthLabelVisible(client, false);
   t.WealthMultiplier = 0;
   t.SeatWealthMultipliers.fill(0);
+  client.Talk.Text1->ClearItems();
+  // A re-seated table starts afresh: its continue button says 开始 again before the first round.
+  client.ui.FirstContinuePending = true;
   ExitPlugin(client, 0);
   client.MainForm.Chat->SetTextValue("");
 }
@@ -110,6 +113,7 @@ void ResetTable(Client& client) {
   auto& m = client.MainForm;
   auto& t = client.table;
   for (auto* c : m.Speak) c->SetVisible(false);
+  client.Talk.form.Hide();
   ResetSeatGeometry(client);
   client.ui.HandBaseY = static_cast<int>(std::lround(565 * client.ui.ScaleY));
   for (int k = 0; k < 10; ++k) {
@@ -127,6 +131,7 @@ void ResetTable(Client& client) {
   for (auto* c : m.img_dizhu) c->SetVisible(false);
   auto& c = client.cards;
   c.bidClockRunning = false;
+  c.BidDefaultButton = 0;
   c.Countdown = 8;
   c.MyTurn = c.MayAct = c.TimeoutActs = c.FreeLead = c.MustPlayHeartEight = false;
   c.GameMessageCount = c.HintCursor = c.FinishedCount = 0;
@@ -139,6 +144,8 @@ void ResetTable(Client& client) {
   client.ui.reconnectCountdown = 0;
   client.MingXi.Clear();
   for (auto* c : m.Du) c->SetVisible(false);
+  // Results once handed to a plug-in that has gone since must not be shown again at the next round end.
+  t.PluginResultsState = 0;
   m.Bank->SetVisible(true);
   m.form.BringToFront(*m.Bank);
   for (auto* c : m.lbfont) c->SetVisible(false);

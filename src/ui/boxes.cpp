@@ -159,7 +159,8 @@ void BoxChoosingStep(Client& client) {
     return;
   }
   const std::string seconds = std::to_string(p.BoxSeconds);
-  if (client.table.BoxPrizes[0] <= 0 && !TakesPart(p, 0)) {
+  // A seat without boxes waits, prize or not: a box drawn for it would be another seat's.
+  if (!TakesPart(p, 0)) {
     ShowLabelText(client, std::string(kWaitPlayersText) + "\n" + seconds);
     if (p.BoxSeconds <= 2) {
       p.BoxChoosing = false;

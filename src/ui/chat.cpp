@@ -1,5 +1,7 @@
 #include "ui/chat.h"
 
+#include <algorithm>
+
 #include <array>
 #include <charconv>
 #include <filesystem>
@@ -82,12 +84,17 @@ void SendLine(Client& client, std::string_view line, bool phrase) {
   SendPacket(client.session, out.Encode());
 }
 
+bool AllDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
 void PlayVoiceLine(Client& client, const PlayerInfo& sender, const msg::ChatLine& p) {
   const auto letter = static_cast<char>(p.voiceLetter);
-  // The letter becomes part of a file name; anything but a letter or digit could leave the folder.
+  // The letter and the server's two voice codes become part of a file name; anything else could
+  // leave the folder.
   const bool alnum =
       (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') || (letter >= '0' && letter <= '9');
-  if (!alnum) return;
+  if (!alnum || !AllDigits(sender.voiceSet) || !AllDigits(sender.voiceNo)) return;
   std::string path = "tessmar/v" + sender.voiceSet + sender.voiceNo + std::to_string(sender.voiceKind);
   path += letter;
   path += std::to_string(p.voiceNumber) + ".wav";

@@ -250,12 +250,13 @@ void BuildPlayControls(Client& client) {
       card.SetVisible(false);
     }
   }
-  PlaceRevealPictures(client);
   at.Design(*m.shanImage[0]);
   // The right fan's design place (860) would run past the canvas; it keeps to the right edge instead.
   m.shanImage[2]->Move(std::min(860 * sx, m.Pic1->width() - 200 * sx), 240 * sy, 200 * sx, 200 * sy);
   m.shanImage[1]->Move(400 * sx, m.Tou[2]->top() + m.Tou[2]->height() + 35 * sy, 200 * sx, 200 * sy);
   for (auto* c : m.shanImage) c->SetVisible(false);
+  // The reveal slots are placed from the counter, the hand, the top portrait and the right fan.
+  PlaceRevealPictures(client);
   for (auto* button : m.btnJiaofen) {
     at.Design(*button);
     button->SetVisible(false);
@@ -299,18 +300,30 @@ void BuildPlayControls(Client& client) {
   client.MingXi.Clear();
 }
 
+std::pair<double, double> RevealSlotPlace(const Client& client, int seat, int slot, bool opening) {
+  const auto& m = client.MainForm;
+  const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
+  const double step = slot == 1 ? 10 * sx : 0;
+  // An opening declaration shows the card one step further right at the two top seats.
+  const double topStep = (slot == 1 || opening) ? 10 * sx : 0;
+  switch (seat) {
+    case 0: return {m.imgJishu->left() + step, m.imgJishu->top() - 0.8 * m.cardImage[0][0]->height()};
+    case 1: return {20 * sx + step, 95 * sy};
+    case 2: return {m.Tou[2]->left() - 20 * sx + topStep, 95 * sy};
+    default: return {m.shanImage[2]->left() + 20 * sx + topStep, 95 * sy};
+  }
+}
+
 void PlaceRevealPictures(Client& client) {
   auto& m = client.MainForm;
-  const Placer at{client.ui.ScaleX, client.ui.ScaleY};
-  for (auto& shown : m.liangCard) {
-    for (auto* c : shown) {
-      at.Design(*c);
-      c->SetVisible(false);
+  const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
+  for (int seat = 0; seat < 4; ++seat) {
+    for (int slot = 0; slot < 2; ++slot) {
+      Control& card = seat == 0 ? *m.keyCard[slot] : *m.liangCard[seat - 1][slot];
+      auto [left, top] = RevealSlotPlace(client, seat, slot);
+      card.Move(left, top, 72 * sx, 95 * sy);
+      card.SetVisible(false);
     }
-  }
-  for (auto* c : m.keyCard) {
-    c->Move(m.imgJishu->left(), m.imgJishu->top(), 72 * at.sx, 95 * at.sy);
-    c->SetVisible(false);
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 
 namespace jj {
 
@@ -14,9 +15,12 @@ void LayOutWindow(Client& client);
 // The controls of the seats and of the play, placed for the scale.
 void BuildSeatControls(Client& client);
 void BuildPlayControls(Client& client);
-// Shows the room caption in the Location label with its font rule.
-// The revealed key fives of every seat back at their places and sizes, hidden.
+// Where slot 0 or 1 of a seat's revealed cards shows (left, top); an opening declaration moves
+// slot 0 of the two top seats one step right.
+std::pair<double, double> RevealSlotPlace(const Client& client, int seat, int slot, bool opening = false);
+// The revealed cards of every seat back at their slots and sizes, hidden.
 void PlaceRevealPictures(Client& client);
+// Shows the room caption in the Location label with its font rule.
 void ShowRoomCaption(Client& client, std::string_view caption);
 
 // Both message lines replaced: the first shows first, the second second (empty: nothing).

@@ -1,6 +1,8 @@
 #include "ui/plugin.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "ui/plugin_file.h"
 
@@ -20,10 +22,13 @@ std::string PluginHost::Load(Platform& platform, const std::string& programFolde
   Unload();
   module_.reset();
   attached_ = false;
-  // Only the program's own folder, by absolute path: never the working folder or a search path.
-  if (std::string problem = PluginFileProblem(programFolder, kPluginRelativePath); !problem.empty()) return problem;
   std::string folder = programFolder;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::error_code ec;
+  missing = std::filesystem::symlink_status(folder + "/" + kPluginRelativePath, ec).type() ==
+            std::filesystem::file_type::not_found;
+  // Only the program's own folder, by absolute path: never the working folder or a search path.
+  if (std::string problem = PluginFileProblem(programFolder, kPluginRelativePath); !problem.empty()) return problem;
   auto module = platform.LoadModule(folder + "/" + kPluginRelativePath);
   if (!module) return "无法打开插件";
   JjInterfaceVersion version = nullptr;
@@ -43,6 +48,7 @@ std::string PluginHost::Load(Platform& platform, const std::string& programFolde
                   Resolve(*module, "setbankstate", api.setbankstate) &&
                   Resolve(*module, "rec_state", api.rec_state) &&
                   Resolve(*module, "UpdataMyProp", api.UpdataMyProp) && Resolve(*module, "InitExit", api.InitExit);
+  Resolve(*module, "JjPluginDrawsSeats", api.DrawsSeats);
   if (!complete) return "插件缺少接口";
   module_ = std::move(module);
   api_ = api;

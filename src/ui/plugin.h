@@ -15,7 +15,7 @@ namespace jj {
 
 enum class PluginState { kNone = 0, kLoaded = 1, kLoadedWithBoxes = 2 };
 
-// The members, looked up by name. A plug-in missing any of them is not loaded.
+// The members, looked up by name. A plug-in missing any but the optional ones is not loaded.
 struct PluginApi {
   JjInitdll Initdll = nullptr;
   JjGetBaoInfo GetBaoInfo = nullptr;
@@ -35,6 +35,7 @@ struct PluginApi {
   JjRecState rec_state = nullptr;
   JjUpdataMyProp UpdataMyProp = nullptr;
   JjInitExit InitExit = nullptr;
+  JjDrawsSeats DrawsSeats = nullptr;  // optional
 };
 
 // The library file inside the program folder.
@@ -56,6 +57,7 @@ class PluginHost {
   bool notToBeUsed = false;                // the server or the launch switch said no
   bool shutDownAfterResults = false;
   bool refused = false;  // the file or Initdll failed: not tried again in this process
+  bool missing = false;  // the last Load found no plug-in file at all
   std::vector<PluginPicture> pictures;  // by number − kPluginPictureBase
 
   bool Loaded() const { return state != PluginState::kNone && (module_ != nullptr || attached_); }

@@ -101,6 +101,10 @@ typedef void (*JjRecState)(int32_t kind, int32_t on);
 typedef void (*JjUpdataMyProp)(int32_t on);
 typedef void (*JjInitExit)(int16_t* flag);
 typedef int32_t (*JjInterfaceVersion)(void);
+/* Optional: JjPluginDrawsSeats returns true when the plug-in draws the seats it is told of with
+ * SetUserinfo on the table window itself; the table then hides its own portraits. Without it the
+ * table keeps them. */
+typedef int32_t (*JjDrawsSeats)(void);
 
 #ifdef __cplusplus
 }

@@ -83,10 +83,7 @@ void ClearLabel(Client& client) {
 }
 
 std::string PasswordOf(const Client& client) {
-  const auto bytes = client.session.LoginPacket.bytes();
-  std::string password;
-  for (std::size_t i = 32; i < 64 && bytes[i] != 0; ++i) password += static_cast<char>(bytes[i]);
-  return codepage::ToUtf8(password);
+  return codepage::ToUtf8(wire::login::kPassword.GetRaw(client.session.LoginPacket));
 }
 
 // GetBaoInfo, checked: the geometry of the box round only when every array has its length.
@@ -137,7 +134,8 @@ bool LoadPlugin(Client& client) {
   const std::string problem = plugin.Load(client.platform, client.platform.ProgramFolder());
   if (!problem.empty()) {
     plugin.refused = true;
-    ShowPropMessage(client, "道具插件未加载（" + problem + "），本桌不使用道具。");
+    // A table without the plug-in is the ordinary case; only a file that is there and refused is news.
+    if (!plugin.missing) ShowPropMessage(client, "道具插件未加载（" + problem + "），本桌不使用道具。");
     return false;
   }
   JjPluginText user = PluginText(client.session.launch.account);
