@@ -61,6 +61,8 @@ with harness.Run("window_toolbar") as run:
 
     # ---- the caption strip moves the window and closes the chat history ----
 
+    # The table is reset, the history closed with it, when it fills and at the deal: open it after.
+    alice.wait_layout(lambda l: l.form(TABLE) and len(l.form(TABLE).all("cardImage0")) == 10, 30, "alice's hand")
     alice.click(TABLE, "AnNiu", 1)
     alice.wait_form("Talk")
     start = alice.layout().form(TABLE)
