@@ -130,6 +130,8 @@ bool SmallTable(const Client& client) { return client.ui.ScaleX < 1; }
 void ShowHistory(Client& client) {
   Form& talk = client.Talk.form;
   const Form& table = client.MainForm.form;
+  // Its list takes the keyboard, so that Alt then C closes it again at once.
+  talk.SetFocus(client.Talk.Text1);
   talk.Show();
   talk.SetTopmost(true);
   talk.CenterOver(table);
@@ -284,6 +286,21 @@ void Chat_KeyDown(Client& client, int& keyCode, int) {
     HideByUser(client);
     return;
   }
+  // The box has the keyboard most of the time, so the table's Esc and Alt then C work here too.
+  // Only Alt right before C counts: a C typed earlier stays typed text, and the C of the shortcut
+  // is not typed.
+  if (keyCode == vk::kEscape) {
+    chat.boxAltSeen = false;
+    Pic1_KeyDown(client, keyCode);
+    return;
+  }
+  if (keyCode == vk::kC && chat.boxAltSeen) {
+    chat.boxAltSeen = false;
+    keyCode = 0;
+    OpenChatWindow(client);
+    return;
+  }
+  chat.boxAltSeen = keyCode == vk::kMenu;
   if (keyCode == vk::kBack && !client.seating.ChatPrefix.empty()) {
     const Control& box = *client.MainForm.Chat;
     chat.savedChatText = box.text();
