@@ -839,8 +839,9 @@ bool View::HandleMouse(ControlEntry& ce, QEvent* event) {
       m.button = ButtonCode(mouse->button());
       if (m.button == 0) break;
       fe.pressed = &ce;
-      // Without a double-click handler the second press counts as a click of its own.
-      if (m.button == kLeftButton && c.onDblClick) {
+      // Without a double-click handler the second press counts as a click of its own. Below a
+      // list's last row the list keeps its old line, which the double click did not choose.
+      if (m.button == kLeftButton && c.onDblClick && (!ce.list || ce.list->indexAt(pos.toPoint()).isValid())) {
         fe.pressedByDoubleClick = true;
         run(c.onDblClick);
       } else {

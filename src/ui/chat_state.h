@@ -21,10 +21,9 @@ struct ChatState {
   bool historyCSeen = false;
   // The last key in the chat box was Alt: a C now opens the history.
   bool boxAltSeen = false;
-  // Quick phrases: read once, the list shown (-1 none), the row under the last press (-1 none).
+  // Quick phrases: read once, the list shown (-1 none).
   bool phrasesLoaded = false;
   int phraseListShown = -1;
-  int phraseRow = -1;
 };
 
 }  // namespace jj

@@ -112,7 +112,6 @@ void WireTalk(Client& client) {
 void WireQuickPhrases(Client& client) {
   Client* c = &client;
   for (int i = 0; i < static_cast<int>(client.huifu.List.size()); ++i) {
-    client.huifu.List[i]->onMouseDown = [c, i](const MouseEvent& e) { huifu_List_MouseDown(*c, i, e); };
     client.huifu.List[i]->onDblClick = [c, i] { huifu_List_DblClick(*c, i); };
   }
   client.huifu.Label1->onClick = [c] { huifu_Label1_Click(*c); };

@@ -840,6 +840,23 @@ class Person:
         """Real key presses (X key names), one after the other, to the window that has the keyboard."""
         self.xdotool("key", "--delay", 80, *keys)
 
+    def scroll_to_row(self, form, name, row, index=-1):
+        """Turns the mouse wheel over a list until the row is in sight; the layout then lists it."""
+        def rows():
+            c = self.layout().control(form, name, index)
+            return [r[0] for r in c.get("rows", [])] if c else []
+        for _ in range(40):
+            seen = rows()
+            if row in seen:
+                return
+            if not seen:
+                self.run.fail("%s's list %s(%d) on %s shows no rows" % (self.name, name, index, form))
+            x, y = self.point(form, name, index)
+            before = seen
+            self.xdotool("mousemove", "--sync", x, y, "click", 4 if row < seen[0] else 5)
+            self.run.wait_for(lambda: rows() != before, 5, "%s's list %s(%d) to scroll" % (self.name, name, index))
+        self.run.fail("%s's list %s(%d) never brought row %d into sight" % (self.name, name, index, row))
+
     def type_into(self, form, name, text, index=-1):
         """Types into a text box that has the keyboard, one character at a time, each checked as it arrives.
 
