@@ -91,6 +91,16 @@ class ChatTest : public ClientTest {
   void WritePhraseFile(std::string_view utf8) {
     std::ofstream(sim.ProgramFolder() + "/chat.txt", std::ios::binary) << codepage::FromUtf8(utf8);
   }
+
+  // A double click on a row as the view delivers it: the press at its height within the list, the
+  // row the list chose on it, then the double click.
+  void DoubleClickRow(Control& list, int row, double y) {
+    sim.Invoke([&] {
+      if (list.onMouseDown) list.onMouseDown(MouseEvent{kLeftButton, 0, 10, y});
+      list.SetListIndex(row);
+      list.onDblClick();
+    });
+  }
 };
 
 TEST_F(ChatTest, TypedLinesGoOutAtMostEvery800Milliseconds) {
@@ -187,11 +197,7 @@ TEST_F(ChatTest, SpectatorCannotSend) {
   // Nor by the send button, nor with a quick phrase.
   Click(*client.MainForm.AnNiu[toolbar::kSend]);
   Click(*client.MainForm.imgword1);
-  Control& list = *client.huifu.List[0];
-  sim.Invoke([&] {
-    list.onMouseDown(MouseEvent{kLeftButton, 0, 10, 5});
-    list.onDblClick();
-  });
+  DoubleClickRow(*client.huifu.List[0], 0, 5);
   EXPECT_TRUE(SentChat().empty());
 }
 
@@ -387,15 +393,47 @@ TEST_F(ChatTest, DoubleClickedPhraseIsSentWithoutWaitAndHidesTheWindow) {
   Type("hi");
   PressEnter();  // starts the wait, which a phrase ignores
   ASSERT_EQ(SentChat().size(), 1u);
-  Control& list = *client.huifu.List[0];
-  sim.Invoke([&] {
-    list.onMouseDown(MouseEvent{kLeftButton, 0, 10, 25});
-    list.onDblClick();
-  });
+  DoubleClickRow(*client.huifu.List[0], 1, 25);
   auto sent = SentChat();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(SentText(sent[0]), "阿丽说道： 快点吧");
   EXPECT_FALSE(client.huifu.form.visible());
+}
+
+// Rows are as high as the list's font makes them, and a list may be scrolled: the phrase sent is
+// the row the list chose under the pointer, whatever the pointer's height within the list.
+TEST_F(ChatTest, DoubleClickSendsTheRowTheListChose) {
+  WritePhraseFile("[chat]\nnum=8\n1=p1\n2=p2\n3=p3\n4=p4\n5=p5\n6=p6\n7=p7\n8=p8\n"
+                  "[chat1]\nnum=3\n1=q1\n2=q2\n3=q3\n");
+  struct Case {
+    int list;
+    int top;  // the first row in sight
+    int row;
+    double y;  // pixels from the list's top; rows of 15 pixels
+    const char* phrase;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 7, "p1"}, {0, 0, 4, 67, "p5"}, {0, 0, 7, 112, "p8"}, {0, 3, 5, 32, "p6"}, {1, 0, 2, 33, "q3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phrase);
+    Click(c.list == 0 ? *client.MainForm.imgword1 : *client.MainForm.imgword2);
+    Control& list = *client.huifu.List[static_cast<std::size_t>(c.list)];
+    ASSERT_TRUE(list.visible());
+    list.SetTopIndex(c.top);
+    DoubleClickRow(list, c.row, c.y);
+    auto sent = SentChat();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(SentText(sent[0]), std::string("阿丽说道： ") + c.phrase);
+  }
+}
+
+TEST_F(ChatTest, DoubleClickWithoutAChosenRowSendsNothing) {
+  WritePhraseFile("[chat]\nnum=2\n1=大家好\n2=快点吧\n");
+  Click(*client.MainForm.imgword1);
+  DoubleClickRow(*client.huifu.List[0], -1, 5);
+  EXPECT_TRUE(SentChat().empty());
+  EXPECT_TRUE(client.huifu.form.visible());
 }
 
 TEST_F(ChatTest, MissingOrBrokenPhraseFileLeavesTheListsEmpty) {

@@ -15,6 +15,7 @@
 #include "client_fixture.h"
 #include "session/lobby.h"
 #include "table/reset.h"
+#include "ui/chat.h"
 #include "ui/layout.h"
 #include "ui/picture_ids.h"
 #include "ui/pictures.h"
@@ -213,6 +214,12 @@ TEST_F(WindowTest, EveryWayToHideTheTableClosesEveryDialog) {
          c.MainForm.Chat->onKeyDown(key, 0);
        },
        true},
+      {"F1 in the exit dialog",
+       [](Client& c) {
+         int key = vk::kF1;
+         c.frmExit.form.onKeyDown(key, 0);
+       },
+       true},
       {"the hide button", [](Client& c) { c.MainForm.AnNiu[toolbar::kHide]->onClick(); }, false},
   };
   for (const Case& k : cases) {
@@ -231,6 +238,108 @@ TEST_F(WindowTest, EveryWayToHideTheTableClosesEveryDialog) {
     EXPECT_TRUE(t.client.table.TableHidden);
     EXPECT_EQ(t.client.cards.HidByUser, k.byUser);
     EXPECT_EQ(t.client.table.HiddenAutoPlay, k.byUser);
+  }
+}
+
+// ---- the table's keys, wherever the keyboard is ----
+
+// A key as the view delivers it: the window's own handler first, then the control with the keyboard,
+// or for a control without keys of its own (a card) what holds it. The key code left for typing,
+// 0 when a handler took the key.
+int PressKey(Form& window, Control* focus, int key) {
+  window.SetFocus(focus);
+  int code = key;
+  if (window.onKeyDown) window.onKeyDown(code, 0);
+  Control* target = focus;
+  while (target && !target->onKeyDown) target = target->container();
+  if (code != 0 && target) target->onKeyDown(code, 0);
+  return code;
+}
+
+// Where a person may have the keyboard on and over the table.
+struct KeyPlace {
+  const char* name;
+  std::function<Form&(Client&)> window;
+  std::function<Control*(Client&)> focus;
+};
+
+std::vector<KeyPlace> KeyPlaces() {
+  return {
+      {"the canvas", [](Client& c) -> Form& { return c.MainForm.form; }, [](Client& c) { return c.MainForm.Pic1; }},
+      {"a card", [](Client& c) -> Form& { return c.MainForm.form; },
+       [](Client& c) { return c.MainForm.cardImage[0][3]; }},
+      {"the chat box", [](Client& c) -> Form& { return c.MainForm.form; }, [](Client& c) { return c.MainForm.Chat; }},
+      {"the message strip", [](Client& c) -> Form& { return c.MainForm.form; },
+       [](Client& c) { return c.MainForm.Sysmsg[1]; }},
+      {"the quick phrases", [](Client& c) -> Form& { return c.huifu.form; },
+       [](Client& c) { return c.huifu.List[0]; }},
+      {"the sound settings", [](Client& c) -> Form& { return c.VosSet.form; }, [](Client&) { return nullptr; }},
+      {"the table history", [](Client& c) -> Form& { return c.Hero.form; }, [](Client& c) { return c.Hero.Num; }},
+      {"the details", [](Client& c) -> Form& { return c.MingXi.form; }, [](Client&) { return nullptr; }},
+  };
+}
+
+TEST_F(WindowTest, EscOpensAndClosesTheExitDialogWhereverTheKeyboardIs) {
+  Launch();
+  Form& dialog = client.frmExit.form;
+  for (const KeyPlace& p : KeyPlaces()) {
+    SCOPED_TRACE(p.name);
+    ASSERT_FALSE(dialog.visible());
+    EXPECT_EQ(PressKey(p.window(client), p.focus(client), vk::kEscape), vk::kEscape);
+    EXPECT_TRUE(dialog.visible());
+    PressKey(p.window(client), p.focus(client), vk::kEscape);
+    EXPECT_FALSE(dialog.visible());
+    // The dialog that came up holds the keyboard: Esc there closes it.
+    PressKey(p.window(client), p.focus(client), vk::kEscape);
+    ASSERT_TRUE(dialog.visible());
+    PressKey(dialog, nullptr, vk::kEscape);
+    EXPECT_FALSE(dialog.visible());
+  }
+}
+
+TEST_F(WindowTest, AltThenCOpensTheHistoryWhereverTheKeyboardIs) {
+  Launch();
+  for (const KeyPlace& p : KeyPlaces()) {
+    SCOPED_TRACE(p.name);
+    HideHistory(client);
+    PressKey(p.window(client), p.focus(client), vk::kMenu);
+    const int typed = PressKey(p.window(client), p.focus(client), vk::kC);
+    EXPECT_TRUE(client.Talk.form.visible());
+    EXPECT_EQ(client.Talk.form.focus(), client.Talk.Text1) << "the history takes the keyboard";
+    if (p.focus(client) == client.MainForm.Chat) EXPECT_EQ(typed, 0) << "the C of the shortcut is not typed";
+    // In the history Alt then C closes it again.
+    PressKey(client.Talk.form, client.Talk.Text1, vk::kMenu);
+    PressKey(client.Talk.form, client.Talk.Text1, vk::kC);
+    EXPECT_FALSE(client.Talk.form.visible());
+  }
+}
+
+// The chat box is for typing: only Alt right before C is the shortcut, and every other C is text.
+TEST_F(WindowTest, TypingInTheChatBoxOpensNoHistory) {
+  Launch();
+  auto& m = client.MainForm;
+  const std::vector<int> sequences[] = {{vk::kC}, {vk::kC, vk::kMenu}, {vk::kMenu, 70, vk::kC}, {vk::kC, vk::kMenu, 70}};
+  for (const auto& keys : sequences) {
+    SCOPED_TRACE(::testing::PrintToString(keys));
+    HideHistory(client);
+    PressKey(m.form, m.Chat, 70);
+    for (int key : keys) EXPECT_EQ(PressKey(m.form, m.Chat, key), key) << "every key reaches the box";
+    EXPECT_FALSE(client.Talk.form.visible());
+  }
+}
+
+TEST_F(WindowTest, ThePlugInHearsF2OnceWhereverTheKeyboardIs) {
+  Launch();
+  static std::vector<int> heard;
+  PluginApi api;
+  api.setbankstate = [](std::int32_t) {};
+  api.SetKeyDown = [](std::int32_t key) { heard.push_back(key); };
+  client.plugin.Attach(api);
+  for (const KeyPlace& p : KeyPlaces()) {
+    SCOPED_TRACE(p.name);
+    heard.clear();
+    PressKey(p.window(client), p.focus(client), vk::kF2);
+    EXPECT_EQ(heard, std::vector<int>{vk::kF2});
   }
 }
 

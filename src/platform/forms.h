@@ -38,6 +38,7 @@ inline constexpr int kMenu = 18;  // Alt
 inline constexpr int kEscape = 27;
 inline constexpr int kC = 67;
 inline constexpr int kF1 = 112;
+inline constexpr int kF2 = 113;
 inline constexpr int kF6 = 117;
 }  // namespace vk
 

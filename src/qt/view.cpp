@@ -256,7 +256,8 @@ class ControlWidget final : public QWidget {
  public:
   ControlWidget(const Control& control, PictureSource& pictures, QWidget* parent)
       : QWidget(parent), control_(control), pictures_(pictures) {
-    setFocusPolicy(Qt::NoFocus);
+    // A click on a picture gives it the keyboard; a label passes the click's focus on to its container.
+    setFocusPolicy(control.kind() == ControlKind::kLabel ? Qt::NoFocus : Qt::ClickFocus);
     setMouseTracking(true);
   }
 
@@ -448,12 +449,7 @@ void View::SyncForm(FormEntry& fe) {
 
   QWidget& window = *fe.window;
   const bool shown = f.loaded() && f.visible();
-  if (shown && (f.focus() != fe.focus || !fe.focusApplied)) {
-    fe.focus = f.focus();
-    fe.focusApplied = true;
-    auto it = controlEntries_.find(fe.focus);
-    if (it != controlEntries_.end() && it->second->form == &fe) it->second->widget->setFocus(Qt::OtherFocusReason);
-  }
+  if (f.focus() != fe.focus || !fe.focusApplied) ApplyFocus(fe);
   if (f.activateRequests() != fe.activateRequests) {
     fe.activateRequests = f.activateRequests();
     if (shown) {
@@ -466,6 +462,15 @@ void View::SyncForm(FormEntry& fe) {
     if (shown && window.windowHandle()) window.windowHandle()->startSystemMove();
   }
   --fe.applying;
+}
+
+void View::ApplyFocus(FormEntry& fe) {
+  const Form& f = *fe.form;
+  if (!f.loaded() || !f.visible()) return;
+  fe.focus = f.focus();
+  fe.focusApplied = true;
+  auto it = controlEntries_.find(fe.focus);
+  if (it != controlEntries_.end() && it->second->form == &fe) it->second->widget->setFocus(Qt::OtherFocusReason);
 }
 
 void View::CreateWindow(FormEntry& fe) {
@@ -495,7 +500,9 @@ void View::CreateControl(FormEntry& fe, Control& c) {
     case ControlKind::kListBox: {
       auto* list = new QListWidget(parent);
       list->setFrameShape(QFrame::NoFrame);
-      list->setFocusPolicy(Qt::NoFocus);
+      // A click gives it the keyboard; it is left out of the Tab chain, which brings the chat box
+      // the keyboard when the table first comes up.
+      list->setFocusPolicy(Qt::ClickFocus);
       list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       list->setTextElideMode(Qt::ElideNone);
       list->setUniformItemSizes(true);
@@ -787,6 +794,9 @@ bool View::eventFilter(QObject* watched, QEvent* event) {
         return HandleMouse(ce, event);
       case QEvent::KeyPress:
         return HandleKey(static_cast<QWidget*>(watched), *ce.form, &ce, event);
+      case QEvent::FocusIn:
+        ReportFocus(ce);
+        return false;
       default:
         return false;
     }
@@ -829,8 +839,9 @@ bool View::HandleMouse(ControlEntry& ce, QEvent* event) {
       m.button = ButtonCode(mouse->button());
       if (m.button == 0) break;
       fe.pressed = &ce;
-      // Without a double-click handler the second press counts as a click of its own.
-      if (m.button == kLeftButton && c.onDblClick) {
+      // Without a double-click handler the second press counts as a click of its own. Below a
+      // list's last row the list keeps its old line, which the double click did not choose.
+      if (m.button == kLeftButton && c.onDblClick && (!ce.list || ce.list->indexAt(pos.toPoint()).isValid())) {
         fe.pressedByDoubleClick = true;
         run(c.onDblClick);
       } else {
@@ -860,9 +871,20 @@ bool View::HandleMouse(ControlEntry& ce, QEvent* event) {
   return true;
 }
 
+void View::ReportFocus(ControlEntry& ce) {
+  FormEntry& fe = *ce.form;
+  Control* c = ce.control;
+  // The focus the model gave, coming back.
+  if (fe.focus == c && fe.focusApplied) return;
+  fe.focus = c;
+  fe.focusApplied = true;
+  Form* form = fe.form;
+  platform_.Dispatch([form, c] { form->SetFocus(c); });
+}
+
 bool View::HandleKey(QWidget* receiver, FormEntry& fe, ControlEntry* ce, QEvent* event) {
   auto* key = static_cast<QKeyEvent*>(event);
-  // A key a child ignored travels on to its parents; it was handled at the child already.
+  // Qt hands a key the focused widget ignored on to its parents; it was handled at the focused one.
   const QWidget* focus = receiver->window()->focusWidget();
   if (focus ? focus != receiver : !receiver->isWindow()) return false;
   Form& f = *fe.form;
@@ -875,8 +897,13 @@ bool View::HandleKey(QWidget* receiver, FormEntry& fe, ControlEntry* ce, QEvent*
       auto handler = f.onKeyDown;
       platform_.Dispatch([&] { handler(code, shift); });
     }
-    if (code != 0 && c && c->onKeyDown) {
-      auto handler = c->onKeyDown;
+    // A control without keys of its own, a card say, leaves them to what holds it: the canvas.
+    Control* target = c;
+    for (int depth = 0; target && !target->onKeyDown && depth < kMaxContainerDepth; ++depth) {
+      target = target->container();
+    }
+    if (code != 0 && target && target->onKeyDown && !platform_.ended()) {
+      auto handler = target->onKeyDown;
       platform_.Dispatch([&] { handler(code, shift); });
     }
     if (code == 0 || platform_.ended()) {
@@ -933,6 +960,9 @@ bool View::HandleWindowEvent(FormEntry& fe, QEvent* event) {
         auto handler = f.onActivate;
         platform_.Dispatch(handler);
       }
+      // The control the core gives the keyboard on activation takes it even when the model's focus
+      // did not change; Qt then brings it back instead of the one that had it before.
+      if (!platform_.ended() && fe.window) ApplyFocus(fe);
       return false;
     case QEvent::Move: {
       // A window the user dragged keeps its place in the model, so dialogs centre over it.

@@ -59,11 +59,16 @@ class View : public QObject {
   void ReportListPosition(ControlEntry& ce);
   void SyncTextBox(ControlEntry& ce);
   void ApplyFormFlags(FormEntry& fe);
+  // Gives the keyboard to the control the model's form names, if it is shown.
+  void ApplyFocus(FormEntry& fe);
   void ApplyWindowState(FormEntry& fe);
   void SyncVisibility(FormEntry& fe);
 
   bool HandleMouse(ControlEntry& ce, QEvent* event);
   bool HandleKey(QWidget* receiver, FormEntry& fe, ControlEntry* ce, QEvent* event);
+  // The keyboard moved to a control (a click, or Qt passing it on from a hidden one): the model's
+  // focus follows.
+  void ReportFocus(ControlEntry& ce);
   bool HandleWindowEvent(FormEntry& fe, QEvent* event);
   void TextEdited(ControlEntry& ce);
 

@@ -31,8 +31,6 @@ constexpr std::size_t kHistoryLimit = 100;
 constexpr int kBlinkSteps = 8;
 // A file of phrases is small; a larger count in it is not trusted.
 constexpr int kMaxPhrases = 500;
-// Pixel height of one row of a phrase list, to find the row under the pointer.
-constexpr double kPhraseRowHeight = 18;
 
 // The words removed from incoming lines, in the order they are removed.
 constexpr std::array<std::string_view, 10> kFilteredWords = {
@@ -137,6 +135,8 @@ bool SmallTable(const Client& client) { return client.ui.ScaleX < 1; }
 void ShowHistory(Client& client) {
   Form& talk = client.Talk.form;
   const Form& table = client.MainForm.form;
+  // Its list takes the keyboard, so that Alt then C closes it again at once.
+  talk.SetFocus(client.Talk.Text1);
   talk.Show();
   talk.SetTopmost(true);
   talk.CenterOver(table);
@@ -161,7 +161,6 @@ void ShowQuickPhrases(Client& client, int list) {
     window.Move(table.left() + 0.30 * canvas.width(), table.top() + 0.66 * canvas.height());
   }
   client.chat.phraseListShown = list;
-  client.chat.phraseRow = -1;
 }
 
 void ReadPhraseSection(const classIniFile& file, std::string_view section, Control& list) {
@@ -291,6 +290,21 @@ void Chat_KeyDown(Client& client, int& keyCode, int) {
     HideByUser(client);
     return;
   }
+  // The box has the keyboard most of the time, so the table's Esc and Alt then C work here too.
+  // Only Alt right before C counts: a C typed earlier stays typed text, and the C of the shortcut
+  // is not typed.
+  if (keyCode == vk::kEscape) {
+    chat.boxAltSeen = false;
+    Pic1_KeyDown(client, keyCode);
+    return;
+  }
+  if (keyCode == vk::kC && chat.boxAltSeen) {
+    chat.boxAltSeen = false;
+    keyCode = 0;
+    OpenChatWindow(client);
+    return;
+  }
+  chat.boxAltSeen = keyCode == vk::kMenu;
   if (keyCode == vk::kBack && !client.seating.ChatPrefix.empty()) {
     const Control& box = *client.MainForm.Chat;
     chat.savedChatText = box.text();
@@ -374,15 +388,11 @@ void Lbchat_Click(Client& client) { ToggleHistory(client); }
 void imgword1_Click(Client& client) { ToggleQuickPhrases(client, 0); }
 void imgword2_Click(Client& client) { ToggleQuickPhrases(client, 1); }
 
-void huifu_List_MouseDown(Client& client, int list, const MouseEvent& e) {
-  const Control& c = *client.huifu.List[list];
-  if (e.y < 0) return;
-  client.chat.phraseRow = c.topIndex() + static_cast<int>(e.y / kPhraseRowHeight);
-}
-
 void huifu_List_DblClick(Client& client, int list) {
-  const Control& c = *client.huifu.List[list];
-  const int row = client.chat.phraseRow;
+  if (list < 0 || list > 1) return;
+  // The row the view chose under the pointer; rows are as high as the font makes them.
+  const Control& c = *client.huifu.List[static_cast<std::size_t>(list)];
+  const int row = c.listIndex();
   if (row < 0 || static_cast<std::size_t>(row) >= c.items().size()) return;
   SendQuickPhrase(client, c.items()[static_cast<std::size_t>(row)]);
 }

@@ -54,8 +54,7 @@ void OpenChatWindow(Client& client);
 void Lbchat_Click(Client& client);
 void imgword1_Click(Client& client);
 void imgword2_Click(Client& client);
-// The quick phrases: a press notes the row under the pointer, a double click sends it.
-void huifu_List_MouseDown(Client& client, int list, const MouseEvent& e);
+// The quick phrases: a double click sends the row it chose.
 void huifu_List_DblClick(Client& client, int list);
 void huifu_Label1_Click(Client& client);
 // The history: Alt then C hides it.

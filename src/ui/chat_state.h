@@ -19,10 +19,11 @@ struct ChatState {
   // Alt and C seen in a row in the history list.
   bool historyAltSeen = false;
   bool historyCSeen = false;
-  // Quick phrases: read once, the list shown (-1 none), the row under the last press (-1 none).
+  // The last key in the chat box was Alt: a C now opens the history.
+  bool boxAltSeen = false;
+  // Quick phrases: read once, the list shown (-1 none).
   bool phrasesLoaded = false;
   int phraseListShown = -1;
-  int phraseRow = -1;
 };
 
 }  // namespace jj

@@ -101,6 +101,10 @@ void WireRuleNotice(Client& client) {
 
 void WireTalk(Client& client) {
   Client* c = &client;
+  // Its list has Alt then C of its own.
+  client.Talk.form.onKeyDown = [c](int& keyCode, int) {
+    if (keyCode != vk::kMenu && keyCode != vk::kC) TableDialog_KeyDown(*c, keyCode);
+  };
   client.Talk.Text1->onKeyDown = [c](int& keyCode, int shift) { Talk_Text1_KeyDown(*c, keyCode, shift); };
   client.Talk.Label1->onClick = [c] { Talk_Label1_Click(*c); };
 }
@@ -108,7 +112,6 @@ void WireTalk(Client& client) {
 void WireQuickPhrases(Client& client) {
   Client* c = &client;
   for (int i = 0; i < static_cast<int>(client.huifu.List.size()); ++i) {
-    client.huifu.List[i]->onMouseDown = [c, i](const MouseEvent& e) { huifu_List_MouseDown(*c, i, e); };
     client.huifu.List[i]->onDblClick = [c, i] { huifu_List_DblClick(*c, i); };
   }
   client.huifu.Label1->onClick = [c] { huifu_Label1_Click(*c); };
@@ -141,10 +144,22 @@ void WireSoundSettings(Client& client) {
   }
 }
 
+// The dialogs over the table, which may hold the keyboard while they show (the history has keys of
+// its own). The notices about the connection and the game's end are left out: they ask a question
+// of their own.
+void WireTableKeys(Client& client) {
+  Client* c = &client;
+  for (Form* dialog : {&client.frmExit.form, &client.huifu.form, &client.VosSet.form, &client.Hero.form,
+                       &client.Score.form, &client.MingXi.form, &client.Information.form, &client.ChuPai.form}) {
+    dialog->onKeyDown = [c](int& keyCode, int) { TableDialog_KeyDown(*c, keyCode); };
+  }
+}
+
 }  // namespace
 
-// MingXi and Information only show: they have no events.
+// MingXi and Information only show: beyond the table's keys they have no events.
 void WireForms(Client& client) {
+  WireTableKeys(client);
   WireMainForm(client);
   WireOtherExit(client);
   WireExit(client);

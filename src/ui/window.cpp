@@ -115,6 +115,11 @@ void MainForm_KeyDown(Client& client, int& keyCode, int) {
 
 void MainForm_Activate(Client& client) { client.MainForm.form.SetFocus(client.MainForm.Chat); }
 
+void TableDialog_KeyDown(Client& client, int& keyCode) {
+  if (keyCode >= vk::kF2 && keyCode <= vk::kF6) client.plugin.SetKeyDown(keyCode);
+  Pic1_KeyDown(client, keyCode);
+}
+
 void MainForm_MouseMove(Client& client) { PointerAway(client); }
 
 void ImgClose_MouseMove(Client& client) { PointerOn(client, client.MainForm.ImgClose); }

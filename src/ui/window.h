@@ -17,6 +17,9 @@ void MainForm_KeyDown(Client& client, int& keyCode, int shift);
 void HideTable(Client& client);
 // The chat box takes the keyboard whenever the window is activated.
 void MainForm_Activate(Client& client);
+// A key in one of the table's dialogs: the table's keys work there as they do on the canvas, and
+// the plug-in's F2 to F6 reach it once.
+void TableDialog_KeyDown(Client& client, int& keyCode);
 // Off the window buttons: both show their normal faces again.
 void MainForm_MouseMove(Client& client);
 

@@ -806,6 +806,57 @@ class Person:
         self.xdotool("mousemove", "--sync", point[0], point[1], "click", *repeat, button)
         return layout
 
+    def wait_hand(self, count, seconds=30):
+        """Until the hand's count cards lie in their places on the table, none still sliding in while it is
+        dealt; the cards left to right. Played cards stay in the same controls, drawn smaller."""
+        def hand(layout):
+            table = layout.form("MainForm")
+            cards = table.all("cardImage0") if table else []
+            if cards:
+                size = max((c["width"], c["height"]) for c in cards)
+                cards = [c for c in cards if (c["width"], c["height"]) == size]
+            if len(cards) != count:
+                return None
+            steps = [b["x"] - a["x"] for a, b in zip(cards, cards[1:])]
+            if steps and (max(steps) - min(steps) > 1 or min(steps) <= 0):
+                return None
+            return cards
+        return self.wait_layout(hand, seconds, "%s's hand of %d cards in place" % (self.name, count))
+
+    def active_form(self):
+        """The form whose window the window manager made active, the one that gets the keys, or None."""
+        wid = self._x("xdotool", "getactivewindow").strip()
+        f = self.layout().forms
+        if not wid.isdigit():
+            return None
+        tree = self._tree()
+        for name, form in f.items():
+            own = (form.x, form.y, form.x + form.width, form.y + form.height)
+            if any(w == int(wid) and has_class and rect == own for w, _, rect, has_class in tree):
+                return name
+        return None
+
+    def press(self, *keys):
+        """Real key presses (X key names), one after the other, to the window that has the keyboard."""
+        self.xdotool("key", "--delay", 80, *keys)
+
+    def scroll_to_row(self, form, name, row, index=-1):
+        """Turns the mouse wheel over a list until the row is in sight; the layout then lists it."""
+        def rows():
+            c = self.layout().control(form, name, index)
+            return [r[0] for r in c.get("rows", [])] if c else []
+        for _ in range(40):
+            seen = rows()
+            if row in seen:
+                return
+            if not seen:
+                self.run.fail("%s's list %s(%d) on %s shows no rows" % (self.name, name, index, form))
+            x, y = self.point(form, name, index)
+            before = seen
+            self.xdotool("mousemove", "--sync", x, y, "click", 4 if row < seen[0] else 5)
+            self.run.wait_for(lambda: rows() != before, 5, "%s's list %s(%d) to scroll" % (self.name, name, index))
+        self.run.fail("%s's list %s(%d) never brought row %d into sight" % (self.name, name, index, row))
+
     def type_into(self, form, name, text, index=-1):
         """Types into a text box that has the keyboard, one character at a time, each checked as it arrives.
 
