@@ -11,6 +11,7 @@ Connection::Connection(asio::ip::tcp::socket socket, std::uint64_t id, Connectio
     : socket_(std::move(socket)),
       idle_(socket_.get_executor()),
       linger_(socket_.get_executor()),
+      login_(socket_.get_executor()),
       id_(id),
       handler_(handler),
       idleTimeout_(idleTimeout) {
@@ -24,6 +25,16 @@ void Connection::Start() {
   partial_.reserve(kPacketSize);
   ArmIdle();
   Read();
+}
+
+void Connection::RequireLoginWithin(std::chrono::seconds limit) {
+  if (limit.count() <= 0 || loggedIn_ || closed_) return;
+  login_.expires_after(limit);
+  login_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+    if (ec || self->closed_ || self->loggedIn_) return;
+    self->handler_.OnNoLogin(*self);
+    self->Close();
+  });
 }
 
 void Connection::ArmIdle() {
@@ -131,6 +142,7 @@ void Connection::Close() {
   asio::error_code ignored;
   idle_.cancel();
   linger_.cancel();
+  login_.cancel();
   socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
   socket_.close(ignored);
   queue_.clear();

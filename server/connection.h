@@ -24,6 +24,8 @@ class ConnectionHandler {
   virtual void OnClosed(Connection& connection) = 0;
   // The connection was silent for the idle timeout: true closes it, false waits another period.
   virtual bool OnIdle(Connection& connection) = 0;
+  // The connection did not log in in time; it is closed right after.
+  virtual void OnNoLogin(Connection&) {}
   // Every whole packet read (before it is handled) and every packet queued (after stamping).
   virtual void OnTraffic(Connection& connection, bool incoming, const Packet& packet) = 0;
 };
@@ -38,6 +40,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
              std::chrono::seconds idleTimeout);
 
   void Start();
+  // Closes the connection unless it has logged in within that time.
+  void RequireLoginWithin(std::chrono::seconds limit);
 
   // Stamps bytes 260-261 with the next number of this connection (1, 2, ...) and queues the packet.
   void Send(Packet packet);
@@ -57,6 +61,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void SetLoggedIn(std::string account) {
     account_ = std::move(account);
     loggedIn_ = true;
+    login_.cancel();
   }
 
   // The stamp the next sent packet carries.
@@ -72,6 +77,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   asio::ip::tcp::socket socket_;
   asio::steady_timer idle_;
   asio::steady_timer linger_;
+  asio::steady_timer login_;
   std::uint64_t id_;
   ConnectionHandler& handler_;
   std::chrono::seconds idleTimeout_;

@@ -29,6 +29,7 @@ struct ServerOptions {
   std::uint8_t countdown = 15;
   std::string ad;
   int idleTimeoutSeconds = 60;  // 0 keeps silent connections open
+  int loginTimeoutSeconds = 10;  // a connection must log in this soon; 0 never closes it for that
   std::optional<CloseAfter> closeAfter;
   std::string transcript;
   bool help = false;

@@ -1,5 +1,6 @@
 #include "server.h"
 
+#include <algorithm>
 #include <random>
 
 #include "login.h"
@@ -100,7 +101,8 @@ void Server::Accept() {
   acceptor_.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
     if (stopped_ || !acceptor_.is_open()) return;
     if (!ec) {
-      if (connections_.size() >= kMaxConnections) {
+      // Connections that never log in must not keep the players out: the oldest of them goes.
+      if (OpenConnections() >= kMaxConnections && !MakeRoom()) {
         asio::error_code ignored;
         socket.close(ignored);
         Say("server: connection refused, too many");
@@ -111,10 +113,27 @@ void Server::Accept() {
         connections_[id] = connection;
         Say("server: connection " + std::to_string(id) + " opened from " + connection->peer());
         connection->Start();
+        connection->RequireLoginWithin(std::chrono::seconds(options_.loginTimeoutSeconds));
       }
     }
     Accept();
   });
+}
+
+std::size_t Server::OpenConnections() const {
+  return static_cast<std::size_t>(
+      std::count_if(connections_.begin(), connections_.end(), [](const auto& c) { return c.second->open(); }));
+}
+
+bool Server::MakeRoom() {
+  // Ids grow with every connection, so the map's order is their age.
+  for (auto& [id, connection] : connections_) {
+    if (connection->loggedIn() || connection->closing()) continue;
+    Say("server: connection " + std::to_string(id) + " has not logged in; closed to make room");
+    connection->Close();
+    return true;
+  }
+  return false;
 }
 
 void Server::OnPacket(Connection& connection, const Packet& packet) {
@@ -276,6 +295,11 @@ bool Server::OnIdle(Connection& connection) {
   Say("server: connection " + std::to_string(connection.id()) + " silent for " +
       std::to_string(options_.idleTimeoutSeconds) + " s");
   return true;
+}
+
+void Server::OnNoLogin(Connection& connection) {
+  Say("server: connection " + std::to_string(connection.id()) + " did not log in within " +
+      std::to_string(options_.loginTimeoutSeconds) + " s");
 }
 
 void Server::OnTraffic(Connection& connection, bool incoming, const Packet& packet) {

@@ -67,6 +67,7 @@ class Server : public ConnectionHandler, private Room::Output {
   void OnPacket(Connection& connection, const Packet& packet) override;
   void OnClosed(Connection& connection) override;
   bool OnIdle(Connection& connection) override;
+  void OnNoLogin(Connection& connection) override;
   void OnTraffic(Connection& connection, bool incoming, const Packet& packet) override;
 
  private:
@@ -79,6 +80,10 @@ class Server : public ConnectionHandler, private Room::Output {
   Millis Now() const;
   void ArmGameTimer();
   void Accept();
+  // Connections not closed yet, whether logged in or not.
+  std::size_t OpenConnections() const;
+  // Closes the oldest connection that has not logged in; false when there is none.
+  bool MakeRoom();
   void HandleLogin(Connection& connection, const Packet& packet);
   void HandleReconnect(Connection& connection, const Packet& packet);
   // Closes the other connections of the account; their seat is already handed on.

@@ -4,6 +4,7 @@
 
 #include "client_fixture.h"
 #include "golden_layout.h"
+#include "session/lobby.h"
 #include "session/rings.h"
 #include "ui/reconnect_dialog.h"
 
@@ -70,6 +71,7 @@ TEST_F(ReconnectTest, AttemptsEveryThreeSecondsAndGivesUpAfterTwentyOne) {
   EXPECT_EQ(client.frmOtherExit.Label1->caption(), "网络已断开,请退出大厅重新登陆游戏");
   EXPECT_FALSE(client.table.GameRunning);
   EXPECT_GE(sim.windowLink.Restores(), 1);
+  EXPECT_FALSE(client.frmReconnect.form.loaded()) << "a later loss must find the dialog gone";
   sim.RunFor(30000);
   EXPECT_EQ(sim.peer.connects(), connects + kMaxReconnectAttempts);
   EXPECT_FALSE(sim.ended());
@@ -147,6 +149,40 @@ TEST_P(RefusalThenClose, TheRefusalIsNotLost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MillisecondsLater, RefusalThenClose, ::testing::Range(0, 200, 10));
+
+// The link drops between games and the lobby connects the table again; the next loss, in a game,
+// must start the whole sequence as the first loss of a session does.
+TEST_F(ReconnectTest, ALossInAGameAfterALossBetweenGamesReconnects) {
+  LaunchAndLogIn();
+  sim.peer.Drop();
+  sim.RunFor(10000);
+  ASSERT_FALSE(client.TimerCount.enabled()) << "no attempt between games";
+  const int connects = sim.peer.connects();
+  sim.windowLink.SendToClient(sim, client.MainForm.form.caption(), lobby_msg::kConnecting);
+  sim.RunFor(300);
+  ASSERT_EQ(sim.peer.connects(), connects + 1);
+  auto login = Sent();
+  std::erase_if(login, [](const Packet& p) { return p.command() == cmd::kKeepAlive; });  // queued while away
+  ASSERT_EQ(login.size(), 1u);
+  EXPECT_EQ(login[0].command(), cmd::kLogin);
+  sim.peer.Send(LoginReply(golden::login_reply::kAccepted));
+  sim.RunFor(100);
+  DealAGame();
+  Sent();
+
+  sim.peer.Drop();
+  sim.RunFor(3300);
+  EXPECT_EQ(sim.peer.connects(), connects + 2);
+  const auto requests = Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].GetU32Le(golden::kGameNumber), 0x01020380u);
+  sim.peer.Send(ServerPacket(cmd::kReconnectReply, golden::reconnect_reply::kAccepted));
+  sim.RunFor(3100);
+  EXPECT_TRUE(client.session.SessionActive);
+  EXPECT_TRUE(client.table.GameRunning);
+  EXPECT_FALSE(client.frmReconnect.form.loaded());
+  EXPECT_EQ(Lines(0), std::vector<std::string>{"正在重连服务器，请等待...！"});
+}
 
 TEST_F(ReconnectTest, NoAttemptOutsideAGameOrBeforeTheLoginWasAnswered) {
   {

@@ -42,7 +42,22 @@ TEST_F(RoundEndTest, ThreeRecordsShowNothing) {
   EXPECT_TRUE(client.session.HoldIncomingLeave) << "every record arms the holds";
 }
 
-TEST_F(RoundEndTest, TheFourthRecordStartsTheCountdownThatSendsTheReadyAction) {
+// Whoever's play clock ran when the round ended, the countdown runs its full fifteen seconds and
+// nothing is played or passed for the own seat.
+struct ClockAtTheEnd {
+  const char* name;
+  std::uint8_t next;  // the seat mask whose turn it was; 0 for no clock
+  friend void PrintTo(const ClockAtTheEnd& c, std::ostream* os) { *os << c.name; }
+};
+
+class CountdownTest : public RoundEndTest, public ::testing::WithParamInterface<ClockAtTheEnd> {};
+
+TEST_P(CountdownTest, TheFourthRecordStartsTheCountdownThatSendsTheReadyAction) {
+  if (GetParam().next) {
+    sim.peer.Send(Turn(4, GetParam().next, 0, {}, 20));
+    sim.RunFor(3000);
+    ASSERT_TRUE(client.session.slots[slot::kPlayCountdown].armed);
+  }
   Records(4);
   EXPECT_FALSE(client.table.GameRunning);
   EXPECT_FALSE(client.session.HoldIncomingLeave) << "the results let a waiting leave message through";
@@ -50,8 +65,11 @@ TEST_F(RoundEndTest, TheFourthRecordStartsTheCountdownThatSendsTheReadyAction) {
   EXPECT_EQ(Lines(1), std::vector<std::string>{"游戏将在15秒内开始"});
   EXPECT_TRUE(client.MainForm.Number->visible());
   EXPECT_EQ(client.MainForm.Number->caption(), "15");
+  EXPECT_FALSE(client.session.slots[slot::kPlayCountdown].armed);
   sim.RunFor(15000);
-  EXPECT_TRUE(SeatActions().empty());
+  auto waiting = Sent();
+  EXPECT_TRUE(waiting.empty()) << waiting.size() << " packets before the countdown ran out, first command "
+                               << int(waiting.empty() ? 0 : waiting[0].command());
   sim.RunFor(1100);
   auto out = SeatActions();
   ASSERT_EQ(out.size(), 1u);
@@ -59,6 +77,11 @@ TEST_F(RoundEndTest, TheFourthRecordStartsTheCountdownThatSendsTheReadyAction) {
   EXPECT_FALSE(client.MainForm.Number->visible());
   EXPECT_EQ(client.cards.DealtSoFar, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayClock, CountdownTest,
+                         ::testing::Values(ClockAtTheEnd{"None", 0}, ClockAtTheEnd{"AnotherSeats", 2},
+                                           ClockAtTheEnd{"TheOwnSeats", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoundEndTest, ContinueBeforeTheCountdownEndsSendsOnce) {
   Records(4);

@@ -282,6 +282,27 @@ TEST_F(TransportTest, PacketsWaitWhileDisconnectedAndKeepTheirOrderBeyondTheRing
   for (int i = 0; i < 200; ++i) EXPECT_EQ(out[i].GetU16Be(20), i);
 }
 
+// A socket that stays down long enough fills the queue: what waits beyond the bound is dropped,
+// and what goes out once it is back is the oldest packets, in order and without a gap.
+TEST_F(TransportTest, AFullSendQueueKeepsTheOldestPacketsInOrder) {
+  LaunchAndLogIn();
+  client.session.TimerKeepAlive.Stop();
+  sim.peer.Drop();
+  sim.Run();
+  const std::size_t kept = ByteRing::kSize / kPacketSize - 1 + kMaxSendOverflow;
+  for (std::size_t i = 0; i < kept + 50; ++i) {
+    Packet p(77);
+    p.PutU16Be(20, static_cast<std::uint16_t>(i));
+    SendPacket(client.session, p);
+  }
+  client.session.Winsock1->Connect();
+  sim.RunFor(static_cast<int>(kPumpIntervalMs * (kept + 100)));
+  auto out = Sent();
+  std::erase_if(out, [](const Packet& p) { return p.command() != 77; });
+  ASSERT_EQ(out.size(), kept);
+  for (std::size_t i = 0; i < kept; ++i) ASSERT_EQ(out[i].GetU16Be(20), i) << i;
+}
+
 TEST_F(TransportTest, LoginPollsEveryTwoHundredMillisecondsUntilConnected) {
   sim.peer.autoAccept = false;
   Launch();

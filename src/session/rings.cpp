@@ -13,10 +13,6 @@ namespace jj {
 
 namespace {
 
-// Bound on packets waiting beyond the ring while the socket is down; keep-alives alone would
-// take hours to reach it.
-constexpr std::size_t kMaxOverflow = 4096;
-
 // Replaces the payload of a chat packet by the pending chat text.
 bool EncodeChatLine(Session& s, Packet& p) {
   std::string& pending = s.pendingChatText;
@@ -86,7 +82,7 @@ void SendPacket(Session& s, const Packet& packet) {
   }
   wire::kStamp.Put(p, s.stamp());
   if (!s.sendOverflow.empty() || !s.SendRing.PushPacket(p)) {
-    if (s.sendOverflow.size() < kMaxOverflow) s.sendOverflow.push_back(p);
+    if (s.sendOverflow.size() < kMaxSendOverflow) s.sendOverflow.push_back(p);
   }
   s.slots[slot::kSend].Arm();
 }

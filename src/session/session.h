@@ -126,6 +126,9 @@ inline constexpr int kPumpRestMs = 5000;
 inline constexpr int kKeepAliveIntervalMs = 5000;
 // Receive-task runs without a packet during a game before the connection counts as lost.
 inline constexpr int kSilentReceives = 5000;
+// Bound on packets waiting beyond the send ring while the socket is down; keep-alives alone would
+// take hours to reach it.
+inline constexpr std::size_t kMaxSendOverflow = 4096;
 
 struct Session {
   Session(Platform& platform, SessionEvents& events);
@@ -145,7 +148,8 @@ struct Session {
   bool DirectToServer = true;
   ByteRing ReceiveRing;
   ByteRing SendRing;
-  // Packets that found the send ring full wait here in order; nothing queued is ever lost.
+  // Packets that found the send ring full wait here in order. At most kMaxSendOverflow wait; a
+  // packet queued beyond that is dropped, so the oldest ones go out, in order and without a gap.
   std::vector<Packet> sendOverflow;
   // The proxy handshake: its step (proxy.h), the reply read so far, pump ticks since the last
   // request, and whether a failure stays silent (a reconnect attempt).

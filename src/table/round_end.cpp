@@ -15,8 +15,9 @@ namespace jj {
 void OnRoundEnd(Client& client, const msg::RoundEnd& record) {
   auto& t = client.table;
   // The holds were armed by the dispatcher as the record arrived.
-  HideClock(client);
-  client.session.slots[slot::kPlayCountdown].counter = 0;
+  // The play clock shares its counter with the next-game countdown: left running for whichever
+  // seat was to act, it would take a second off that countdown every second.
+  StopPlayClock(client);
   t.RoundNoteText = record.note;
   for (Control* list : client.Score.State) list->ClearItems();
   if (t.RoundEndCount < 4) t.RoundEndRecords[t.RoundEndCount++] = record;

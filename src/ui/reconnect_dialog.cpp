@@ -30,7 +30,7 @@ void GiveUp(Client& client) {
   client.MainForm.form.SetWindowState(WindowState::kMinimized);
   RestoreLobby(client.session);
   CloseTableSession(client);
-  client.TimerCount.Stop();
+  Unload(client);
   ShowNotice(client, "网络已断开,请退出大厅重新登陆游戏");
 }
 
@@ -45,7 +45,8 @@ void Attempt(Client& client) {
 void frmReconnect_Load(Client& client) {
   // A connection that comes up and dies again while the attempts run must not start them over:
   // a server that accepts and drops would otherwise be retried for ever. The count starts again
-  // only once a reconnect was accepted, or with the next game.
+  // only once a reconnect was accepted, or with the next game. The dialog stays loaded only while
+  // its timers run, so any later loss starts the sequence again.
   if (client.frmReconnect.form.loaded()) return;
   client.frmReconnect.form.Load();
   client.ui.reconnectCountdown = 0;
@@ -69,8 +70,9 @@ void TimerCount_Timer(Client& client) {
   if (SocketConnected(client.session)) return Unload(client);
   if (client.ui.ReconnectAttempts >= kMaxReconnectAttempts) return GiveUp(client);
   if (client.table.GameRunning) return Attempt(client);
-  // Outside a game there is nothing to come back to: the client stays disconnected.
-  client.TimerCount.Stop();
+  // Outside a game there is nothing to come back to: the client stays disconnected until the
+  // lobby connects it again, and a loss after that must find the dialog gone.
+  Unload(client);
 }
 
 }  // namespace jj

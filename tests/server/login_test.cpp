@@ -410,6 +410,47 @@ TEST(ServerLogin, SilentConnectionIsClosed) {
   EXPECT_TRUE(server.WaitForLine("server: connection 1 closed"));
 }
 
+TEST(ServerLogin, AConnectionThatDoesNotLogInInTimeIsClosed) {
+  ServerOptions options = DefaultOptions();
+  options.loginTimeoutSeconds = 1;
+  TestServer server(options);
+  auto alice = LoggedIn(server, "alice", "secret");
+  Client idle(server.port());
+  ASSERT_TRUE(idle.connected());
+  EXPECT_TRUE(idle.ClosedByServer());
+  EXPECT_TRUE(server.WaitForLine("server: connection 2 did not log in within 1 s"));
+  EXPECT_TRUE(server.WaitForLine("server: connection 2 closed"));
+  // Alice's time ran out before the idle connection's did.
+  for (const auto& line : server.Lines()) EXPECT_NE(line, "server: connection 1 closed");
+}
+
+// More idle connections than the server takes, held open: each one over the limit pushes out the
+// oldest that has not logged in, and a player who comes last still gets in.
+TEST(ServerLogin, IdleConnectionsNeverKeepAPlayerOut) {
+  constexpr std::size_t kIdle = 300;
+  TestServer server;
+  std::vector<std::unique_ptr<Client>> idle;
+  for (std::size_t i = 0; i < kIdle; ++i) {
+    idle.push_back(std::make_unique<Client>(server.port()));
+    ASSERT_TRUE(idle.back()->connected()) << i;
+  }
+  ASSERT_TRUE(server.WaitForLineStarting("server: connection " + std::to_string(kIdle) + " opened"));
+  auto alice = LoggedIn(server, "alice", "secret");
+  EXPECT_TRUE(server.WaitForLine("server: login alice accepted"));
+  const std::size_t pushedOut = kIdle + 1 - Server::kMaxConnections;
+  for (std::size_t id = 1; id <= pushedOut; ++id) {
+    EXPECT_TRUE(server.WaitForLine("server: connection " + std::to_string(id) + " has not logged in; closed to make room"))
+        << id;
+  }
+  EXPECT_TRUE(server.WaitForLine("server: connection " + std::to_string(pushedOut) + " closed"));
+  for (const auto& line : server.Lines()) {
+    EXPECT_NE(line, "server: connection refused, too many");
+    EXPECT_NE(line, "server: connection " + std::to_string(pushedOut + 1) + " closed") << "only the oldest go";
+  }
+  EXPECT_TRUE(idle.front()->ClosedByServer());
+  EXPECT_LE(server.Run([&] { return server.server().connectionCount(); }), Server::kMaxConnections);
+}
+
 TEST(ServerLogin, TranscriptHasEveryPacketWithThePasswordMasked) {
   const std::string path =
       (std::filesystem::temp_directory_path() / ("jj-transcript-" + std::to_string(::getpid()) + ".txt")).string();
