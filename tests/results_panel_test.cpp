@@ -357,6 +357,56 @@ TEST_F(ResultsTest, LeavingTheTableForgetsItsHistory) {
   EXPECT_FALSE(std::filesystem::exists(sim.ProgramFolder() + "/info.mv"));
 }
 
+// Installed, the program folder is not the user's: the archive lives in the user's data folder.
+TEST_F(ResultsTest, TheArchiveLivesInTheDataFolder) {
+  const std::string data = sim.ProgramFolder() + "/data";
+  std::filesystem::create_directory(data);
+  sim.dataFolder = data;
+  // As the archive keeps them: without blanks around a line.
+  auto boards = [&] {
+    std::vector<std::vector<std::string>> all;
+    for (int list = 0; list < 8; ++list) {
+      all.emplace_back();
+      for (std::string line : Board(list)) {
+        line.erase(0, line.find_first_not_of(' '));
+        line.erase(line.find_last_not_of(' ') + 1);
+        all.back().push_back(line.empty() ? " " : line);
+      }
+    }
+    return all;
+  };
+  EndRound(PlainRound());
+  const auto first = boards();
+  NewGame();
+  auto second = PlainRound();
+  std::swap(second[0], second[1]), second[0].seat = 0, second[1].seat = 1;
+  EndRound(second);
+  ASSERT_NE(boards(), first);
+  EXPECT_TRUE(std::filesystem::exists(data + "/info.mv"));
+  EXPECT_FALSE(std::filesystem::exists(sim.ProgramFolder() + "/info.mv"));
+
+  Control& num = *client.Hero.Num;
+  sim.Invoke([&] {
+    num.SetListIndex(0);
+    num.onClick();
+  });
+  client.Score.form.Hide();
+  sim.Invoke([&] { num.onDblClick(); });
+  EXPECT_EQ(boards(), first) << "the first round's board comes back";
+
+  sim.Invoke([&] { EndSession(client); });
+  EXPECT_FALSE(std::filesystem::exists(data + "/info.mv"));
+}
+
+TEST_F(ResultsTest, WithoutADataFolderNothingIsWritten) {
+  sim.dataFolder = "";
+  EndRound(PlainRound());
+  EXPECT_EQ(client.Hero.Grade[0]->items(), std::vector<std::string>{"570"});
+  EXPECT_TRUE(std::filesystem::is_empty(sim.ProgramFolder()));
+  sim.Invoke([&] { client.Hero.Num->onDblClick(); });
+  sim.Invoke([&] { EndSession(client); });
+}
+
 // The archive of the boards.
 class BoardArchiveTest : public ResultsTest {
  protected:

@@ -207,6 +207,8 @@ class Platform {
   virtual TimeOfDay Now() = 0;
   // The folder of the program; the shared sounds sit in ../common beside it.
   virtual std::string ProgramFolder() = 0;
+  // The folder the program writes its own files in (see data_folder.h); empty when there is none.
+  virtual std::string DataFolder() = 0;
   // Loads a shared library by absolute path only. Empty when it cannot be loaded.
   virtual std::unique_ptr<Module> LoadModule(const std::string& absolutePath) = 0;
   // Hands a web address to the desktop's browser; false when nothing could take it.

@@ -88,6 +88,14 @@ class LoadSoundWhenShown final : public QObject {
   jj::qt::QtSound& sound_;
 };
 
+// On a Wayland desktop a window cannot place itself, and the table places its dialogs beside it:
+// there the client goes through XWayland when an X display is offered, unless the user chose a
+// platform. Qt takes the next one of the list when the first cannot connect.
+bool PreferXWayland() {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY")) return false;
+  return qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,8 +107,15 @@ int main(int argc, char** argv) {
 
   // Qt sees only the program name: the command line belongs to the lobby, not to Qt's options.
   static char fallbackName[] = "jinjiu";
-  static char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+  static char platformOption[] = "-platform";
+  static char platforms[] = "xcb;wayland";
+  static char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr, nullptr, nullptr};
   static int qtArgc = 1;
+  // An option, not the environment: what the client starts, a browser say, keeps the desktop's choice.
+  if (PreferXWayland()) {
+    qtArgv[qtArgc++] = platformOption;
+    qtArgv[qtArgc++] = platforms;
+  }
   QApplication app(qtArgc, qtArgv);
   QApplication::setQuitOnLastWindowClosed(false);
   UseChineseFont();

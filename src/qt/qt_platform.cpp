@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/data_folder.h"
 #include "platform/window_link.h"
 #include "qt/modules/module_api.h"
 
@@ -411,6 +412,12 @@ TimeOfDay QtPlatform::Now() {
 }
 
 std::string QtPlatform::ProgramFolder() { return QCoreApplication::applicationDirPath().toStdString(); }
+
+std::string QtPlatform::DataFolder() {
+  // Chosen when first needed, so that a table that never writes makes no folder.
+  if (!dataFolder_) dataFolder_ = DataFolderOf(ProgramFolder());
+  return *dataFolder_;
+}
 
 bool QtPlatform::OpenInBrowser(const std::string& address) {
   return QDesktopServices::openUrl(QUrl(FromUtf8(address), QUrl::StrictMode));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -59,6 +60,7 @@ class QtPlatform : public Platform {
   void Randomize() override;
   TimeOfDay Now() override;
   std::string ProgramFolder() override;
+  std::string DataFolder() override;
   bool OpenInBrowser(const std::string& address) override;
   std::unique_ptr<Module> LoadModule(const std::string& absolutePath) override;
 
@@ -75,6 +77,7 @@ class QtPlatform : public Platform {
   QtSound sound_;
   QtWebPanels web_;
   std::map<std::string, int> locks_;
+  std::optional<std::string> dataFolder_;
   std::mt19937_64 random_;
 };
 

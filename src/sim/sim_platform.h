@@ -227,6 +227,7 @@ class SimPlatform : public Platform {
   void Randomize() override {}
   TimeOfDay Now() override;
   std::string ProgramFolder() override { return programFolder_; }
+  std::string DataFolder() override { return dataFolder ? *dataFolder : programFolder_; }
   std::unique_ptr<Module> LoadModule(const std::string& absolutePath) override;
   bool OpenInBrowser(const std::string& address) override;
 
@@ -267,6 +268,8 @@ class SimPlatform : public Platform {
   std::vector<std::string> moduleRequests;
   std::vector<std::string> browserPages;  // every address handed to the browser
   bool browserFails = false;
+  // Where the program writes its files; unset, the program folder, as for a writable one.
+  std::optional<std::string> dataFolder;
 
  private:
   void Schedule(std::int64_t due, std::function<void()> run);

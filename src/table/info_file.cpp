@@ -18,9 +18,11 @@ namespace {
 // A board line count beyond this can only come from a file edited by hand.
 constexpr double kMaxLines = 1000;
 
+// No file at all when the user has no folder to keep it in: an empty folder would mean the root.
 classIniFile InfoFile(const Client& client) {
   classIniFile file;
-  file.SetPath(client.platform.ProgramFolder(), kInfoFileName);
+  const std::string folder = client.platform.DataFolder();
+  if (!folder.empty()) file.SetPath(folder, kInfoFileName);
   return file;
 }
 
@@ -54,7 +56,8 @@ void SaveRoundBoard(Client& client, int round) {
     entries.emplace_back(CountKey(j) + " ForeColor", std::to_string(client.Score.State[j]->foreColor()));
   }
   // One write for the whole board: the round end is no place for hundreds of file replacements.
-  InfoFile(client).WriteIniKeys(Section(round), entries);
+  classIniFile file = InfoFile(client);
+  if (!file.INIFileName().empty()) file.WriteIniKeys(Section(round), entries);
 }
 
 void LoadRoundBoard(Client& client, int round) {

@@ -1,5 +1,5 @@
-// The archive of the round's score boards: one INI section per round in "info.mv" beside the
-// program, kept while the table session lasts.
+// The archive of the round's score boards: one INI section per round in "info.mv" in the data
+// folder (beside the program when the user may write there), kept while the table session lasts.
 #pragma once
 
 namespace jj {

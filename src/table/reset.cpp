@@ -78,7 +78,9 @@ void EndSession(Client& client) {
   for (auto* c : m.btnJiaofen) c->SetVisible(false);
 
   std::error_code ec;
-  std::filesystem::remove(classIniFile::JoinPath(client.platform.ProgramFolder(), kInfoFileName), ec);
+  if (const std::string folder = client.platform.DataFolder(); !folder.empty()) {
+    std::filesystem::remove(classIniFile::JoinPath(folder, kInfoFileName), ec);
+  }
 
   t.PlayerCount = 0;
   t.GameRunning = false;

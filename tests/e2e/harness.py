@@ -10,6 +10,7 @@ import array
 import collections
 import json
 import os
+import pwd
 import random
 import re
 import select
@@ -43,6 +44,8 @@ WINDOW_MANAGER_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
   <mouse></mouse>
 </openbox_config>
 """
+# Whom the tests run a program as when they must not run it as root and are root themselves.
+ORDINARY_USER = "jinjiu-player"
 SOUND_RATE = 22050  # every table sound's rate: the null sink plays them unresampled
 SOUND_FRAME = SOUND_RATE // 20  # 50 ms frames for the energy
 MARK_TOLERANCE = 4  # the sink's volume step may change a sample by a few units
@@ -70,6 +73,7 @@ class Run:
         self.logs = []
         self.server_port = None
         self.relays = []
+        self.cleanups = []  # run before the work folder goes
         self.runtime = self.private_folder("run")
         # Stopped from outside, the run still ends what it started.
         signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
@@ -133,9 +137,11 @@ class Run:
     def wait_line(self, log, text, seconds, what=None):
         return self.wait_for(lambda: text in self.read(log), seconds, what or "'%s' in %s" % (text, log))
 
-    def start(self, name, args, log=None, env=None, stdin=subprocess.DEVNULL, group=False, **more):
+    def start(self, name, args, log=None, env=None, stdin=subprocess.DEVNULL, group=False, gid=None, **more):
         """A process writing to a log of the work folder; with group, the leader of a process group of its own,
-        which the run ends as a whole."""
+        which the run ends as a whole; with gid, of that group id (Popen's group)."""
+        if gid is not None:
+            more["group"] = gid
         out = open(self.path(log), "w") if log else subprocess.DEVNULL
         if log and log not in self.logs:
             self.logs.append(log)
@@ -171,6 +177,8 @@ class Run:
         # A lobby takes its client with it; one that was killed may have left it behind.
         for pid in self.clients:
             self._end(pid, lambda p=pid: None if self._is_client(p) else 0)
+        for cleanup in self.cleanups:
+            cleanup()
         if os.environ.get("KEEP_E2E"):
             print("work folder kept: " + self.work)
         else:
@@ -287,9 +295,101 @@ class Run:
                 self.fail("openbox did not manage display %s within 20 s" % display)
         self.fail("openbox ended at start three times")
 
-    def person(self, name, display=None):
-        """A player with a runtime folder of their own, on a display or offscreen."""
-        return Person(self, name, display)
+    def start_wayland(self):
+        """A Wayland desktop of its own: Debian's GNOME compositor (mutter) with XWayland, nested in an Xvfb of its
+        own and filling its screen, with a session bus and a runtime folder of its own. Input sent to the Xvfb
+        display reaches XWayland's windows at the same screen coordinates. The path of its Wayland socket, the
+        environment that reaches its XWayland (DISPLAY and XAUTHORITY) once that answers, and the Xvfb display."""
+        count = len([p for p in self.procs if p[0] == "mutter"]) + 1
+        host = self.start_display()
+        runtime = self.private_folder("wayland-%d" % count)
+        env = self.env()
+        for name in ("WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"):
+            env.pop(name, None)
+        # None of the user's settings, and none written.
+        env.update(XDG_RUNTIME_DIR=runtime, DISPLAY=host, HOME=runtime, XDG_CONFIG_HOME=runtime,
+                   XDG_DATA_HOME=runtime, XDG_CACHE_HOME=runtime, GSETTINGS_BACKEND="memory",
+                   MUTTER_DEBUG_DUMMY_MODE_SPECS=SCREEN.rsplit("x", 1)[0])
+        log = "mutter-%d.log" % count
+        # XWayland is a child of mutter's, and mutter of the session bus's: the group ends them all.
+        self.start("mutter", ["dbus-run-session", "--", "mutter", "--wayland", "--nested", "--sm-disable",
+                              "--wayland-display=wayland"], log=log, env=env, group=True)
+        found = self.wait_for(lambda: re.search(r"Using public X11 display (:\d+)", self.read(log)), 30,
+                              "mutter's X display")
+        auth = self.wait_for(lambda: [f for f in os.listdir(runtime) if f.startswith(".mutter-Xwaylandauth.")], 10,
+                             "mutter's X authority file")
+        xenv = {"DISPLAY": found.group(1), "XAUTHORITY": os.path.join(runtime, auth[0])}
+        env.update(xenv)
+        self.wait_for(lambda: subprocess.run(["xwininfo", "-root"], env=env, stdout=subprocess.DEVNULL,
+                                             stderr=subprocess.DEVNULL).returncode == 0, 20,
+                      "an answer from XWayland on %s" % xenv["DISPLAY"])
+        return os.path.join(runtime, "wayland"), xenv, host
+
+    def person(self, name, display=None, user=None):
+        """A player with a runtime folder of their own, on a display or offscreen; with a user, whose programs
+        run as that user (see OrdinaryUser)."""
+        return Person(self, name, display, user)
+
+
+class OrdinaryUser:
+    """Someone who is not root, to run programs as a player would: whoever runs the test when that is not
+    root, else a system user made for the tests when first needed. Their home is a folder of the run that
+    only they may write in; the rest of the work folder they may pass through, not list."""
+
+    def __init__(self, run, name):
+        self.run = run
+        self.root = os.geteuid() == 0
+        if self.root:
+            entry = run.poll(lambda: _user_entry() or _add_user(), 20)
+            if not entry:
+                run.fail("no user %s could be made" % ORDINARY_USER)
+            self.uid, self.gid = entry.pw_uid, entry.pw_gid
+        else:
+            self.uid, self.gid = os.getuid(), os.getgid()
+        os.chmod(run.work, 0o711)
+        self.home = run.path("home-" + name)
+        os.mkdir(self.home, 0o700)
+        self.runtime = os.path.join(self.home, "run")
+        self.tmp = os.path.join(self.home, "tmp")
+        for folder in (self.runtime, self.tmp):
+            os.mkdir(folder, 0o700)
+        for folder in (self.home, self.runtime, self.tmp):
+            os.chown(folder, self.uid, self.gid)
+
+    def env(self, env):
+        """The environment with this user's home, runtime folder and temporary folder, and the desktop's defaults
+        for the rest."""
+        env = dict(env)
+        for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
+            env.pop(name, None)
+        env.update(HOME=self.home, XDG_RUNTIME_DIR=self.runtime, TMPDIR=self.tmp, USER=self.name(),
+                   LOGNAME=self.name())
+        return env
+
+    def name(self):
+        return pwd.getpwuid(self.uid).pw_name
+
+    def options(self):
+        """What Run.start takes to start a process as this user."""
+        return dict(user=self.uid, gid=self.gid, extra_groups=[]) if self.root else {}
+
+    def can_write(self, path):
+        options = dict(user=self.uid, group=self.gid, extra_groups=[]) if self.root else {}
+        return subprocess.run(["test", "-w", path], **options).returncode == 0
+
+
+def _user_entry():
+    try:
+        return pwd.getpwnam(ORDINARY_USER)
+    except KeyError:
+        return None
+
+
+def _add_user():
+    """Adds the tests' user; a run beside this one may be adding it too, or hold the user database a moment."""
+    subprocess.run(["useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent", "--shell",
+                    "/usr/sbin/nologin", ORDINARY_USER], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return _user_entry()
 
 
 def _group_alive(pgid):
@@ -556,6 +656,12 @@ class Pulse:
         run.wait_for(lambda: subprocess.run(["pactl", "info"], env=self.client_env(), stdout=subprocess.DEVNULL,
                                             stderr=subprocess.DEVNULL).returncode == 0, 20, "the sound server")
 
+    def share(self):
+        """Lets the programs of another user of this machine reach the sound server too."""
+        os.chmod(os.path.dirname(self.socket), 0o711)
+        os.chmod(self.socket, 0o666)
+        os.chmod(self.run.work, 0o711)
+
     def client_env(self, env=None):
         env = dict(env or self.run.env())
         env["PULSE_SERVER"] = "unix:" + self.socket
@@ -628,15 +734,17 @@ class Pulse:
 class Person:
     """One player: a lobby stand-in that launches the client, its log, its display and the client's layout."""
 
-    def __init__(self, run, name, display):
+    def __init__(self, run, name, display, user=None):
         self.run = run
         self.name = name
         self.display = display
+        self.user = user
         self.log = name + ".log"
-        self.layout_file = run.path("layout-%s.json" % name)
+        self.layout_file = os.path.join(user.home, "layout.json") if user else run.path("layout-%s.json" % name)
         self.lobby = None
-        env = dict(os.environ)
-        env["XDG_RUNTIME_DIR"] = run.private_folder("run-" + name)
+        env = user.env(os.environ) if user else dict(os.environ)
+        if not user:
+            env["XDG_RUNTIME_DIR"] = run.private_folder("run-" + name)
         env["JINJIU_ECHO"] = "1"
         env["JINJIU_LAYOUT_FILE"] = self.layout_file
         if display:
@@ -651,12 +759,19 @@ class Person:
     def start_lobby(self, password, *args, stdin=False, port=None):
         """The lobby stand-in for this account, reading the password from a file; it launches the client
         (to the server, or to the port given, say a relay's)."""
-        self.run.write(self.name + ".password", password)
+        password_file = self.run.path(self.name + ".password")
+        if self.user:
+            password_file = os.path.join(self.user.home, "password")
+        with open(password_file, "w") as f:
+            f.write(password)
+        if self.user:
+            os.chown(password_file, self.user.uid, self.user.gid)
         command = [os.path.join(self.run.bin, "jinjiu-lobby"), "--client", os.path.join(self.run.bin, "jinjiu"),
                    "--port", str(port or self.run.server_port), "--account", self.name,
-                   "--password-file", self.run.path(self.name + ".password")] + list(args)
+                   "--password-file", password_file] + list(args)
         self.lobby = self.run.start("lobby " + self.name, command, log=self.log, env=self.env,
-                                    stdin=subprocess.PIPE if stdin else subprocess.DEVNULL)
+                                    stdin=subprocess.PIPE if stdin else subprocess.DEVNULL,
+                                    **(self.user.options() if self.user else {}))
         pid = self.run.wait_for(lambda: re.search(r"^lobby: client pid (\d+)$", self.read(), re.M), 10,
                                 "client launched by %s's lobby" % self.name)
         self.run.clients.append(int(pid.group(1)))

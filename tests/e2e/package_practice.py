@@ -1,10 +1,11 @@
 """The Debian package as a player gets it. CPack builds it from this build; lintian finds no error in
-it; everything it depends on is already on the machine; it is unpacked into a scratch root, from where
-jinjiu-practice runs under Xvfb with a sound server of the test's own. Its private server, lobby
-stand-in and table start; the table logs in; the props plug-in puts the player's props on the table; a
-whole game is played, the table's clock playing the person's turns; the table plays the sounds of the
-installed tree and they are heard. Leaving by the table's own button ends every program the practice
-started and leaves no scratch folder behind.
+it and misses no manual page; everything it depends on is already on the machine; it is unpacked into a
+scratch root owned by root, from where an ordinary user, who may not write there, runs jinjiu-practice
+under Xvfb with a sound server of the test's own. Its private server, lobby stand-in and table start;
+the table logs in; the props plug-in puts the player's props on the table; a whole game is played, the
+table's clock playing the person's turns; the round's board is archived in the user's data folder; the
+table plays the sounds of the installed tree and they are heard. Leaving by the table's own button ends
+every program the practice started and leaves no scratch folder behind.
 """
 import glob
 import os
@@ -55,6 +56,9 @@ with harness.Run("package_practice") as run:
                              text=True)
     if checked.returncode != 0:
         run.fail("lintian finds errors in the package:\n" + checked.stdout)
+    unread = [line for line in checked.stdout.splitlines() if "manual-page" in line or "manpage" in line]
+    if unread:
+        run.fail("lintian finds fault with the manual pages:\n" + "\n".join(unread))
     # Installing it would bring nothing else onto this machine: what it depends on is here.
     plan = subprocess.run(["apt-get", "install", "--simulate", "--no-install-recommends", deb],
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
@@ -65,17 +69,29 @@ with harness.Run("package_practice") as run:
     subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
     practice = os.path.join(root, "usr", "games", "jinjiu-practice")
     common = os.path.join(root, "usr", "lib", "jinjiu", "common")
+    program_folder = os.path.join(root, "usr", "lib", "jinjiu", "bin")
+    for page in ("jinjiu", "jinjiu-server", "jinjiu-lobby", "jinjiu-practice"):
+        if not os.path.isfile(os.path.join(root, "usr", "share", "man", "man6", page + ".6.gz")):
+            run.fail("the package has no manual page for " + page)
 
-    # ---- a practice game ----
+    # ---- a practice game, as a player who may not write in the installed tree ----
 
+    user = harness.OrdinaryUser(run, "player")
+    if not user.root:
+        # Unpacked by the player, the tree is theirs: taking away the write bits makes it as installed.
+        subprocess.run(["chmod", "-R", "a-w", os.path.join(root, "usr")], check=True)
+        run.cleanups.append(lambda: subprocess.run(["chmod", "-R", "u+w", os.path.join(root, "usr")]))
+    elif os.stat(program_folder).st_uid != 0:
+        run.fail("the unpacked program folder is not root's")
+    if user.can_write(program_folder):
+        run.fail("the player may write in the unpacked program folder, unlike after an installation")
     pulse = harness.Pulse(run)
-    player = run.person("player", run.start_display())
+    pulse.share()
+    player = run.person("player", run.start_display(), user=user)
     env = pulse.client_env(player.env)
-    env["TMPDIR"] = run.path("tmp")
-    os.mkdir(env["TMPDIR"])
     env["JINJIU_ECHO_LABELS"] = "LbProp"
     pulse.record()
-    started = run.start("practice", [practice] + QUICK, log=player.log, env=env, group=True)
+    started = run.start("practice", [practice] + QUICK, log=player.log, env=env, group=True, **user.options())
     player.wait_line("连接服务器成功", 30, "the login of the installed table")
     player.wait_form(TABLE)
     server_log = run.wait_for(lambda: glob.glob(os.path.join(env["TMPDIR"], "jinjiu-practice.*", "server.log")), 5,
@@ -86,6 +102,20 @@ with harness.Run("package_practice") as run:
     player.wait_layout(lambda l: len(shown(l, "ImgProp")) >= 1, 20, "the plug-in's props on the table")
     run.wait_line(os.path.relpath(server_log, run.work), "game 1 over", 180, "the end of the first game")
     player.wait_line("form Score shown", 30, "the results")
+
+    # The round's board goes to the user's data folder, where the table history finds it again.
+    archive = os.path.join(user.home, ".local", "share", "jinjiu", "info.mv")
+
+    def archived():
+        try:
+            with open(archive, "rb") as f:
+                return b"[juNum:1]" in f.read()
+        except OSError:
+            return False
+    if not run.poll(archived, 10):
+        run.fail("the first round's board is not archived in %s" % archive)
+    if os.stat(archive).st_uid != user.uid:
+        run.fail("the archive is not the player's own")
 
     # The start-up sound is ended by asking for no file.
     sounds = re.findall(r"^client: sound (.+): (.*)$", player.read(), re.M)

@@ -1,0 +1,54 @@
+#include "platform/data_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace jj {
+namespace {
+
+std::string Absolute(const char* path) {
+  if (path == nullptr || path[0] != '/') return {};
+  std::string folder(path);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// Makes each missing folder of the path; true when the path ends as a folder this user can write in.
+bool MakeFolders(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string prefix = path.substr(0, slash);
+    if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+}  // namespace
+
+std::string ChooseDataFolder(const std::string& programFolder, bool programFolderWritable, const char* xdgDataHome,
+                             const char* home) {
+  if (programFolderWritable && !programFolder.empty()) return programFolder;
+  std::string base = Absolute(xdgDataHome);
+  if (base.empty()) {
+    base = Absolute(home);
+    if (base.empty()) return {};
+    if (base != "/") base += '/';
+    base += ".local/share";
+  }
+  const std::string folder = (base == "/" ? "" : base) + "/jinjiu";
+  return MakeFolders(folder) ? folder : std::string();
+}
+
+std::string DataFolderOf(const std::string& programFolder) {
+  const bool writable =
+      !programFolder.empty() && ::faccessat(AT_FDCWD, programFolder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+  return ChooseDataFolder(programFolder, writable, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+}  // namespace jj
