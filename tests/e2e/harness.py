@@ -196,9 +196,15 @@ class Run:
                 return
 
     def _is_client(self, pid):
+        """Whether pid is still one of this run's clients. Runs side by side start the same program,
+        and a pid may be used again, so the client's layout file in this run's folder tells."""
         try:
             with open("/proc/%d/cmdline" % pid, "rb") as f:
-                return f.read().split(b"\0")[0] == os.path.join(self.bin, "jinjiu").encode()
+                if f.read().split(b"\0")[0] != os.path.join(self.bin, "jinjiu").encode():
+                    return False
+            with open("/proc/%d/environ" % pid, "rb") as f:
+                return any(v.startswith(b"JINJIU_LAYOUT_FILE=" + self.work.encode() + b"/")
+                           for v in f.read().split(b"\0"))
         except OSError:
             return False
 

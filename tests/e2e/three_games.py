@@ -91,10 +91,17 @@ with harness.Run("three_games") as run:
     alice.wait_layout(lambda l: l.form("Hero") and l.form("Hero").point("Num", row=1), 5,
                       "the second round in the table history")
     picture("Hero", "table-history.png")
-    finals_before = len(alice.echoed("State(4)"))
-    alice.click("Hero", "Num", row=1, double=True)
     second = want[0][1]
     line = ("最终分：%s金币" % second) if not second.startswith("-") else ("总分：- %s金币" % second[1:])
-    if want[0][1] != want[0][2] and second != "0":
-        run.wait_for(lambda: alice.echoed("State(4)")[finals_before:] == [line], 5, "the board of round 2 (%s)" % line)
+    # A loaded machine can stretch the two clicks past the double-click time: then they were two
+    # single clicks, and the double click is made again.
+    for attempt in range(3):
+        finals_before = len(alice.echoed("State(4)"))
+        alice.click("Hero", "Num", row=1, double=True)
+        if want[0][1] == want[0][2] or second == "0":
+            break
+        if run.poll(lambda: alice.echoed("State(4)")[finals_before:] == [line], 5):
+            break
+    else:
+        run.fail("no board of round 2 (%s) after three double clicks" % line)
     print("e2e three_games: passed; history %s" % " | ".join(",".join(want[s]) for s in range(4)))
