@@ -406,6 +406,23 @@ def _group_alive(pgid):
         return False
 
 
+def hand_on_screen(layout, count):
+    """The own hand's card controls left to right once all count of them lie in their places, none still
+    sliding in while it is dealt or laid out again; else None. Played cards stay in the same controls,
+    drawn smaller than the hand."""
+    table = layout.form("MainForm")
+    cards = table.all("cardImage0") if table else []
+    if cards:
+        size = max((c["width"], c["height"]) for c in cards)
+        cards = [c for c in cards if (c["width"], c["height"]) == size]
+    if len(cards) != count:
+        return None
+    steps = [b["x"] - a["x"] for a, b in zip(cards, cards[1:])]
+    if steps and (max(steps) - min(steps) > 1 or min(steps) <= 0):
+        return None
+    return cards
+
+
 def seat_index(mask):
     """The seat of a seat mask: 1, 2, 4, 8 are seats 0 to 3."""
     return {1: 0, 2: 1, 4: 2, 8: 3}[mask & 0x0F]
@@ -928,21 +945,9 @@ class Person:
         return layout
 
     def wait_hand(self, count, seconds=30):
-        """Until the hand's count cards lie in their places on the table, none still sliding in while it is
-        dealt; the cards left to right. Played cards stay in the same controls, drawn smaller."""
-        def hand(layout):
-            table = layout.form("MainForm")
-            cards = table.all("cardImage0") if table else []
-            if cards:
-                size = max((c["width"], c["height"]) for c in cards)
-                cards = [c for c in cards if (c["width"], c["height"]) == size]
-            if len(cards) != count:
-                return None
-            steps = [b["x"] - a["x"] for a, b in zip(cards, cards[1:])]
-            if steps and (max(steps) - min(steps) > 1 or min(steps) <= 0):
-                return None
-            return cards
-        return self.wait_layout(hand, seconds, "%s's hand of %d cards in place" % (self.name, count))
+        """Until the hand's count cards lie in their places on the table (hand_on_screen); the cards."""
+        return self.wait_layout(lambda l: hand_on_screen(l, count), seconds,
+                                "%s's hand of %d cards in place" % (self.name, count))
 
     def active_form(self):
         """The form whose window the window manager made active, the one that gets the keys, or None."""

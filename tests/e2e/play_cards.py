@@ -73,23 +73,6 @@ with harness.Run("play_cards") as run:
 
     # ---- the table on the screen ----
 
-    def hand_on_screen(layout, count):
-        """The hand's card controls left to right once all of them lie in their places, else None."""
-        table = layout.form(TABLE)
-        if not table:
-            return None
-        cards = table.all("cardImage0")
-        # Played cards stay on the table in the same controls, drawn smaller than the hand.
-        if cards:
-            size = max((c["width"], c["height"]) for c in cards)
-            cards = [c for c in cards if (c["width"], c["height"]) == size]
-        if len(cards) != count:
-            return None
-        steps = [b["x"] - a["x"] for a, b in zip(cards, cards[1:])]
-        if steps and (max(steps) - min(steps) > 1 or min(steps) <= 0):
-            return None  # a card still slides in, or the hand is being laid out again
-        return cards
-
     def card_top(index):
         c = alice.layout().control(TABLE, "cardImage0", index)
         return c["y"] if c and c["visible"] else None
@@ -126,7 +109,7 @@ with harness.Run("play_cards") as run:
         leading = state in (1, 9)
         first_lead = state == 9 and not played_ids() and reports <= 1
         # The client shows the turn: its play buttons and the whole hand in place.
-        cards = alice.wait_layout(lambda l: l.shown(TABLE, "Operation", 0) and hand_on_screen(l, n), 10,
+        cards = alice.wait_layout(lambda l: l.shown(TABLE, "Operation", 0) and harness.hand_on_screen(l, n), 10,
                                   "the play buttons and a hand of %d cards on the table" % n)
         sent_before = sent_plays()
 
@@ -170,7 +153,8 @@ with harness.Run("play_cards") as run:
             run.fail("the client sent %s, not only the chosen cards %s"
                      % ([p[20:20 + p[17]].hex() for p in sent], want))
         if run.pictures:
-            alice.wait_layout(lambda l: hand_on_screen(l, n - len(choice)), 5, "the hand without the played cards")
+            alice.wait_layout(lambda l: harness.hand_on_screen(l, n - len(choice)), 5,
+                              "the hand without the played cards")
             table = alice.layout().form(TABLE)
             subprocess.run(["import", "-window", "root", "-crop",
                             "%dx%d+%d+%d" % (table.width, table.height, table.x, table.y), "+repage",

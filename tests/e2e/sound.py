@@ -135,21 +135,6 @@ def play_a_game_with_sound(build_common, pictures):
                 return None
             return last.data[15], reports
 
-        def hand_on_screen(layout, count):
-            table = layout.form(TABLE)
-            if not table:
-                return None
-            cards = table.all("cardImage0")
-            if cards:
-                size = max((c["width"], c["height"]) for c in cards)
-                cards = [c for c in cards if (c["width"], c["height"]) == size]
-            if len(cards) != count:
-                return None
-            steps = [b["x"] - a["x"] for a, b in zip(cards, cards[1:])]
-            if steps and (max(steps) - min(steps) > 1 or min(steps) <= 0):
-                return None
-            return cards
-
         def card_top(index):
             c = alice.layout().control(TABLE, "cardImage0", index)
             return c["y"] if c and c["visible"] else None
@@ -190,8 +175,9 @@ def play_a_game_with_sound(build_common, pictures):
                     played.update(p.data[20:20 + p.data[17]])
             left = [c for c in hand_of(game) if card_id(c) not in played]
             sent = len(packets("in", 7))
-            cards = alice.wait_layout(lambda l: l.shown(TABLE, "Operation", 0) and hand_on_screen(l, len(left)), 10,
-                                      "the play buttons and a hand of %d cards" % len(left))
+            cards = alice.wait_layout(
+                lambda l: l.shown(TABLE, "Operation", 0) and harness.hand_on_screen(l, len(left)), 10,
+                "the play buttons and a hand of %d cards" % len(left))
             if state in (1, 9):
                 hearts_eight = [k for k, c in enumerate(left) if card_value(c) == 8 and card_suit(c) == 4]
                 first_lead = state == 9 and not played and len(reports) <= 1
