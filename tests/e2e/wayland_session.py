@@ -45,8 +45,15 @@ with harness.Run("wayland_session") as run:
     alice.click(TABLE, "AnNiu", LEAVE)
     leave = placed("frmExit", lambda f: (table.x + (table.width - f.width) // 2, table.y + (table.height - f.height) // 2),
                    "the leave dialog")
-    alice.click("frmExit", "pbCancel")
-    alice.wait_layout(lambda layout: not layout.form("frmExit"), 10, "the leave dialog to close")
+    # The compositor may still be bringing the dialog in when the first click comes: it is clicked again.
+    for attempt in range(3):
+        if not alice.layout().form("frmExit"):
+            break
+        alice.click("frmExit", "pbCancel")
+        if run.poll(lambda: not alice.layout().form("frmExit"), 5):
+            break
+    else:
+        run.fail("the leave dialog did not close at three clicks on its cancel button")
 
     x, y = alice.point(TABLE, "imgJishu")
     alice.xdotool("mousemove", "--sync", x, y)
