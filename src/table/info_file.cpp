@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "client.h"
 #include "session/ini_file.h"
@@ -58,6 +60,12 @@ void SaveRoundBoard(Client& client, int round) {
   // One write for the whole board: the round end is no place for hundreds of file replacements.
   classIniFile file = InfoFile(client);
   if (!file.INIFileName().empty()) file.WriteIniKeys(Section(round), entries);
+}
+
+void RemoveRoundBoards(Client& client) {
+  const classIniFile file = InfoFile(client);
+  std::error_code ec;
+  if (!file.INIFileName().empty()) std::filesystem::remove(file.INIFileName(), ec);
 }
 
 void LoadRoundBoard(Client& client, int round) {

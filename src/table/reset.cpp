@@ -1,14 +1,12 @@
 #include "table/reset.h"
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "cards/clocks.h"
 #include "client.h"
-#include "session/ini_file.h"
 #include "session/leave.h"
 #include "session/rings.h"
+#include "table/info_file.h"
 #include "table/players.h"
 #include "table/round_end.h"
 #include "table/seats.h"
@@ -77,10 +75,7 @@ void EndSession(Client& client) {
   client.Hero.form.Hide();
   for (auto* c : m.btnJiaofen) c->SetVisible(false);
 
-  std::error_code ec;
-  if (const std::string folder = client.platform.DataFolder(); !folder.empty()) {
-    std::filesystem::remove(classIniFile::JoinPath(folder, kInfoFileName), ec);
-  }
+  RemoveRoundBoards(client);
 
   t.PlayerCount = 0;
   t.GameRunning = false;
