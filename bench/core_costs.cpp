@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "client.h"
+#include "flow/client.h"
+#include "flow/table_load.h"
 #include "protocol/packet.h"
 #include "room_bridge.h"
 #include "session/lobby.h"
 #include "session/session.h"
 #include "sim/sim_platform.h"
-#include "startup.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // beside the program, and an early round's board brought back from an archive of 200 rounds.
 #include <benchmark/benchmark.h>
 
-#include "client.h"
-#include "startup.h"
+#include "flow/client.h"
+#include "flow/info_file.h"
+#include "flow/results_panel.h"
+#include "flow/table_load.h"
 #include "protocol/messages.h"
 #include "sim/sim_platform.h"
-#include "table/info_file.h"
-#include "ui/results_panel.h"
 
 namespace {
 

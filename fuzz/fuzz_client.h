@@ -1,9 +1,9 @@
 // A whole client on the deterministic backend, started the way the lobby starts it.
 #pragma once
 
-#include "client.h"
+#include "flow/client.h"
+#include "flow/table_load.h"
 #include "sim/sim_platform.h"
-#include "startup.h"
 
 namespace jj::fuzz {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <span>
 
-#include "client.h"
+#include "flow/client.h"
+#include "flow/table_load.h"
 #include "fuzz_client.h"
 #include "packet_sequence.h"
-#include "startup.h"
 #include "sim/sim_platform.h"
 
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,

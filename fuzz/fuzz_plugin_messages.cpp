@@ -13,9 +13,9 @@
 #include <span>
 #include <string>
 
-#include "client.h"
+#include "flow/client.h"
+#include "flow/table_load.h"
 #include "packet_sequence.h"
-#include "startup.h"
 #include "protocol/messages.h"
 #include "sim/sim_platform.h"
 #include "ui/plugin.h"

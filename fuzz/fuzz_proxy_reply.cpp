@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "client.h"
+#include "flow/client.h"
+#include "flow/table_load.h"
 #include "fuzz_client.h"
-#include "startup.h"
 #include "sim/sim_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "client.h"
+#include "flow/client.h"
+#include "flow/info_file.h"
+#include "flow/table_load.h"
 #include "fuzz_client.h"
-#include "startup.h"
 #include "protocol/messages.h"
 #include "sim/sim_platform.h"
-#include "table/info_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr std::size_t kTableBytes = 8;

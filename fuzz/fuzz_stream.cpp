@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "client.h"
+#include "flow/client.h"
+#include "flow/table_load.h"
 #include "fuzz_client.h"
 #include "packet_sequence.h"
-#include "startup.h"
 #include "sim/sim_platform.h"
 
 namespace {

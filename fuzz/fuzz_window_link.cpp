@@ -13,12 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "client.h"
+#include "flow/client.h"
+#include "flow/table_load.h"
+#include "flow/window.h"
 #include "fuzz_client.h"
 #include "platform/window_link.h"
-#include "startup.h"
 #include "sim/sim_platform.h"
-#include "ui/window.h"
 
 namespace {
 

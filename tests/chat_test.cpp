@@ -1,4 +1,5 @@
-#include "ui/chat.h"
+#include "flow/chat.h"
+
 #include "golden_layout.h"
 
 #include <fstream>
@@ -6,8 +7,8 @@
 #include <vector>
 
 #include "client_fixture.h"
+#include "flow/players.h"
 #include "platform/codepage.h"
-#include "table/players.h"
 
 namespace jj::test {
 namespace {

@@ -8,11 +8,13 @@
 
 #include "cards/card.h"
 #include "cards/rules.h"
-#include "client.h"
+#include "flow/client.h"
+#include "flow/play_action.h"
+#include "flow/table_load.h"
 #include "golden_layout.h"
 #include "protocol/wire.h"
 #include "sim/sim_platform.h"
-#include "startup.h"
+#include "ui/card_view.h"
 
 namespace jj::test {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "client_fixture.h"
+#include "flow/reset.h"
 #include "golden_layout.h"
-#include "table/reset.h"
 
 namespace jj::test {
 namespace {

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "client_fixture.h"
+#include "flow/connection_messages.h"
+#include "flow/exit_dialogs.h"
+#include "flow/reset.h"
+#include "flow/round_end.h"
 #include "golden_layout.h"
 #include "platform/codepage.h"
 #include "session/dispatcher.h"
-#include "table/connection_messages.h"
-#include "table/reset.h"
-#include "table/round_end.h"
-#include "ui/exit_dialogs.h"
-#include "ui/web_panels.h"
 #include "session/lobby.h"
+#include "ui/web_panels.h"
 
 namespace jj::test {
 namespace {

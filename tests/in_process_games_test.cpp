@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -14,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "cards/selection.h"
-#include "client.h"
+#include "flow/client.h"
+#include "flow/selection.h"
+#include "flow/table_load.h"
 #include "profile.h"
 #include "room_bridge.h"
 #include "scoring.h"
-#include "startup.h"
 #include "sim/sim_platform.h"
 
 namespace jj::test {
@@ -57,6 +60,23 @@ int GamesOf(const TableCase& c) {
   return n > 0 && n <= 1'000'000 ? static_cast<int>(n) : c.games;
 }
 
+// JJ_FORM_DUMP names a folder: each client's forms are written there whenever they changed, for
+// comparing the screens of two builds by hand.
+void DumpForms(const Desktop& desktop, std::int64_t now, std::ostream& out) {
+  out << "@" << now << "\n";
+  for (const Form* f : desktop.forms()) {
+    out << f->name() << " " << f->visible() << " " << f->left() << "," << f->top() << " " << f->width() << "x"
+        << f->height() << " [" << f->caption() << "]" << (f->focus() ? " focus=" + f->focus()->name() : "") << "\n";
+    for (const Control* c : f->zOrder()) {
+      out << "  " << c->name() << "(" << c->index() << ") " << c->visible() << c->enabled() << " " << c->left() << ","
+          << c->top() << " " << c->width() << "x" << c->height() << " p" << c->picture() << " [" << c->caption()
+          << "] " << c->foreColor() << "/" << (c->hasBackColor() ? std::to_string(c->backColor()) : "-") << " "
+          << c->fontSize() << (c->fontBold() ? "b" : "") << " t[" << c->toolTip() << "] x" << c->text() << " l"
+          << c->listIndex() << ":" << c->items().size() << (c->items().empty() ? "" : c->items().back()) << "\n";
+    }
+  }
+}
+
 std::vector<std::uint32_t> Sorted(std::vector<std::uint32_t> codes) {
   std::sort(codes.begin(), codes.end());
   return codes;
@@ -82,6 +102,10 @@ class Player {
   Player(sim::SimClock& clock, std::string account, Habit habit, std::uint64_t seed, bool watches = false)
       : account(std::move(account)), watches(watches), platform(clock, seed), client(platform), habit_(habit), rng_(seed) {
     platform.windowLink.windows.insert(kDefaultLobbyTitle);
+    if (const char* screen = std::getenv("JJ_SCREEN")) {
+      int w = 0, h = 0;
+      if (std::sscanf(screen, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) platform.screen = {w, h};
+    }
   }
 
   void Launch() {
@@ -129,6 +153,7 @@ class Player {
   const bool watches;
   sim::SimPlatform platform;
   Client client;
+  std::uint64_t dumped = 0;  // the desktop's revision last written by JJ_FORM_DUMP
   int ruleNotices = 0;  // plays the hint proposed that the client's own rule check then refused
 
  private:
@@ -481,6 +506,11 @@ TEST_P(InProcessGames, EveryClientShowsWhatTheServerDecided) {
       Player& p = *players_[i];
       Progress& done = progress[i];
       p.Glance(now);
+      if (const char* folder = std::getenv("JJ_FORM_DUMP"); folder && p.client.desktop.revision() != p.dumped) {
+        p.dumped = p.client.desktop.revision();
+        std::ofstream out(std::string(folder) + "/" + c.name + "-" + p.account + ".txt", std::ios::app);
+        DumpForms(p.client.desktop, now, out);
+      }
       ASSERT_FALSE(p.platform.ended()) << p.account << " ended its program (status " << p.platform.exitCode()
                                        << ") at " << now << " ms; its message lines:" << MessageLines(p);
       ASSERT_EQ(p.lobbyRestores(), 0) << p.account << " brought the lobby back at " << now

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "client_fixture.h"
+#include "flow/table_load.h"
 #include "session/launch.h"
-#include "startup.h"
 
 namespace jj::test {
 namespace {

@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "client_fixture.h"
+#include "flow/connection_messages.h"
+#include "flow/exit_dialogs.h"
+#include "flow/reset.h"
 #include "golden_layout.h"
 #include "session/dispatcher.h"
-#include "table/connection_messages.h"
-#include "table/reset.h"
-#include "ui/exit_dialogs.h"
 
 namespace jj::test {
 namespace {
@@ -109,7 +109,7 @@ TEST_F(LeaveTest, ContinueAfterACancelledNoticeEndsTheSessionFirst) {
 TEST_F(LeaveTest, ContinueTwiceSendsOneReadyAction) {
   LaunchAndLogIn();
   Sent();
-  client.table.GameButtonPressed[toolbar::kContinue] = false;
+  client.table.ReadyGiven = false;
   Click(client.MainForm.AnNiu[toolbar::kContinue]);
   Click(client.MainForm.AnNiu[toolbar::kContinue]);
   sim.RunFor(200);

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "cards/card.h"
-#include "golden_layout.h"
-#include "cards/declare.h"
-#include "cards/hint.h"
-#include "cards/plays.h"
 #include "cards/rules.h"
-#include "cards/selection.h"
 #include "client_fixture.h"
+#include "flow/hint.h"
+#include "flow/own_declaration.h"
+#include "flow/selection.h"
+#include "flow/turns.h"
+#include "golden_layout.h"
 
 namespace jj::test {
 namespace {
@@ -195,7 +195,7 @@ TEST_F(PlayTest, HoverFacesAndTheAltCShortcut) {
   EXPECT_EQ(op[0]->picture(), 178);
   EXPECT_EQ(op[4]->picture(), 189);
   for (int key : {vk::kMenu, 70, vk::kC}) Pic1_KeyDown(client, key);
-  EXPECT_FALSE(client.cards.AltSeen) << "another key between Alt and C breaks the shortcut";
+  EXPECT_FALSE(client.ui.AltSeen) << "another key between Alt and C breaks the shortcut";
 }
 
 TEST_F(PlayTest, TimeOutWhileLeadingPlaysTheEightOfHeartsFromAnywhere) {

@@ -1,6 +1,6 @@
 // Seating: the player-information message, coin changes, voices, the information card and
 // chat addressing by portrait.
-#include "table/players.h"
+#include "flow/players.h"
 
 #include <gtest/gtest.h>
 
@@ -223,7 +223,7 @@ TEST_F(PlayersTest, LowestWealthMultiplier) {
   for (Case c : {Case{{0, 0, 0, 0}, 0}, Case{{0, 30, 50, 0}, 30}, Case{{0, 3, 2, 0}, 2}, Case{{5, 0, 0, 7}, 5},
                  Case{{9, 9, 9, 1}, 1}}) {
     client.table.SeatWealthMultipliers = c.seats;
-    EXPECT_EQ(LowestWealthMultiplier(client), c.lowest);
+    EXPECT_EQ(LowestWealthMultiplier(client.table), c.lowest);
   }
 }
 
@@ -706,16 +706,16 @@ TEST_F(PlayersTest, ThePluginIsToldOfTheSeatsAndTheTableKeepsThePortraitsItDoesN
 TEST_F(PlayersTest, TheMessageEndsTheShuffleAndTheClosedTableStay) {
   LaunchAndLogIn();
   client.table.StayAfterClose = true;
-  client.table.GameButtonPressed[toolbar::kContinue] = true;
+  client.table.ReadyGiven = true;
   m.LblShuffle->SetVisible(true);
   m.ImgShuffle->SetVisible(true);
   Seat(1);
   EXPECT_FALSE(client.table.StayAfterClose);
   EXPECT_FALSE(m.LblShuffle->visible());
   EXPECT_FALSE(m.ImgShuffle->visible());
-  EXPECT_TRUE(client.table.GameButtonPressed[toolbar::kContinue]) << "another seat leaves the continue button";
+  EXPECT_TRUE(client.table.ReadyGiven) << "another seat leaves the continue button";
   Seat(0);
-  EXPECT_FALSE(client.table.GameButtonPressed[toolbar::kContinue]);
+  EXPECT_FALSE(client.table.ReadyGiven);
 }
 
 struct CardPlacement {

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "client_fixture.h"
+#include "flow/exit_dialogs.h"
+#include "flow/props.h"
+#include "flow/reset.h"
 #include "plugin_fake.h"
-#include "table/reset.h"
-#include "ui/exit_dialogs.h"
-#include "ui/props.h"
 
 namespace jj::test {
 namespace {

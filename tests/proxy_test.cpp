@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "client_fixture.h"
+#include "flow/reconnect_dialog.h"
 #include "golden_layout.h"
 #include "session/proxy.h"
 #include "session/rings.h"
-#include "ui/reconnect_dialog.h"
 
 namespace jj::test {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "client_fixture.h"
+#include "flow/reconnect_dialog.h"
 #include "golden_layout.h"
 #include "session/lobby.h"
 #include "session/rings.h"
-#include "ui/reconnect_dialog.h"
 
 namespace jj::test {
 namespace {

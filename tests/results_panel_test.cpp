@@ -7,12 +7,12 @@
 #include <fstream>
 
 #include "cards/card.h"
-#include "golden_layout.h"
 #include "client_fixture.h"
-#include "table/reset.h"
+#include "flow/info_file.h"
+#include "flow/reset.h"
+#include "flow/results_panel.h"
+#include "golden_layout.h"
 #include "session/ini_file.h"
-#include "table/info_file.h"
-#include "ui/results_panel.h"
 #include "ui/sound.h"
 
 namespace jj::test {

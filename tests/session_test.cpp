@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "protocol/messages.h"
+#include "session/connect.h"
 #include "session/lobby.h"
 #include "session/rings.h"
-#include "session/startup.h"
 #include "sim/sim_platform.h"
 
 namespace jj {

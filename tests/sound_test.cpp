@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "cards/selection.h"
 #include "client_fixture.h"
+#include "flow/selection.h"
+#include "flow/toolbar.h"
 #include "platform/codepage.h"
 #include "ui/picture_ids.h"
 #include "ui/sound_settings.h"
-#include "ui/toolbar.h"
 
 namespace jj::test {
 namespace {

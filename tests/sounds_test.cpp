@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "client_fixture.h"
+#include "flow/chat.h"
 #include "server/bot.h"
-#include "ui/chat.h"
 
 namespace jj::test {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "cards/card.h"
 #include "cards/rules.h"
-#include "cards/selection.h"
 #include "client_fixture.h"
+#include "flow/selection.h"
 #include "golden_layout.h"
 #include "protocol/messages.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "client_fixture.h"
+#include "flow/round_end.h"
 #include "golden_layout.h"
 #include "session/dispatcher.h"
-#include "table/round_end.h"
 #include "ui/web_panels.h"
 
 namespace jj::test {

@@ -1,6 +1,6 @@
 // The table window's own behaviour: the frame's buttons and strip, restore and the hide key, the
 // toolbar's actions and faces, the details window and the cards that come up under the pointer.
-#include "ui/window.h"
+#include "flow/window.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "cards/selection.h"
 #include "client_fixture.h"
+#include "flow/chat.h"
+#include "flow/reset.h"
+#include "flow/selection.h"
+#include "flow/toolbar.h"
 #include "session/lobby.h"
-#include "table/reset.h"
-#include "ui/chat.h"
 #include "ui/layout.h"
 #include "ui/picture_ids.h"
 #include "ui/pictures.h"
-#include "ui/toolbar.h"
 
 namespace jj::test {
 namespace {

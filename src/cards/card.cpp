@@ -1,11 +1,6 @@
 #include "cards/card.h"
 
-#include <utility>
-
-#include "client.h"
-#include "session/lobby.h"
 #include "table/seats.h"
-#include "ui/pictures.h"
 
 namespace jj {
 
@@ -27,71 +22,6 @@ bool IsValidCardPicture(int pictureIndex) {
   int row = pictureIndex / 16;
   bool lowFace = pictureIndex % 16 < 3;
   return !(lowFace && (row == 0 || row == 2 || row == 3));
-}
-
-Control* CardControl(const Client& client, int seat, int imageIndex) {
-  if (!IsSeat(seat) || imageIndex < 0 || imageIndex > 9) return nullptr;
-  return client.MainForm.cardImage[seat][imageIndex];
-}
-
-void ShowCardPicture(Client& client, int seat, int imageIndex, int pictureIndex) {
-  if (!IsValidCardPicture(pictureIndex)) {
-    // Corrupt game data: give the player back to the lobby; nothing goes to the server.
-    client.MainForm.form.SetWindowState(WindowState::kMinimized);
-    RestoreLobby(client.session);
-    EndProgram();
-  }
-  if (Control* card = CardControl(client, seat, imageIndex)) {
-    LoadResourcePicture(client, client.ui.pictures.CardPictures[pictureIndex], *card);
-  }
-}
-
-bool IsOwnCardImage(const Client& client, int imageIndex) {
-  const PlayerRecord& own = client.table.Players[0];
-  for (int k = 0; k < own.handCount && k < 10; ++k) {
-    if (own.hand[k].imageIndex == imageIndex) return true;
-  }
-  return false;
-}
-
-void SortHand(Client& client, int seat, int count) {
-  if (!IsSeat(seat)) return;
-  PlayerRecord& record = client.table.Players[seat];
-  if (count > 10) count = 10;
-  auto control = [&](int k) { return CardControl(client, seat, record.hand[k].imageIndex); };
-  if (seat == 0) {
-    for (int k = 0; k < count; ++k) {
-      if (Control* c = control(k)) c->SetVisible(false);
-    }
-  }
-  auto& hand = record.hand;
-  for (int i = 0; i + 1 < count; ++i) {
-    for (int j = i + 1; j < count; ++j) {
-      if (CardValue(hand[i].code) < CardValue(hand[j].code)) std::swap(hand[i].code, hand[j].code);
-    }
-  }
-  for (int i = 0; i + 1 < count; ++i) {
-    for (int j = i + 1; j < count; ++j) {
-      if (CardValue(hand[i].code) == CardValue(hand[j].code) && CardSuitMask(hand[i].code) < CardSuitMask(hand[j].code)) {
-        std::swap(hand[i].code, hand[j].code);
-      }
-    }
-  }
-  Form& form = client.MainForm.form;
-  for (int k = 0; k < count; ++k) {
-    Control* c = control(k);
-    if (!c) continue;
-    ShowCardPicture(client, seat, hand[k].imageIndex, CardPictureIndex(hand[k].code));
-    if (seat != 0) {
-      c->SetVisible(false);
-      double left = record.playAnchorX - (count * 0.11 + 0.39) * 90 * client.ui.ScaleX +
-                    k * 0.22 * client.MainForm.cardImage[seat][0]->width();
-      if (seat >= 2) left += 100 * client.ui.ScaleX;
-      c->Move(left, record.playAnchorY);
-    }
-    form.BringToFront(*c);
-    c->SetVisible(true);
-  }
 }
 
 }  // namespace jj

@@ -4,8 +4,6 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/main_form.h"
-
 namespace jj {
 
 inline constexpr int kTableCardsMax = 27;
@@ -24,9 +22,6 @@ struct CardsState {
   // Choosing and playing.
   bool SortToggle = false;
   bool LastRoundAllowed = false;
-  std::array<bool, play_button::kCount> OperationHover{};
-  bool AltSeen = false;
-  bool CSeen = false;
 
   // The turn.
   bool MyTurn = false;
@@ -52,9 +47,6 @@ struct CardsState {
   int BidDefaultButton = 0;
   // The code each declaration button sends.
   std::array<int, 11> ButtonCodes{0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0};
-  bool BidHoverFree = true;
-  int BidHoverIndex = 0;
-  int BidHoverPicture = 0;
   int ConsecutiveTimeouts = 0;
   bool HidByUser = false;
 };

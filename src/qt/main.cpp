@@ -11,14 +11,14 @@
 #include <string>
 #include <thread>
 
-#include "client.h"
+#include "flow/client.h"
+#include "flow/table_load.h"
 #include "qt/picture_source.h"
 #include "qt/picture_store_qt.h"
 #include "qt/plugin_pictures.h"
 #include "qt/qt_platform.h"
 #include "qt/view.h"
 #include "session/launch.h"
-#include "startup.h"
 
 namespace {
 

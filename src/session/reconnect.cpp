@@ -1,9 +1,9 @@
 #include "session/reconnect.h"
 
+#include "session/connect.h"
 #include "session/lobby.h"
 #include "session/rings.h"
 #include "session/session.h"
-#include "session/startup.h"
 
 namespace jj {
 

@@ -1,8 +1,6 @@
 #include "table/seats.h"
 
-#include <cmath>
-
-#include "client.h"
+#include "table/game_records.h"
 
 namespace jj {
 
@@ -12,22 +10,12 @@ int MaskToIndex(std::uint32_t mask) {
   return index;
 }
 
-int RelativeSeat(const Client& client, std::uint8_t seatByte) {
-  return (MaskToIndex(seatByte & 0x0F) - MaskToIndex(client.table.Players[0].seatMask) + 4) & 3;
+int RelativeSeat(const GameRecords& records, std::uint8_t seatByte) {
+  return (MaskToIndex(seatByte & 0x0F) - MaskToIndex(records.table.Players[0].seatMask) + 4) & 3;
 }
 
-int SeatOfIndex(const Client& client, int serverSeat) {
-  return (serverSeat - MaskToIndex(client.table.Players[0].seatMask) + 4) & 3;
-}
-
-void ResetSeatGeometry(Client& client) {
-  static constexpr int kAnchors[4][2] = {{500, 440}, {210, 310}, {400, 215}, {650, 310}};
-  for (int r = 0; r < 4; ++r) {
-    auto& p = client.table.Players[r];
-    p.playAnchorX = static_cast<std::int16_t>(std::lround(kAnchors[r][0] * client.ui.ScaleX));
-    p.playAnchorY = static_cast<std::int16_t>(std::lround(kAnchors[r][1] * client.ui.ScaleY));
-    p.finishPlace = 4;
-  }
+int SeatOfIndex(const GameRecords& records, int serverSeat) {
+  return (serverSeat - MaskToIndex(records.table.Players[0].seatMask) + 4) & 3;
 }
 
 }  // namespace jj

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "protocol/messages.h"
-#include "ui/main_form.h"
 
 namespace jj {
 
@@ -100,7 +99,8 @@ struct TableState {
   std::array<std::string, 4> PropResultTexts{};
   int PluginResultsState = 0;  // 0 shown by the table, 1 handed to the plug-in, 2 shown
   int GameCounter = 0;
-  std::array<bool, toolbar::kCount> GameButtonPressed{};
+  // Ready for the next game, or no game to be ready for: the continue button does nothing.
+  bool ReadyGiven = false;
   std::int32_t WealthMultiplier = 0;
   std::array<std::int32_t, 4> SeatWealthMultipliers{};
 

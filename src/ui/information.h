@@ -8,7 +8,7 @@
 
 namespace jj {
 
-class Client;
+struct TableFace;
 
 struct InformationForm {
   explicit InformationForm(Desktop& d) : form(d, "Information") {}

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "cards/clocks.h"
-#include "client.h"
 #include "platform/codepage.h"
 #include "ui/chat_forms.h"
+#include "ui/clock_view.h"
 #include "ui/information.h"
-#include "ui/sound_settings.h"
 #include "ui/main_form.h"
 #include "ui/picture_ids.h"
 #include "ui/picture_store.h"
 #include "ui/pictures.h"
+#include "ui/sound_settings.h"
+#include "ui/table_face.h"
 
 namespace jj {
 
@@ -33,7 +33,7 @@ struct Placer {
 };
 
 // The frame's eight pieces: corners at their own size, edges stretched (destination, source).
-void PaintFrame(Client& client) {
+void PaintFrame(TableFace& client) {
   auto& m = client.MainForm;
   const double w = m.form.width(), h = m.form.height();
   const double t = kFrameTopHeight, s = kFrameSideWidth, b = kFrameBottomHeight;
@@ -82,7 +82,7 @@ void PaintFrame(Client& client) {
 
 }  // namespace
 
-void CreateForms(Client& client) {
+void CreateForms(TableFace& client) {
   CreateMainForm(client.MainForm);
   CreateOtherExitForm(client.frmOtherExit);
   CreateExitForm(client.frmExit);
@@ -95,7 +95,7 @@ void CreateForms(Client& client) {
   CreateSoundSettingsForm(client.VosSet);
 }
 
-void LayOutWindow(Client& client) {
+void LayOutWindow(TableFace& client) {
   auto& m = client.MainForm;
   auto& ui = client.ui;
   ScreenSize screen = client.platform.Screen();
@@ -143,7 +143,7 @@ void LayOutWindow(Client& client) {
   ui.DealStartX = static_cast<int>(std::lround(800 * ui.ScaleX));
 }
 
-void BuildSeatControls(Client& client) {
+void BuildSeatControls(TableFace& client) {
   auto& m = client.MainForm;
   Form& f = m.form;
   const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
@@ -210,7 +210,7 @@ void BuildSeatControls(Client& client) {
   client.MingXi.form.Hide();
 }
 
-void BuildPlayControls(Client& client) {
+void BuildPlayControls(TableFace& client) {
   auto& m = client.MainForm;
   Form& f = m.form;
   const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
@@ -300,7 +300,7 @@ void BuildPlayControls(Client& client) {
   client.MingXi.Clear();
 }
 
-std::pair<double, double> RevealSlotPlace(const Client& client, int seat, int slot, bool opening) {
+std::pair<double, double> RevealSlotPlace(const TableFace& client, int seat, int slot, bool opening) {
   const auto& m = client.MainForm;
   const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
   const double step = slot == 1 ? 10 * sx : 0;
@@ -314,7 +314,7 @@ std::pair<double, double> RevealSlotPlace(const Client& client, int seat, int sl
   }
 }
 
-void PlaceRevealPictures(Client& client) {
+void PlaceRevealPictures(TableFace& client) {
   auto& m = client.MainForm;
   const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
   for (int seat = 0; seat < 4; ++seat) {
@@ -327,7 +327,7 @@ void PlaceRevealPictures(Client& client) {
   }
 }
 
-void ShowRoomCaption(Client& client, std::string_view caption) {
+void ShowRoomCaption(TableFace& client, std::string_view caption) {
   Control& location = *client.MainForm.Location;
   location.SetCaption(caption);
   double size = client.ui.ScaleX < 1 ? 10 : kLocationFontSize;
@@ -335,22 +335,32 @@ void ShowRoomCaption(Client& client, std::string_view caption) {
   location.SetFontSize(size);
 }
 
-void ShowMessageLines(Client& client, std::string_view first, std::string_view second) {
+void ShowMessageLines(TableFace& client, std::string_view first, std::string_view second) {
   auto& lines = client.MainForm.Sysmsg;
   for (Control* line : lines) line->ClearItems();
   lines[0]->AddItem(first);
   if (!second.empty()) lines[1]->AddItem(second);
 }
 
-void RestoreContinueButton(Client& client) {
+void RestoreContinueButton(TableFace& client) {
   auto& m = client.MainForm;
   LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[kToolbarFaces[toolbar::kContinue]],
                       *m.AnNiu[toolbar::kContinue]);
   HideClock(client);
 }
 
-void ClearRankingScores(Client& client) {
+void ClearRankingScores(TableFace& client) {
   for (Control* total : client.Hero.sunScore) total->SetCaption("");
+}
+
+void ResetSeatGeometry(TableFace& client) {
+  static constexpr int kAnchors[4][2] = {{500, 440}, {210, 310}, {400, 215}, {650, 310}};
+  for (int r = 0; r < 4; ++r) {
+    auto& p = client.table.Players[r];
+    p.playAnchorX = static_cast<std::int16_t>(std::lround(kAnchors[r][0] * client.ui.ScaleX));
+    p.playAnchorY = static_cast<std::int16_t>(std::lround(kAnchors[r][1] * client.ui.ScaleY));
+    p.finishPlace = 4;
+  }
 }
 
 }  // namespace jj

@@ -6,28 +6,31 @@
 
 namespace jj {
 
-class Client;
+struct TableFace;
 
 // Creates the forms' controls (once, from the client's constructor).
-void CreateForms(Client& client);
+void CreateForms(TableFace& client);
 // Window size and scale for the screen (start-up).
-void LayOutWindow(Client& client);
+void LayOutWindow(TableFace& client);
 // The controls of the seats and of the play, placed for the scale.
-void BuildSeatControls(Client& client);
-void BuildPlayControls(Client& client);
+void BuildSeatControls(TableFace& client);
+void BuildPlayControls(TableFace& client);
 // Where slot 0 or 1 of a seat's revealed cards shows (left, top); an opening declaration moves
 // slot 0 of the two top seats one step right.
-std::pair<double, double> RevealSlotPlace(const Client& client, int seat, int slot, bool opening = false);
+std::pair<double, double> RevealSlotPlace(const TableFace& client, int seat, int slot, bool opening = false);
 // The revealed cards of every seat back at their slots and sizes, hidden.
-void PlaceRevealPictures(Client& client);
+void PlaceRevealPictures(TableFace& client);
 // Shows the room caption in the Location label with its font rule.
-void ShowRoomCaption(Client& client, std::string_view caption);
+void ShowRoomCaption(TableFace& client, std::string_view caption);
 
 // Both message lines replaced: the first shows first, the second second (empty: nothing).
-void ShowMessageLines(Client& client, std::string_view first, std::string_view second = {});
+void ShowMessageLines(TableFace& client, std::string_view first, std::string_view second = {});
 // The continue button back to its normal picture, the countdown clock hidden.
-void RestoreContinueButton(Client& client);
+void RestoreContinueButton(TableFace& client);
 // The four score captions of the rankings window.
-void ClearRankingScores(Client& client);
+void ClearRankingScores(TableFace& client);
+
+// Where each seat's plays land, at the table's scale; every seat finishes last until it is out.
+void ResetSeatGeometry(TableFace& client);
 
 }  // namespace jj

@@ -1,8 +1,8 @@
 #include "ui/main_form.h"
 
-#include "client.h"
 #include "ui/dialogs.h"
 #include "ui/picture_ids.h"
+#include "ui/table_face.h"
 
 namespace jj {
 

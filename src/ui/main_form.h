@@ -43,6 +43,8 @@ inline constexpr std::array<Button, 3> kTurn = {kPlay, kHint, kPass};
 inline constexpr std::array<Button, 3> kRound = {kSort, kLastRound, kRestore};
 }  // namespace play_button
 
+inline constexpr const char* kDefaultCaption = "锦九";
+
 inline constexpr double kLocationFontSize = 12;  // the room caption's, at the full size
 
 // The table window. Every table control sits inside the canvas Pic1; the window frame's

@@ -1,8 +1,8 @@
 #include "ui/pictures.h"
 
-#include "client.h"
 #include "ui/picture_ids.h"
 #include "ui/picture_store.h"
+#include "ui/table_face.h"
 
 namespace jj {
 
@@ -33,7 +33,7 @@ void Sequence(std::array<int, N>& table, int first) {
 
 }  // namespace
 
-void BuildPictureTables(Client& client) {
+void BuildPictureTables(TableFace& client) {
   PictureTables& t = client.ui.pictures;
   bool small = client.ui.ScaleX < 1;
   CardTable(t.CardPictures, small);
@@ -52,7 +52,7 @@ void BuildPictureTables(Client& client) {
   Sequence(t.FirstMarkPictures, kPicturePlaceMarks);
 }
 
-bool LoadResourcePicture(Client&, int identifier, Control& target) {
+bool LoadResourcePicture(TableFace&, int identifier, Control& target) {
   auto size = PictureSizeOf(identifier);
   if (!size) return false;
   target.SetPicture(identifier);
@@ -64,7 +64,7 @@ bool LoadResourcePicture(Client&, int identifier, Control& target) {
   return true;
 }
 
-bool SetButtonPicture(Client& client, int identifier, Control& target, int index, int state, double left) {
+bool SetButtonPicture(TableFace& client, int identifier, Control& target, int index, int state, double left) {
   if (!LoadResourcePicture(client, identifier, target)) return false;
   if (left >= 0) target.SetLeft(left);
   if (state >= 0 && index >= 0 && index < static_cast<int>(client.ui.bidButtonStates.size())) {

@@ -8,7 +8,7 @@
 
 namespace jj {
 
-class Client;
+struct TableFace;
 class Control;
 
 inline constexpr int kNoEntry = -1;
@@ -35,14 +35,14 @@ struct PictureTables {
 };
 
 // Fills the tables for the scale chosen at start-up.
-void BuildPictureTables(Client& client);
+void BuildPictureTables(TableFace& client);
 
 // Puts the stored picture into the control; false (and the picture unchanged) when there is none.
-bool LoadResourcePicture(Client& client, int identifier, Control& target);
+bool LoadResourcePicture(TableFace& client, int identifier, Control& target);
 
 // As LoadResourcePicture, and moves the control to a left edge and records a bid button's
 // picture state when given.
-bool SetButtonPicture(Client& client, int identifier, Control& target, int index = -1, int state = -1,
+bool SetButtonPicture(TableFace& client, int identifier, Control& target, int index = -1, int state = -1,
                       double left = -1);
 
 }  // namespace jj

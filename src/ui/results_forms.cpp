@@ -3,11 +3,10 @@
 #include <array>
 #include <string>
 
-#include "client.h"
-#include "table/info_file.h"
 #include "table/seats.h"
 #include "ui/dialogs.h"
 #include "ui/picture_ids.h"
+#include "ui/table_face.h"
 
 namespace jj {
 
@@ -112,20 +111,12 @@ std::array<Control*, 5> HistoryColumns(const HeroForm& h) {
 }
 
 // Gives every other history list the line and the scroll position of the one the user clicked.
-void KeepColumnsTogether(Client& client, const Control& clicked) {
+void KeepColumnsTogether(TableFace& client, const Control& clicked) {
   for (Control* list : HistoryColumns(client.Hero)) {
     if (list == &clicked) continue;
     list->SetListIndex(clicked.listIndex());
     list->SetTopIndex(clicked.topIndex());
   }
-}
-
-// A double click on a line brings back the board of that round.
-void LookBack(Client& client, const Control& clicked) {
-  const int line = clicked.listIndex();
-  if (line < 0) return;
-  LoadRoundBoard(client, line + 1);
-  ShowScoreBoard(client);
 }
 
 }  // namespace
@@ -138,23 +129,21 @@ void CreateResultsForms(ScoreForm& score, HeroForm& hero) {
   CreateBoard(hero, "英雄榜", kHeroWidth, kHeroHeight);
 }
 
-void Score_MouseDown(Client& client, const MouseEvent& e) { StartDrag(client.Score.form, e); }
-void Score_Image1_Click(Client& client) { client.Score.form.Hide(); }
-void Hero_MouseDown(Client& client, const MouseEvent& e) { StartDrag(client.Hero.form, e); }
-void Hero_Image1_Click(Client& client) { client.Hero.form.Hide(); }
-void Hero_Num_Click(Client& client) { KeepColumnsTogether(client, *client.Hero.Num); }
-void Hero_Num_DblClick(Client& client) { LookBack(client, *client.Hero.Num); }
-void Hero_Grade_Click(Client& client, int index) { KeepColumnsTogether(client, *client.Hero.Grade.at(index)); }
-void Hero_Grade_DblClick(Client& client, int index) { LookBack(client, *client.Hero.Grade.at(index)); }
+void Score_MouseDown(TableFace& client, const MouseEvent& e) { StartDrag(client.Score.form, e); }
+void Score_Image1_Click(TableFace& client) { client.Score.form.Hide(); }
+void Hero_MouseDown(TableFace& client, const MouseEvent& e) { StartDrag(client.Hero.form, e); }
+void Hero_Image1_Click(TableFace& client) { client.Hero.form.Hide(); }
+void Hero_Num_Click(TableFace& client) { KeepColumnsTogether(client, *client.Hero.Num); }
+void Hero_Grade_Click(TableFace& client, int index) { KeepColumnsTogether(client, *client.Hero.Grade.at(index)); }
 
-void ShowScoreBoard(Client& client) {
+void ShowScoreBoard(TableFace& client) {
   Form& form = client.Score.form;
   // Centred when it first opens; afterwards it stays where the player dragged it.
   if (!form.loaded()) form.CenterOver(client.MainForm.form);
   form.Show();
 }
 
-void ShowTableHistory(Client& client) {
+void ShowTableHistory(TableFace& client) {
   Form& form = client.Hero.form;
   form.SetWindowState(WindowState::kNormal);
   if (!form.loaded()) form.CenterOver(client.MainForm.form);
@@ -165,7 +154,7 @@ void ShowTableHistory(Client& client) {
   form.Show();
 }
 
-void ToggleTableHistory(Client& client) {
+void ToggleTableHistory(TableFace& client) {
   if (client.Hero.form.visible()) {
     client.Hero.form.Hide();
   } else {
@@ -174,14 +163,14 @@ void ToggleTableHistory(Client& client) {
   client.plugin.SetBankState(2);
 }
 
-void ClearSeatOnResults(Client& client, int seat) {
+void ClearSeatOnResults(TableFace& client, int seat) {
   if (!IsSeat(seat)) return;
   for (auto* form : {&client.Score.ID, &client.Hero.ID}) (*form)[seat]->SetCaption("");
   client.Score.Tou[seat]->SetPicture(kNoPicture);
   client.Hero.Tou[seat]->SetPicture(kNoPicture);
 }
 
-void ClearTableHistory(Client& client) {
+void ClearTableHistory(TableFace& client) {
   auto& hero = client.Hero;
   hero.Num->ClearItems();
   for (int i = 0; i < 4; ++i) {

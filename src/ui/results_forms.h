@@ -9,7 +9,7 @@
 
 namespace jj {
 
-class Client;
+struct TableFace;
 
 struct ScoreForm {
   explicit ScoreForm(Desktop& d) : form(d, "Score") {}
@@ -38,26 +38,24 @@ struct HeroForm {
 void CreateResultsForms(ScoreForm& score, HeroForm& hero);
 
 // Both boards are dragged by a press anywhere and closed by Image1.
-void Score_MouseDown(Client& client, const MouseEvent& e);
-void Score_Image1_Click(Client& client);
-void Hero_MouseDown(Client& client, const MouseEvent& e);
-void Hero_Image1_Click(Client& client);
+void Score_MouseDown(TableFace& client, const MouseEvent& e);
+void Score_Image1_Click(TableFace& client);
+void Hero_MouseDown(TableFace& client, const MouseEvent& e);
+void Hero_Image1_Click(TableFace& client);
 // A click on a history list chooses that line in every list; a double click brings back the board
 // of that round.
-void Hero_Num_Click(Client& client);
-void Hero_Num_DblClick(Client& client);
-void Hero_Grade_Click(Client& client, int index);
-void Hero_Grade_DblClick(Client& client, int index);
+void Hero_Num_Click(TableFace& client);
+void Hero_Grade_Click(TableFace& client, int index);
 
 // Shows the score board without blocking, centred over the table the first time.
-void ShowScoreBoard(Client& client);
+void ShowScoreBoard(TableFace& client);
 // Shows the table history (centred over the table the first time), every column at its last line.
-void ShowTableHistory(Client& client);
+void ShowTableHistory(TableFace& client);
 // The toolbar's table-history button: shows the history when hidden, hides it when shown.
-void ToggleTableHistory(Client& client);
+void ToggleTableHistory(TableFace& client);
 // Empties a seat's name and portrait on both windows.
-void ClearSeatOnResults(Client& client, int seat);
+void ClearSeatOnResults(TableFace& client, int seat);
 // Forgets every round of the table: the history's lines, its totals and the round count.
-void ClearTableHistory(Client& client);
+void ClearTableHistory(TableFace& client);
 
 }  // namespace jj

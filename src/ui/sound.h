@@ -9,7 +9,7 @@
 
 namespace jj {
 
-class Client;
+struct TableFace;
 
 struct SoundState {
   bool BackgroundSoundOn = true;
@@ -26,28 +26,28 @@ inline constexpr int kBackgroundSound = 1;
 inline constexpr int kCountdownSound = 6;
 
 // The file of a path below the shared sound folder.
-std::string SoundPath(const Client& client, std::string_view relativePath);
-void BuildSoundFiles(Client& client);
-void OpenSoundDevice(Client& client);
-void PlaySoundFile(Client& client, const std::string& path, bool loop);
-void StopSound(Client& client);
+std::string SoundPath(const TableFace& client, std::string_view relativePath);
+void BuildSoundFiles(TableFace& client);
+void OpenSoundDevice(TableFace& client);
+void PlaySoundFile(TableFace& client, const std::string& path, bool loop);
+void StopSound(TableFace& client);
 // 0 to 3000: 3000 is full volume, 0 is 30 dB down; other values change nothing.
-void SetSoundVolume(Client& client, int volume);
+void SetSoundVolume(TableFace& client, int volume);
 
 // The table window's load: the flags, the files, the device and the start-up background sound,
 // which TimerMusic ends half a second later.
-void StartSound(Client& client);
-void TimerMusic_Timer(Client& client);
+void StartSound(TableFace& client);
+void TimerMusic_Timer(TableFace& client);
 // The table closes: the sound that plays stops.
-void StopSoundForClose(Client& client);
+void StopSoundForClose(TableFace& client);
 
 // An event sound, e.g. "pk/sys020.wav", while the effects are on.
-void PlaySoundEffect(Client& client, std::string_view relativePath);
+void PlaySoundEffect(TableFace& client, std::string_view relativePath);
 // A voice line, e.g. "tessmar/v27103a4.wav": heard whether or not the effects are on.
-void PlayVoice(Client& client, std::string_view relativePath);
+void PlayVoice(TableFace& client, std::string_view relativePath);
 // The clock's warning below six seconds, while the countdown warning is on.
-void PlayClockWarning(Client& client);
+void PlayClockWarning(TableFace& client);
 // The background loop from its start.
-void PlayBackground(Client& client);
+void PlayBackground(TableFace& client);
 
 }  // namespace jj

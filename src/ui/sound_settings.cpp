@@ -1,10 +1,10 @@
 #include "ui/sound_settings.h"
 
-#include "client.h"
 #include "ui/dialogs.h"
 #include "ui/picture_ids.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
+#include "ui/table_face.h"
 
 namespace jj {
 
@@ -40,22 +40,22 @@ constexpr ControlRow<S> kSoundSettings[] = {
 // DialogButtonPictures: a switch's on and off faces, and the cloth switch's two.
 constexpr int kSwitchOn = 4, kSwitchOff = 5, kClothDefault = 6, kClothChange = 7;
 
-void ShowFace(Client& client, int index, int entry) {
+void ShowFace(TableFace& client, int index, int entry) {
   LoadResourcePicture(client, client.ui.pictures.DialogButtonPictures[static_cast<std::size_t>(entry)],
                       *client.VosSet.Command2[static_cast<std::size_t>(index)]);
 }
 
-bool FullSizeTable(const Client& client) { return client.ui.ScaleX >= 1; }
+bool FullSizeTable(const TableFace& client) { return client.ui.ScaleX >= 1; }
 
 // The cloth is painted into the canvas at its own size, behind everything.
-void PaintCloth(Client& client) {
+void PaintCloth(TableFace& client) {
   Control& canvas = *client.MainForm.Pic1;
   canvas.SetPicture(client.ui.sound.AltBackground ? kPictureTableFullAlt : kPictureTableFull);
   client.MainForm.form.SendToBack(canvas);
 }
 
 // One switch's effect, the same whether the player clicked it or Cancel switches it back.
-void Toggle(Client& client, int index) {
+void Toggle(TableFace& client, int index) {
   auto& s = client.ui.sound;
   switch (index) {
     case sound_switch::kBackground:
@@ -87,7 +87,7 @@ void Toggle(Client& client, int index) {
   }
 }
 
-void Close(Client& client) {
+void Close(TableFace& client) {
   auto& d = client.VosSet;
   d.changed.fill(false);
   for (Control* mark : d.Mark) mark->SetVisible(false);
@@ -100,7 +100,7 @@ FormTable<SoundSettingsForm> SoundSettingsForm::Table() { return kSoundSettings;
 
 void CreateSoundSettingsForm(SoundSettingsForm& settings) { CreateDialog(settings, "音效设置", 260, 310); }
 
-void LoadSoundSettings(Client& client) {
+void LoadSoundSettings(TableFace& client) {
   auto& d = client.VosSet;
   const auto& s = client.ui.sound;
   ShowFace(client, sound_switch::kBackground, s.BackgroundSoundOn ? kSwitchOn : kSwitchOff);
@@ -116,7 +116,7 @@ void LoadSoundSettings(Client& client) {
   for (Control* mark : d.Mark) mark->SetVisible(false);
 }
 
-void VosSet_Command2_Click(Client& client, int index) {
+void VosSet_Command2_Click(TableFace& client, int index) {
   if (index < 0 || index >= sound_switch::kCount) return;
   if (index == sound_switch::kCloth && !FullSizeTable(client)) return;
   Toggle(client, index);
@@ -126,7 +126,7 @@ void VosSet_Command2_Click(Client& client, int index) {
   d.Mark[static_cast<std::size_t>(index)]->SetVisible(changed);
 }
 
-void VosSet_Command1_Click(Client& client, int index) {
+void VosSet_Command1_Click(TableFace& client, int index) {
   if (index == 1) {
     for (int i = 0; i < sound_switch::kCount; ++i) {
       if (client.VosSet.changed[static_cast<std::size_t>(i)]) Toggle(client, i);

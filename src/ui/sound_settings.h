@@ -9,7 +9,7 @@
 
 namespace jj {
 
-class Client;
+struct TableFace;
 
 namespace sound_switch {
 enum Switch : int {
@@ -35,9 +35,9 @@ struct SoundSettingsForm {
 void CreateSoundSettingsForm(SoundSettingsForm& settings);
 
 // Faces and places as the window opens; the cloth switch only at the full size.
-void LoadSoundSettings(Client& client);
-void VosSet_Command2_Click(Client& client, int index);
+void LoadSoundSettings(TableFace& client);
+void VosSet_Command2_Click(TableFace& client, int index);
 // OK (0) keeps the changes, Cancel (1) switches the marked ones back; both close the window.
-void VosSet_Command1_Click(Client& client, int index);
+void VosSet_Command1_Click(TableFace& client, int index);
 
 }  // namespace jj

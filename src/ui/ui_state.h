@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "ui/main_form.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
 
@@ -27,6 +28,14 @@ struct UiState {
   // Hover state of the window buttons: on while the pointer is away from them.
   bool windowButtonsIdle = true;
   std::array<bool, toolbar::kCount> GameButtonHover{};
+  std::array<bool, play_button::kCount> OperationHover{};
+  // The declaration buttons' hover: none lit, or which button shows which face.
+  bool BidHoverFree = true;
+  int BidHoverIndex = 0;
+  int BidHoverPicture = 0;
+  // Alt then C opens the history: the keys seen so far.
+  bool AltSeen = false;
+  bool CSeen = false;
   bool FirstContinuePending = true;
   SoundState sound;
   // The small web panel could not load a page: it stays hidden for the rest of the run.

@@ -3,13 +3,13 @@
 #include <cctype>
 #include <string>
 
-#include "client.h"
+#include "ui/table_face.h"
 
 namespace jj {
 
 namespace {
 
-void PlaceSmallPanel(Client& client) {
+void PlaceSmallPanel(TableFace& client) {
   const Control& bird = *client.MainForm.Bird;
   client.platform.web().Place(kSmallPanel, bird.left() + 2, bird.top() + 2, 82 * client.ui.ScaleX,
                               80 * client.ui.ScaleY);
@@ -34,7 +34,7 @@ bool IsHttpAddress(std::string_view address) {
   return false;
 }
 
-void PlaceWebPanels(Client& client) {
+void PlaceWebPanels(TableFace& client) {
   WebPanels& web = client.platform.web();
   PlaceSmallPanel(client);
   web.SetVisible(kShufflePanel, false);
@@ -42,7 +42,7 @@ void PlaceWebPanels(Client& client) {
   web.onNavigateError = [&client](int panel) { WebPanelNavigateError(client, panel); };
 }
 
-void TakePanelAddress(Client& client, std::string_view address) {
+void TakePanelAddress(TableFace& client, std::string_view address) {
   // A server's address may only ever open a web page, never a local file or a script.
   if (!IsHttpAddress(address)) return;
   client.table.adAddress = std::string(address) + ".gamead";
@@ -52,13 +52,13 @@ void TakePanelAddress(Client& client, std::string_view address) {
   web.SetVisible(kSmallPanel, true);
 }
 
-void PlaceShufflePanel(Client& client) {
+void PlaceShufflePanel(TableFace& client) {
   const Control& shuffle = *client.MainForm.ImgShuffle;
   client.platform.web().Place(kShufflePanel, shuffle.left(), shuffle.top() + shuffle.height(), shuffle.width(),
                               2 * shuffle.height());
 }
 
-void ShowShufflePanel(Client& client) {
+void ShowShufflePanel(TableFace& client) {
   if (client.table.adAddress.empty()) return;
   WebPanels& web = client.platform.web();
   web.Navigate(kShufflePanel, client.table.adAddress);
@@ -66,9 +66,9 @@ void ShowShufflePanel(Client& client) {
   web.SetVisible(kShufflePanel, true);
 }
 
-void HideShufflePanel(Client& client) { client.platform.web().SetVisible(kShufflePanel, false); }
+void HideShufflePanel(TableFace& client) { client.platform.web().SetVisible(kShufflePanel, false); }
 
-void WebPanelDocumentComplete(Client& client, int panel) {
+void WebPanelDocumentComplete(TableFace& client, int panel) {
   if (panel != kSmallPanel || client.ui.SmallPanelFailed) return;
   WebPanels& web = client.platform.web();
   PlaceSmallPanel(client);
@@ -76,7 +76,7 @@ void WebPanelDocumentComplete(Client& client, int panel) {
   web.BringToFront(kSmallPanel);
 }
 
-void WebPanelNavigateError(Client& client, int panel) {
+void WebPanelNavigateError(TableFace& client, int panel) {
   if (panel == kSmallPanel) client.ui.SmallPanelFailed = true;
   if (panel == kSmallPanel || panel == kShufflePanel) client.platform.web().SetVisible(panel, false);
 }

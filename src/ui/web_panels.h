@@ -6,7 +6,7 @@
 
 namespace jj {
 
-class Client;
+struct TableFace;
 
 inline constexpr int kSmallPanel = 1;
 inline constexpr int kShufflePanel = 2;
@@ -19,18 +19,18 @@ bool IsHttpAddress(std::string_view address);
 
 // Start-up: the small panel placed over the bird, the shuffle panel out of sight, and the
 // browser's reports wired to the table.
-void PlaceWebPanels(Client& client);
+void PlaceWebPanels(TableFace& client);
 // The login reply named an address: the small panel shows it and the shuffle panel will show
 // the address + ".gamead". An empty address, or one that is no web address, shows nothing.
-void TakePanelAddress(Client& client, std::string_view address);
+void TakePanelAddress(TableFace& client, std::string_view address);
 // The seat shuffle was announced: the shuffle panel goes below the shuffle picture.
-void PlaceShufflePanel(Client& client);
+void PlaceShufflePanel(TableFace& client);
 // The seat shuffle: the shuffle panel shows the address + ".gamead", when there is one.
-void ShowShufflePanel(Client& client);
-void HideShufflePanel(Client& client);
+void ShowShufflePanel(TableFace& client);
+void HideShufflePanel(TableFace& client);
 
 // What the browser reports.
-void WebPanelDocumentComplete(Client& client, int panel);
-void WebPanelNavigateError(Client& client, int panel);
+void WebPanelDocumentComplete(TableFace& client, int panel);
+void WebPanelNavigateError(TableFace& client, int panel);
 
 }  // namespace jj

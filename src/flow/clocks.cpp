@@ -1,0 +1,121 @@
+#include "flow/clocks.h"
+
+#include <string>
+
+#include "cards/card.h"
+#include "cards/rules.h"
+#include "flow/client.h"
+#include "flow/own_declaration.h"
+#include "flow/play_action.h"
+#include "flow/selection.h"
+#include "ui/card_view.h"
+#include "ui/sound.h"
+
+namespace jj {
+
+namespace {
+
+// Raises the card the clock plays when it leads: the eight of hearts when the first lead needs
+// it, else the lowest card.
+bool RaiseTimeoutLead(Client& client) {
+  PlayerRecord& own = client.table.Players[0];
+  int chosen = own.handCount - 1;
+  if (client.cards.MustPlayHeartEight) {
+    // Anywhere in the hand: a turn that cannot be played would otherwise be lost.
+    chosen = -1;
+    for (int k = own.handCount - 1; k >= 0; --k) {
+      if (CardValue(own.hand[k].code) == 8 && CardSuitMask(own.hand[k].code) == suit::kHearts) {
+        chosen = k;
+        break;
+      }
+    }
+  }
+  if (chosen < 0) return false;
+  Control* card = OwnCardControl(client, chosen);
+  if (!card) return false;
+  card->SetTop(client.ui.HandBaseY - 0.2 * card->height());
+  return true;
+}
+
+}  // namespace
+
+void StartBidClock(Client& client) {
+  auto& c = client.cards;
+  client.session.slots[slot::kReadyCountdown].Disarm();
+  client.session.slots[slot::kReadyCountdown].counter = 0;
+  c.bidClockRunning = true;
+  client.session.bidTicks = 0;
+  c.Countdown = client.table.HiddenAutoPlay ? 1 : 8;
+  PlaceClock(client, 0);
+  ShowClockNumber(client, c.Countdown);
+  client.MainForm.Number->SetForeColor(kGreen);
+  ShowClock(client);
+}
+
+void StopBidClock(Client& client) {
+  client.cards.bidClockRunning = false;
+  client.session.bidTicks = 0;
+  HideClock(client);
+}
+
+void RunPlayClock(Client& client, int seconds) {
+  auto& c = client.cards;
+  client.session.slots[slot::kPlayCountdown].Arm();
+  c.Countdown = client.table.HiddenAutoPlay ? 1 : (seconds < 2 ? 20 : seconds);
+  ShowClockNumber(client, c.Countdown);
+  client.MainForm.Number->SetForeColor(kGreen);
+  ShowClock(client);
+}
+
+void StartPlayClock(Client& client, int seat, int seconds) {
+  PlacePlayClock(client, seat);
+  RunPlayClock(client, seconds);
+}
+
+void StopPlayClock(Client& client) {
+  client.cards.Countdown = client.table.CountdownReload;
+  client.session.slots[slot::kPlayCountdown].Disarm();
+  HideClock(client);
+}
+
+void PlayCountdownStep(Client& client) {
+  auto& c = client.cards;
+  auto& m = client.MainForm;
+  if (c.Countdown >= 1) {
+    --c.Countdown;
+    ShowClockNumber(client, c.Countdown);
+    if (c.Countdown < 6) PlayClockWarning(client);
+    client.session.slots[slot::kPlayCountdown].counter = 0;
+    return;
+  }
+  for (int b : play_button::kTurn) m.Operation[b]->SetVisible(false);
+  if (c.TimeoutActs) {
+    if (!c.HidByUser) {
+      ++c.ConsecutiveTimeouts;
+      if (client.table.AutoHideAfter > 0 && c.ConsecutiveTimeouts >= client.table.AutoHideAfter) HideByUser(client);
+    }
+    if (c.FreeLead && client.table.Players[0].handCount > 0) {
+      LowerAllCards(client);
+      if (RaiseTimeoutLead(client)) PlaySelected(client);
+    } else if (!c.FreeLead) {
+      SendPassPacket(client);
+    }
+  }
+  c.MayAct = false;
+  StopPlayClock(client);
+  client.session.slots[slot::kPlayCountdown].counter = 0;
+}
+
+void BidCountdownStep(Client& client) {
+  auto& c = client.cards;
+  if (c.Countdown > 0) {
+    --c.Countdown;
+    ShowClockNumber(client, c.Countdown);
+    return;
+  }
+  HideBidButtons(client);
+  PressBidButton(client, c.BidDefaultButton);
+  StopBidClock(client);
+}
+
+}  // namespace jj

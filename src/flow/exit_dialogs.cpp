@@ -1,0 +1,77 @@
+#include "flow/exit_dialogs.h"
+
+#include "flow/client.h"
+#include "flow/props.h"
+#include "flow/reset.h"
+#include "session/lobby.h"
+#include "ui/dialogs.h"
+#include "ui/sound.h"
+
+namespace jj {
+
+namespace {
+
+// Both ways out of the table end the same way when a lobby is there to go back to.
+void BackToLobby(Client& client) {
+  if (!LobbyWindowExists(client.session)) return;
+  client.MainForm.form.SetWindowState(WindowState::kMinimized);
+  RestoreLobby(client.session);
+  EndProgram();
+}
+
+}  // namespace
+
+void ShowNotice(Client& client, std::string_view text) {
+  client.frmOtherExit.Label1->SetCaption(text);
+  ShowNoticeOverTable(client);
+}
+
+void ShowNoticeOverTable(Client& client) { ShowOverTable(client.frmOtherExit.form, client.MainForm.form); }
+
+void frmOtherExit_imgOK_Click(Client& client) {
+  ExitPlugin(client, 0);
+  CloseTableSession(client);
+  client.frmOtherExit.form.Unload();
+  BackToLobby(client);
+}
+
+void frmOtherExit_imgCancel_Click(Client& client) {
+  ExitPlugin(client, 0);
+  client.table.StayAfterClose = true;
+  client.frmOtherExit.form.Unload();
+}
+
+void ExitButton_Click(Client& client) {
+  client.plugin.SetBankState(2);
+  Form& dialog = client.frmExit.form;
+  if (dialog.visible()) {
+    dialog.Hide();
+    return;
+  }
+  dialog.CenterOver(client.MainForm.form);
+  client.frmExit.Label2->SetVisible(client.table.GameRunning && !client.table.SpectatorMode);
+  dialog.Show();
+}
+
+void frmExit_pbCancel_Click(Client& client) { client.frmExit.form.Unload(); }
+
+void frmExit_pbCloseMe_Click(Client& client) {
+  if (client.plugin.Loaded()) {
+    client.plugin.UpdataMyProp(false);
+    client.platform.Wait(250);
+  }
+  client.table.GameRunning = false;
+  LeaveTableIfConnected(client);
+  CloseTableSession(client);
+  BackToLobby(client);
+  client.frmExit.form.Unload();
+}
+
+void MainForm_Unload(Client& client) {
+  client.platform.windows().Unregister();
+  ExitPlugin(client, 1);
+  StopSoundForClose(client);
+  EndProgram();
+}
+
+}  // namespace jj

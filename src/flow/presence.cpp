@@ -1,0 +1,79 @@
+#include "flow/presence.h"
+
+#include <string>
+
+#include "flow/client.h"
+#include "flow/players.h"
+#include "flow/reset.h"
+#include "flow/round_end.h"
+#include "table/seats.h"
+
+namespace jj {
+
+namespace {
+
+std::string TimeOfDayText(const TimeOfDay& t) {
+  return std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" + std::to_string(t.second);
+}
+
+}  // namespace
+
+void OnPlayerLeft(Client& client, const msg::PlayerLeft& p) {
+  auto& t = client.table;
+  auto& m = client.MainForm;
+  StopSeatShuffle(client);
+  const std::string& name = p.name;
+  // A blank name is nobody's, not the own one that a blank player record would match. A
+  // spectator's seat 0 is the watched player, whose leaving ends the watching like anyone's.
+  if (LocalSeatActs(t) && !name.empty() && name == t.Players[0].name) EndProgram();
+  for (int r = 1; r <= 3; ++r) {
+    if (t.Players[r].name.empty() || t.Players[r].name != name) continue;
+    t.NextGamePrepared = false;
+    --t.PlayerCount;
+    for (Control* c : {m.Nid[r], m.Cash[r], m.Level[r]}) c->SetCaption("");
+    m.Sysmsg[0]->AddItem(t.PlayerInfos[r].nickname + "退出了游戏 " + TimeOfDayText(client.platform.Now()));
+    m.Sysmsg[1]->ClearItems();
+    VacateSeat(client, r);
+    client.plugin.ClearUser(r);
+    if (t.WealthMultiplier != 0) {
+      t.SeatWealthMultipliers[r] = 0;
+      ShowWealthLabel(client, LowestWealthMultiplier(client.table));
+    } else {
+      SetWealthLabelVisible(client, false);
+    }
+  }
+  if (client.session.g_bTimeLimit) {
+    client.session.g_bTimeLimit = false;
+    t.GameRunning = false;
+    t.NextGamePrepared = false;
+    t.ReadyGiven = false;
+    if (!t.SpectatorMode) StartReadyCountdown(client, p.countdownFlag == 1 ? 10 : 15);
+  }
+  if (!client.session.TimerKeepAlive.enabled()) client.session.TimerKeepAlive.Start();
+  if (t.SpectatorMode) {
+    client.platform.MessageBox("有用户退出，旁观结束！", "警告");
+    EndProgram();
+  }
+}
+
+void OnPlayerReady(Client& client, const msg::PlayerReady& p) {
+  auto& t = client.table;
+  auto& m = client.MainForm;
+  const std::string& name = p.name;
+  if (p.ready == 1) {
+    for (int r = 0; r < 4; ++r) {
+      if (m.Nid[r]->caption().empty() || t.Players[r].name != name) continue;
+      m.OK[r]->SetVisible(true);
+      m.form.BringToFront(*m.OK[r]);
+    }
+  }
+  if (!client.session.DealtSinceLogin && m.OK[1]->visible() && m.OK[2]->visible() && m.OK[3]->visible()) {
+    ResetTable(client);
+    ClearMatchState(client);
+    t.NextGamePrepared = true;
+  }
+}
+
+void OnOwnCoins(Client& client, const msg::CoinChange& p) { AddCoinChange(client, 0, p); }
+
+}  // namespace jj

@@ -1,0 +1,223 @@
+#include "flow/turns.h"
+
+#include <algorithm>
+
+#include "cards/card.h"
+#include "flow/client.h"
+#include "flow/clocks.h"
+#include "flow/deal.h"
+#include "table/seats.h"
+#include "ui/card_view.h"
+#include "ui/picture_ids.h"
+#include "ui/pictures.h"
+#include "ui/sound.h"
+
+namespace jj {
+
+namespace {
+
+using round_state::ClearsTable;
+
+void ShowCards(Client& client, int seat, const SeatCards& cards, bool show) {
+  for (int i = 0; i < cards.count && i < kTableCardsMax; ++i) {
+    if (Control* c = CardControl(client, seat, cards.images[i])) {
+      c->SetVisible(show);
+      if (show) client.MainForm.form.BringToFront(*c);
+    }
+  }
+}
+
+// Moves the seat's table cards into the last-round grid, out of sight.
+void Archive(Client& client, int seat) {
+  auto& c = client.cards;
+  ShowCards(client, seat, c.LastRoundCards[seat], false);
+  c.LastRoundCards[seat] = c.TableCards[seat];
+  ShowCards(client, seat, c.LastRoundCards[seat], false);
+}
+
+// The others' cards are shown on that seat's next unused pictures, at its play anchor.
+void PlaceOthersPlay(Client& client, const msg::Turn& p, int s) {
+  auto& c = client.cards;
+  auto& m = client.MainForm;
+  PlayerRecord& record = client.table.Players[s];
+  const int n = p.count;
+  const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
+  for (int i = 0; i < n && i < kTableCardsMax; ++i) {
+    const int k = c.UsedImages[s] + i;
+    if (k >= 10) break;  // a seat has ten card pictures and no more
+    const int suitMask = p.cards[static_cast<std::size_t>(i)].suit & 0x0F;
+    const int value = p.cards[static_cast<std::size_t>(i)].value;
+    c.TablePlay[i] = value * 256 + suitMask;
+    const int image = record.hand[k].imageIndex;
+    Control* card = CardControl(client, s, image);
+    if (!card) break;
+    ShowCardPicture(client, s, image, CardPictureIndex(MakeCard(value, suitMask)));
+    const double width0 = m.cardImage[s][0]->width();
+    card->Move(record.playAnchorX + 90 * sx * (0.39 + 0.11 * n) + 0.22 * i * width0 * sx, record.playAnchorY,
+               80 * sx, 108 * sy);
+    card->SetVisible(true);
+    m.form.BringToFront(*card);
+    c.TableCards[s].images[i] = static_cast<std::int16_t>(image);
+  }
+  c.TableCards[s].count = n;
+  record.handCount = static_cast<std::int16_t>(std::max(0, record.handCount - n));
+  c.UsedImages[s] = std::min(10, c.UsedImages[s] + n);
+}
+
+// A spectator holds the watched player's hand as backs: its play turns up the last of them and
+// lands where the player's own client lays it.
+void PlaceWatchedPlay(Client& client, const msg::Turn& p) {
+  auto& c = client.cards;
+  auto& m = client.MainForm;
+  PlayerRecord& own = client.table.Players[0];
+  const int held = std::clamp<int>(own.handCount, 0, 10);
+  const int n = std::min<int>(p.count, held);
+  const int first = held - n;
+  const Control& tableCard = *m.cardImage[1][0];
+  const double sx = client.ui.ScaleX;
+  for (int i = 0; i < n; ++i) {
+    const int suitMask = p.cards[static_cast<std::size_t>(i)].suit & 0x0F;
+    const int value = p.cards[static_cast<std::size_t>(i)].value;
+    c.TablePlay[i] = value * 256 + suitMask;
+    const int image = own.hand[first + i].imageIndex;
+    Control* card = CardControl(client, 0, image);
+    if (!card) break;
+    card->SetVisible(false);
+    card->SetWidth(tableCard.width());
+    card->SetHeight(tableCard.height());
+    card->SetTop(own.playAnchorY);
+    card->SetLeft(own.playAnchorX - (n * 0.11 + 0.39) * 90 * sx + i * 0.22 * card->width() * sx);
+    card->SetVisible(true);
+    ShowCardPicture(client, 0, image, CardPictureIndex(MakeCard(value, suitMask)));
+    m.form.BringToFront(*card);
+    c.TableCards[0].images[i] = static_cast<std::int16_t>(image);
+  }
+  c.TableCards[0].count = n;
+  own.handCount = static_cast<std::int16_t>(first);
+  LayoutHand(client);
+}
+
+void ShowPlay(Client& client, const msg::Turn& p, int s) {
+  auto& c = client.cards;
+  auto& m = client.MainForm;
+  const int state = p.state;
+  if (ClearsTable(state)) c.TablePlayType = 0;
+  PlaySoundEffect(client, "pk/sys070.wav");
+  // The player's own client placed its play as it sent it.
+  if (s == 0 && LocalSeatActs(client.table)) return;
+  Archive(client, s);
+  c.TablePlayCount = p.count;
+  c.TablePlayType = p.type;
+  if (client.ui.lastSpeakingSeat >= 0 && client.ui.lastSpeakingSeat != s && client.ui.lastSpeakingSeat < 4) {
+    m.Speak[client.ui.lastSpeakingSeat]->SetVisible(false);
+  }
+  client.ui.lastSpeakingSeat = s;
+  if (s == 0) {
+    PlaceWatchedPlay(client, p);
+  } else {
+    PlaceOthersPlay(client, p, s);
+  }
+  PlayerRecord& record = client.table.Players[s];
+  // Seat 0 has no fan: its hand lies face down in the hand row.
+  Control* fan = s == 0 ? nullptr : m.shanImage[s - 1];
+  if (record.handCount > 0) {
+    if (fan && record.handCount <= 3) {
+      LoadResourcePicture(client, client.ui.pictures.FlashFrames[s - 1][record.handCount - 1], *fan);
+      if (s == 2) {
+        m.form.BringToFront(*fan);
+      } else {
+        m.form.SendToBack(*fan);
+      }
+      fan->SetVisible(true);
+    }
+    if (p.pause == 1) client.platform.Wait(500);
+  } else {
+    if (c.FinishedCount < 3) {
+      LoadResourcePicture(client, client.ui.pictures.FirstMarkPictures[c.FinishedCount], *m.first[s]);
+      m.first[s]->SetVisible(true);
+      m.form.BringToFront(*m.first[s]);
+      record.finishPlace = static_cast<std::int16_t>(++c.FinishedCount);
+    }
+    if (fan) fan->SetVisible(false);
+  }
+}
+
+}  // namespace
+
+void OnTurn(Client& client, const msg::Turn& p) {
+  auto& c = client.cards;
+  auto& m = client.MainForm;
+  const int a = RelativeSeat(client, p.seat);
+  const int b = RelativeSeat(client, p.next);
+  const int state = p.state;
+  for (auto* bubble : m.Speak) bubble->SetVisible(false);
+  c.MustPlayHeartEight = false;
+  c.MyTurn = false;
+  ++c.GameMessageCount;
+  if (ClearsTable(state)) {
+    for (int seat = 0; seat < 4; ++seat) {
+      SeatCards first10 = c.TableCards[seat];
+      first10.count = std::min(first10.count, 10);
+      ShowCards(client, seat, first10, false);
+    }
+  }
+  if (p.count == 0) {
+    if (c.GameMessageCount == 1 && a == 0) c.MustPlayHeartEight = true;
+    if (c.TableCards[a].count >= 1 && c.TableCards[a].count <= 9) ShowCards(client, a, c.TableCards[a], false);
+    if (c.GameMessageCount != 1) {
+      LoadResourcePicture(client, a == 3 ? kPicturePassBubbleRight : kPicturePassBubbleLeft, *m.Speak[a]);
+      if (a != 0) {
+        m.Speak[a]->SetVisible(true);
+        m.form.BringToFront(*m.Speak[a]);
+      }
+    }
+  }
+  c.FreeLead = false;
+  if ((p.next & kSeatMaskBits) == client.table.Players[0].seatMask) {
+    Archive(client, 0);
+    if (ClearsTable(state)) c.TablePlayType = 0;
+    if (state < round_state::kOver && LocalSeatActs(client.table)) {
+      for (int b : play_button::kTurn) {
+        m.Operation[b]->SetEnabled(true);
+        m.Operation[b]->SetVisible(true);
+        m.form.BringToFront(*m.Operation[b]);
+      }
+      if (round_state::FreeLead(state)) {
+        c.FreeLead = true;
+        m.Operation[play_button::kPass]->SetEnabled(false);
+        m.Operation[play_button::kPass]->SetVisible(false);
+      }
+      c.HintCursor = 0;
+    }
+  }
+  c.TimeoutActs = false;
+  if (b != 0 && c.LastRoundCards[b].count > 0) ShowCards(client, b, c.LastRoundCards[b], false);
+  PlacePlayClock(client, b);
+  if (p.count != 0) ShowPlay(client, p, a);
+  RunPlayClock(client, p.seconds);
+  if (ClearsTable(state)) c.TablePlayType = 0;
+}
+
+void ShowLastRound(Client& client) {
+  auto& c = client.cards;
+  if (!client.table.GameRunning || !c.LastRoundAllowed) return;
+  c.LastRoundAllowed = false;
+  for (int seat = 0; seat < 4; ++seat) {
+    ShowCards(client, seat, c.TableCards[seat], false);
+    ShowCards(client, seat, c.LastRoundCards[seat], true);
+  }
+  client.Timerformer.SetInterval(3000);
+  client.Timerformer.Start();
+}
+
+void Timerformer_Timer(Client& client) {
+  auto& c = client.cards;
+  client.Timerformer.Stop();
+  for (int seat = 0; seat < 4; ++seat) {
+    ShowCards(client, seat, c.LastRoundCards[seat], false);
+    ShowCards(client, seat, c.TableCards[seat], true);
+  }
+  c.LastRoundAllowed = true;
+}
+
+}  // namespace jj
