@@ -14,8 +14,11 @@ the reconnect, the leave), then cuts the transcript into one small file per scen
 and the corpora of the other targets from what their peers really send: window frames, SOCKS 5
 replies followed by the login reply, launch lines, settings files and a wave file.
 
+Packets are built and read by name, by the layouts the server itself prints (--describe-protocol).
+
 Usage: fuzz/make_corpus.py BUILD_DIR   (BUILD_DIR/bin/jinjiu-server must exist)
 """
+import json
 import os
 import re
 import socket
@@ -27,23 +30,26 @@ import zlib
 import threading
 import time
 
-SIZE = 272
-LOGIN, DECLARE_PROMPT, DECLARE, TURN, PLAY, ROUND_END = 18, 2, 3, 6, 7, 9
-TABLE_STATUS, CHAT, KEEP_ALIVE, RECONNECT, DEAL = 16, 19, 24, 28, 1
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+import wire  # noqa: E402
+
+# The packet layouts, from the server that plays (main).
+PROTOCOL = None
 
 
-def packet(command, fields=()):
-    p = bytearray(SIZE)
-    p[3] = command
-    for offset, raw in fields:
-        p[offset:offset + len(raw)] = raw
-    return bytes(p)
+def packet(command, **fields):
+    """A packet from the human to the server."""
+    return PROTOCOL.build(command, "in", **fields)
 
 
 def login(command, account, password, stamp=0, game=0):
-    return packet(command, [(14, b"\x01"), (16, account.encode()), (32, password.encode()),
-                            (260, struct.pack(">H", stamp)), (268, struct.pack("<I", game))])
+    return packet(command, one=1, account=account, password=password, stamp=stamp, gameNumber=game)
+
+
+def decl(name):
+    return PROTOCOL.value("declare_choice.choice", name)
 
 
 class Human:
@@ -85,38 +91,37 @@ class Human:
             if not chunk:
                 return
             buffer += chunk
-            while len(buffer) >= SIZE:
-                p, buffer = buffer[:SIZE], buffer[SIZE:]
+            size = PROTOCOL.size
+            while len(buffer) >= size:
+                p, buffer = buffer[:size], buffer[size:]
                 with self.lock:
-                    self.stamp = struct.unpack(">H", p[260:262])[0]
-                    self.handle(p)
+                    self.handle(PROTOCOL.command(p), PROTOCOL.read(p, "out"))
 
-    def handle(self, p):
-        command = p[3]
-        if command == DEAL:
-            self.mask = p[6]
-            self.game = struct.unpack("<I", p[268:272])[0]
-            count = p[8]
-            codes = struct.unpack("<10I", p[16:56])[:count]
+    def handle(self, command, f):
+        self.stamp = f["stamp"]
+        if command == "deal":
+            self.mask = f["seat"]
+            self.game = f["gameNumber"]
+            codes = f["cards"][:f["count"]]
             self.ids += [c >> 24 for c in sorted(codes, key=lambda c: (c >> 8) & 0xFF)]
             self.deals += 1
-        elif command == DECLARE_PROMPT and p[6] == self.mask:
-            self.send(packet(DECLARE, [(6, bytes([self.mask])), (8, struct.pack(">H", 1))]))
-        elif command == TURN:
+        elif command == "declare_prompt" and f["seat"] == self.mask:
+            self.send(packet("declare", seat=self.mask, choice=decl("pass")))
+        elif command == "turn":
             self.turns += 1
-            if p[6] == self.mask and p[17] > 0 and self.sent_id in self.ids:
+            if f["seat"] == self.mask and f["count"] > 0 and self.sent_id in self.ids:
                 self.ids.remove(self.sent_id)
-            if p[11] == self.mask and p[15] != 10 and self.ids:
+            if f["next"] == self.mask and f["state"] != PROTOCOL.value("turn.state", "over") and self.ids:
                 self.sent_id = self.ids[0]
-                self.send(packet(PLAY, [(6, bytes([self.mask])), (15, b"\x02"), (17, b"\x01"), (18, b"\x01"),
-                                        (20, bytes([self.sent_id]))]))
+                self.send(packet("play", seat=self.mask, action=PROTOCOL.value("play.action", "playCards"), count=1,
+                                 type=1, ids=[self.sent_id]))
                 # Refused when it cannot beat the table; the pass is ignored when the play went.
-                self.send(packet(PLAY, [(6, bytes([self.mask])), (15, b"\x01")]))
-        elif command == ROUND_END:
+                self.send(packet("play", seat=self.mask, action=PROTOCOL.value("play.action", "pass")))
+        elif command == "round_end":
             self.rounds += 1
 
     def chat(self, text):
-        self.send(packet(CHAT, [(6, bytes([self.mask])), (16, text.encode("gbk"))]))
+        self.send(packet("chat", seat=self.mask, text=text))
 
     def wait(self, what, seconds=60):
         end = time.time() + seconds
@@ -142,13 +147,13 @@ def play(server, transcript):
                 break
         threading.Thread(target=proc.stdout.read, daemon=True).start()
         human = Human(port, "alice", "pw")
-        human.connect(login(LOGIN, "alice", "pw"))
+        human.connect(login("login", "alice", "pw"))
         human.wait(lambda: human.mask != 0 or human.deals > 0)
-        human.send(packet(KEEP_ALIVE, [(6, bytes([human.mask]))]))
+        human.send(packet("keep_alive", seat=human.mask))
         human.chat("大家好")
         human.wait(lambda: human.rounds >= 4)
         human.chat("再来一局")
-        human.send(packet(TABLE_STATUS, [(6, bytes([human.mask])), (15, b"\x01")]))
+        human.send(packet("table_status", seat=human.mask, action=PROTOCOL.value("seat_action.action", "ready")))
         human.wait(lambda: human.deals >= 2)
         turns = human.turns
         human.wait(lambda: human.turns >= turns + 6)
@@ -157,10 +162,10 @@ def play(server, transcript):
         human.sock.close()
         time.sleep(0.3)
         with human.lock:
-            request = login(RECONNECT, "alice", "pw", human.stamp, human.game)
+            request = login("reconnect", "alice", "pw", human.stamp, human.game)
         human.connect(request)
         human.wait(lambda: human.rounds >= 8, 120)
-        human.send(packet(TABLE_STATUS, [(6, bytes([human.mask])), (15, b"\x00")]))
+        human.send(packet("table_status", seat=human.mask, action=PROTOCOL.value("seat_action.action", "leave")))
         time.sleep(0.5)
     finally:
         proc.stdin.write("quit\n")
@@ -168,11 +173,21 @@ def play(server, transcript):
         proc.wait(10)
 
 
+class Logged(bytes):
+    """A packet of the transcript: its bytes, with its command and fields as the transcript names them."""
+
+    def __new__(cls, data, described):
+        p = super().__new__(cls, data)
+        p.command = described["command"]
+        p.fields = described["fields"]
+        return p
+
+
 def read_transcript(path):
     lines = []
-    for line in open(path):
-        _, connection, direction, _, hexed = line.split()
-        lines.append((int(connection), direction, bytes.fromhex(hexed)))
+    for line in open(path, encoding="utf-8"):
+        _, connection, direction, _, hexed, described = line.split(" ", 5)
+        lines.append((int(connection), direction, Logged(bytes.fromhex(hexed), json.loads(described))))
     return lines
 
 
@@ -184,10 +199,13 @@ def write(target, name, data):
 
 
 def main():
+    global PROTOCOL
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-sanitize")
+    server = os.path.join(build, "bin", "jinjiu-server")
+    PROTOCOL = wire.Protocol.of_server(server)
     with tempfile.TemporaryDirectory() as scratch:
         transcript = os.path.join(scratch, "transcript.txt")
-        play(os.path.join(build, "bin", "jinjiu-server"), transcript)
+        play(server, transcript)
         lines = read_transcript(transcript)
 
     first = lines[0][0]
@@ -195,37 +213,39 @@ def main():
     out_first = [p for c, d, p in lines if d == "out" and c == first]
     out_back = [p for c, d, p in lines if d == "out" and c != first]
     # The transcript hides passwords; the corpus logs in for real.
-    inbound = [login(p[3], "alice", "pw", struct.unpack(">H", p[260:262])[0], struct.unpack("<I", p[268:272])[0])
-               if p[3] in (LOGIN, RECONNECT) else p for p in inbound]
+    inbound = [Logged(login(p.command, "alice", "pw", p.fields["stamp"], p.fields["gameNumber"]),
+                      {"command": p.command, "fields": p.fields})
+               if p.command in ("login", "reconnect") else p for p in inbound]
 
     def upto(packets, command, nth=1):
         seen = 0
         for i, p in enumerate(packets):
-            if p[3] == command:
+            if p.command == command:
                 seen += 1
                 if seen == nth:
                     return i
         return len(packets)
 
     def of(packets, *commands):
-        return [p for p in packets if p[3] in commands]
+        return [p for p in packets if p.command in commands]
 
     # What the server sent: the login and the table before the deal, the deal and declarations,
     # the plays, the end of the round, chat and the reconnect. Small files: at most 12 packets.
-    deal = upto(out_first, DEAL)
+    deal = upto(out_first, "deal")
     welcome = out_first[:min(deal, 6)]
-    declared = out_first[deal:upto(out_first, TURN)]
-    turns = of(out_first, TURN)
-    round_end_at = upto(out_first, ROUND_END)
+    declared = out_first[deal:upto(out_first, "turn")]
+    turns = of(out_first, "turn")
+    round_end_at = upto(out_first, "round_end")
     after_round = out_first[round_end_at:round_end_at + 8]
     client = {
         "login": welcome,
         "deal": welcome[:1] + out_first[deal:deal + 1] + declared[1:6],
         "plays": welcome[:1] + out_first[deal:deal + 1] + turns[:10],
         "round_end": welcome[:1] + out_first[deal:deal + 1] + turns[-2:] + after_round,
-        "chat": welcome[:1] + of(out_first, CHAT)[:6],
+        "chat": welcome[:1] + of(out_first, "chat")[:6],
         "reconnect": out_back[:12],
-        "coins_and_seats": welcome[:1] + of(out_first, 20, 21, 23, 91, 92, TABLE_STATUS)[:10],
+        "coins_and_seats": welcome[:1] + of(out_first, "player_info", "player_left", "player_ready", "own_coins",
+                                            "player_coins", "table_status")[:10],
     }
     for name, packets in client.items():
         stream = b"".join(packets[:12])
@@ -233,24 +253,25 @@ def main():
         write("fuzz_stream", name, struct.pack("<Q", zlib.crc32(name.encode()) * 0x9E3779B97F4A7C15 & (2**64 - 1)) + stream)
 
     # What the human sent.
+    leave = PROTOCOL.value("seat_action.action", "leave")
     server = {
-        "login": of(inbound, LOGIN, KEEP_ALIVE, CHAT)[:3],
-        "declare_and_play": of(inbound, LOGIN)[:1] + of(inbound, DECLARE, PLAY)[:10],
-        "ready_again": of(inbound, LOGIN)[:1] + of(inbound, TABLE_STATUS, CHAT)[:4],
+        "login": of(inbound, "login", "keep_alive", "chat")[:3],
+        "declare_and_play": of(inbound, "login")[:1] + of(inbound, "declare", "play")[:10],
+        "ready_again": of(inbound, "login")[:1] + of(inbound, "table_status", "chat")[:4],
         # The request of the run came in its second game; this one comes back into the first.
-        "reconnect": of(inbound, LOGIN)[:1] + of(inbound, DECLARE, PLAY)[:5]
-        + [login(RECONNECT, "alice", "pw", 5, 1)] + of(inbound, PLAY)[5:9],
-        "reconnect_late": of(inbound, RECONNECT)[:1] + of(inbound, PLAY)[-4:],
-        "leave": of(inbound, LOGIN)[:1] + [p for p in inbound if p[3] == TABLE_STATUS and p[15] == 0][:1],
+        "reconnect": of(inbound, "login")[:1] + of(inbound, "declare", "play")[:5]
+        + [login("reconnect", "alice", "pw", 5, 1)] + of(inbound, "play")[5:9],
+        "reconnect_late": of(inbound, "reconnect")[:1] + of(inbound, "play")[-4:],
+        "leave": of(inbound, "login")[:1] + [p for p in of(inbound, "table_status") if p.fields["action"] == leave][:1],
     }
     for name, packets in server.items():
         write("fuzz_server", name, b"".join(packets))
     other_corpora(out_first[0])
 
-    for i, p in enumerate(of(inbound + out_first, CHAT)[:6]):
-        write("fuzz_gbk", "chat_%d" % (i + 1), p[16:216].split(b"\0")[0])
+    for i, p in enumerate(of(inbound + out_first, "chat")[:6]):
+        write("fuzz_gbk", "chat_%d" % (i + 1), PROTOCOL.read(p, "in")["text"])
 
-    records = of(out_first + out_back, ROUND_END)
+    records = of(out_first + out_back, "round_end")
     for game in range(len(records) // 4):
         header = bytes([1, 1, 2, 0, 1, 2, 3, 4]) if game == 0 else bytes([2, 3, 0, 3, 4, 3, 2, 1])
         write("fuzz_round_end", "game_%d" % (game + 1), header + b"".join(records[4 * game:4 * game + 4]))

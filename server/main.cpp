@@ -14,6 +14,7 @@
 #include "accounts.h"
 #include "options.h"
 #include "server.h"
+#include "wire_names.h"
 
 namespace {
 
@@ -96,6 +97,10 @@ int Run(int argc, char** argv) {
   auto options = std::move(parsed.options);
   if (options.help) {
     std::fputs(jj::server::ServerUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options.describeProtocol) {
+    Say(jj::server::wire_names::DescribeProtocol());
     return 0;
   }
   jj::server::AccountBook accounts;

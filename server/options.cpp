@@ -39,6 +39,10 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       o.help = true;
       continue;
     }
+    if (name == "--describe-protocol") {
+      o.describeProtocol = true;
+      continue;
+    }
     if (name == "--split-deal") {
       o.game.splitDeal = true;
       continue;
@@ -188,7 +192,8 @@ std::string ServerUsage() {
          "  --ad TEXT              advertisement address in the login reply (ASCII, <= 100 bytes)\n"
          "  --idle-timeout S       close connections silent for S seconds, 0 never (default 60)\n"
          "  --close-after S TEXT   send closing message TEXT S seconds after the first login\n"
-         "  --transcript FILE      one line per packet in and out\n"
+         "  --transcript FILE      one line per packet in and out, with its fields by name\n"
+         "  --describe-protocol    print the packet layouts as JSON and exit\n"
          "game:\n"
          "  --seed N               seed of the shuffles and the bots (default: random, printed)\n"
          "  --bots N               seats kept filled with bots, 0..4 (default 0)\n"

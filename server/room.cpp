@@ -678,24 +678,47 @@ void Room::BotMaybeChat(int seat, bool wentOut, bool bigPlay) {
 void Room::FinishGame(Millis now) {
   actionDeadline_.reset();
   const Game& g = *game_;
-  const Outcome& outcome = g.outcome();
   std::array<std::int64_t, 4> coins{};
   for (int s = 0; s < 4; ++s) coins[Index(s)] = StatsOf(s).coins;
-  const auto results = Settle(outcome, settings_.score, coins);
+  const auto results = Settle(g.outcome(), settings_.score, coins);
+  const std::string summary = ResultLine(g, results);
+  BookResults(results);
+  // Known before the records: a box round's prizes come out of the charges, so the coins the players
+  // hold together never grow.
+  const auto charges = TableCharges();
+  const std::string boxLine = settings_.props.on ? PlayBoxRound(g.number(), results, charges) : std::string();
+  SendRoundEnds(g, results);
+  out_.Report(summary);
+  if (!boxLine.empty()) out_.Report(boxLine);
+  ChargeTable(charges);
 
-  std::string summary = "server: game " + std::to_string(g.number()) + " over:";
+  ++gamesPlayed_;
+  lastGame_ = std::move(game_);
+  SeatsAfterGame(now);
+  CoinCheck(now);
+  RefillBots(now);
+  UpdateBotWait(now);
+  MaybeStart(now);
+}
+
+std::string Room::ResultLine(const Game& g, const std::array<SeatResult, 4>& results) const {
+  const Outcome& outcome = g.outcome();
+  std::string line = "server: game " + std::to_string(g.number()) + " over:";
   for (int place = 1; place <= 4; ++place) {
     for (int s = 0; s < 4; ++s) {
-      if (outcome.places[Index(s)] == place) summary += " " + Name(s) + " " + PlaceWord(place) + ",";
+      if (outcome.places[Index(s)] == place) line += " " + Name(s) + " " + PlaceWord(place) + ",";
     }
   }
-  summary.pop_back();
-  summary += "; " + outcome.note + " x" + std::to_string(outcome.multiplier) + ";";
+  line.pop_back();
+  line += "; " + outcome.note + " x" + std::to_string(outcome.multiplier) + ";";
+  for (int s = 0; s < 4; ++s) line += " " + Name(s) + " " + Signed(results[Index(s)].delta);
+  return line;
+}
 
+void Room::BookResults(const std::array<SeatResult, 4>& results) {
   for (int s = 0; s < 4; ++s) {
-    const auto i = Index(s);
     PlayerStats& st = StatsOf(s);
-    const SeatResult& r = results[i];
+    const SeatResult& r = results[Index(s)];
     st.coins += r.delta;
     ++st.games;
     if (r.sign == 1) {
@@ -707,38 +730,41 @@ void Room::FinishGame(Millis now) {
       ++st.draws;
       st.points += 1;
     }
-    summary += " " + Name(s) + " " + Signed(r.delta);
   }
+}
 
-  // What each player pays the table for the game, known before the records: a box round's prizes
-  // come out of it, so the coins the players hold together never grow.
+std::array<std::int64_t, 4> Room::TableCharges() {
   std::array<std::int64_t, 4> charges{};
-  std::string boxLine;
   for (int s = 0; s < 4; ++s) {
     charges[Index(s)] = std::clamp<std::int64_t>(StatsOf(s).coins, 0, std::max<std::int64_t>(settings_.tableCharge, 0));
   }
-  if (settings_.props.on) {
-    std::array<std::uint8_t, 4> signs{};
-    for (int s = 0; s < 4; ++s) signs[Index(s)] = results[Index(s)].sign;
-    std::int64_t pot = 0;
-    for (const auto c : charges) pot += c;
-    Rng rng(MixSeed(settings_.seed, g.number(), 77));
-    lastScore_ = BoxRound(IsBoxGame(settings_.props, g.number()), signs, pot, rng);
-    // The client's results step asks its plug-in for this once the fourth record is in.
-    Broadcast(props::EncodeScore(lastScore_));
-    if (lastScore_.boxRound) {
-      std::string prizes;
-      for (int s = 0; s < 4; ++s) {
-        const std::uint32_t prize = lastScore_.prizes[Index(s)];
-        // The client books a prize with the winner's result, before the charge.
-        StatsOf(s).coins += prize;
-        if (!lastScore_.takesPart[Index(s)]) continue;
-        prizes += (prizes.empty() ? " " : ", ") + Name(s) + " +" + std::to_string(prize);
-      }
-      boxLine = "server: game " + std::to_string(g.number()) + " box round:" + (prizes.empty() ? " no winner" : prizes);
-    }
-  }
+  return charges;
+}
 
+std::string Room::PlayBoxRound(std::uint32_t gameNumber, const std::array<SeatResult, 4>& results,
+                               const std::array<std::int64_t, 4>& charges) {
+  std::array<std::uint8_t, 4> signs{};
+  for (int s = 0; s < 4; ++s) signs[Index(s)] = results[Index(s)].sign;
+  std::int64_t pot = 0;
+  for (const auto c : charges) pot += c;
+  Rng rng(MixSeed(settings_.seed, gameNumber, 77));
+  lastScore_ = BoxRound(IsBoxGame(settings_.props, gameNumber), signs, pot, rng);
+  // The client's results step asks its plug-in for this once the fourth record is in.
+  Broadcast(props::EncodeScore(lastScore_));
+  if (!lastScore_.boxRound) return {};
+  std::string prizes;
+  for (int s = 0; s < 4; ++s) {
+    const std::uint32_t prize = lastScore_.prizes[Index(s)];
+    // The client books a prize with the winner's result, before the charge.
+    StatsOf(s).coins += prize;
+    if (!lastScore_.takesPart[Index(s)]) continue;
+    prizes += (prizes.empty() ? " " : ", ") + Name(s) + " +" + std::to_string(prize);
+  }
+  return "server: game " + std::to_string(gameNumber) + " box round:" + (prizes.empty() ? " no winner" : prizes);
+}
+
+void Room::SendRoundEnds(const Game& g, const std::array<SeatResult, 4>& results) {
+  const Outcome& outcome = g.outcome();
   for (int s = 0; s < 4; ++s) {
     const auto i = Index(s);
     const SeatResult& r = results[i];
@@ -758,23 +784,21 @@ void Room::FinishGame(Millis now) {
     rec.note = outcome.note;
     Broadcast(RoundEndPacket(s, g.hand(s), rec));
   }
-  out_.Report(summary);
-  if (!boxLine.empty()) out_.Report(boxLine);
+}
 
-  // The table's charge for the game, reported apart from the results the panel books itself.
-  if (settings_.tableCharge > 0) {
-    for (int s = 0; s < 4; ++s) {
-      PlayerStats& st = StatsOf(s);
-      const std::int64_t charge = charges[Index(s)];
-      if (charge == 0) continue;
-      st.coins -= charge;
-      SendTo(s, OwnCoinsPacket(-charge));
-      Broadcast(PlayerCoinsPacket(At(s).profile.account, -charge));
-    }
+// Reported apart from the results, which the client's panel books itself.
+void Room::ChargeTable(const std::array<std::int64_t, 4>& charges) {
+  if (settings_.tableCharge <= 0) return;
+  for (int s = 0; s < 4; ++s) {
+    const std::int64_t charge = charges[Index(s)];
+    if (charge == 0) continue;
+    StatsOf(s).coins -= charge;
+    SendTo(s, OwnCoinsPacket(-charge));
+    Broadcast(PlayerCoinsPacket(At(s).profile.account, -charge));
   }
+}
 
-  ++gamesPlayed_;
-  lastGame_ = std::move(game_);
+void Room::SeatsAfterGame(Millis now) {
   for (int s = 0; s < 4; ++s) {
     Occupant& o = At(s);
     if (!o.present) continue;
@@ -789,10 +813,6 @@ void Room::FinishGame(Millis now) {
       o.readyDeadline = now + Millis{settings_.readySeconds} * 1000;
     }
   }
-  CoinCheck(now);
-  RefillBots(now);
-  UpdateBotWait(now);
-  MaybeStart(now);
 }
 
 void Room::CoinCheck(Millis now) {

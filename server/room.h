@@ -165,6 +165,17 @@ class Room {
   void BotAct(int seat, Millis now);
   void BotMaybeChat(int seat, bool wentOut, bool bigPlay);
   void FinishGame(Millis now);
+  // The parts of finishing a game, in the order FinishGame takes them.
+  std::string ResultLine(const Game& g, const std::array<SeatResult, 4>& results) const;
+  void BookResults(const std::array<SeatResult, 4>& results);
+  std::array<std::int64_t, 4> TableCharges();
+  // The score information and, in a box game, the prizes out of the charges; the line to report.
+  std::string PlayBoxRound(std::uint32_t gameNumber, const std::array<SeatResult, 4>& results,
+                           const std::array<std::int64_t, 4>& charges);
+  void SendRoundEnds(const Game& g, const std::array<SeatResult, 4>& results);
+  void ChargeTable(const std::array<std::int64_t, 4>& charges);
+  // Frees the seats of those gone and starts everybody's way to the next game.
+  void SeatsAfterGame(Millis now);
   void CoinCheck(Millis now);
 
   void OnDeclare(int seat, const Packet& packet, Millis now);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "protocol/wire.h"
+#include "wire_names.h"
 
 namespace jj::server {
 
@@ -29,7 +30,7 @@ std::string Transcript::Describe(std::uint64_t connection, bool incoming, const 
     wire::login::kPassword.PutRaw(shown, "");
   }
   return std::to_string(connection) + (incoming ? " in " : " out ") + std::to_string(packet.command()) + " " +
-         shown.Hex();
+         shown.Hex() + " " + wire_names::FieldsJson(shown, incoming);
 }
 
 void Transcript::Record(std::uint64_t connection, bool incoming, const Packet& packet) {

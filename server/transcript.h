@@ -21,8 +21,8 @@ class Transcript {
   bool Open(const std::string& path, std::string* error);
   bool open() const { return file_ != nullptr; }
 
-  // "<ms since start> <connection> <in|out> <command> <hex>"; the password of an incoming login or
-  // reconnect is written as zeros.
+  // "<ms since start> <connection> <in|out> <command> <hex> <fields>", the fields as one JSON object
+  // (wire_names::FieldsJson); the password of an incoming login or reconnect is written as zeros.
   void Record(std::uint64_t connection, bool incoming, const Packet& packet);
 
   // The line Record writes, without the time and the newline.

@@ -30,6 +30,7 @@ struct Field {
   Order order = Order::kByte;
   std::size_t count = 1;   // elements, one every `stride` bytes
   std::size_t stride = 0;  // 0: elements are packed (stride = width)
+  Encoding encoding = Encoding::kSingleByte;  // of a text field; kept here so a list of fields can decode it
 
   constexpr std::size_t step() const { return stride == 0 ? width : stride; }
   // One past the last byte of the last element.
@@ -81,7 +82,7 @@ struct Text {
   Field field;
   Encoding encoding;
   constexpr Text(std::string_view name, std::size_t offset, std::size_t width, Encoding e)
-      : field{name, offset, width, Order::kText}, encoding(e) {}
+      : field{name, offset, width, Order::kText, 1, 0, e}, encoding(e) {}
   constexpr operator Field() const { return field; }  // NOLINT: a typed field is a field
 
   // The raw bytes up to the first zero.

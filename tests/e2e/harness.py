@@ -26,6 +26,8 @@ import time
 import wave
 
 sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wire  # noqa: E402
 
 POLL_SECONDS = 0.03
 # The client reads the server's port as a signed 16-bit number, so it cannot be left to the system.
@@ -49,12 +51,19 @@ ORDINARY_USER = "jinjiu-player"
 SOUND_RATE = 22050  # every table sound's rate: the null sink plays them unresampled
 SOUND_FRAME = SOUND_RATE // 20  # 50 ms frames for the energy
 MARK_TOLERANCE = 4  # the sink's volume step may change a sample by a few units
+SEAT_MASK_BITS = 0x0F  # a seat mask travels in the low nibble of its byte
 PULSE_CONFIG = """load-module module-null-sink sink_name=table rate=%d channels=1 format=s16le
 load-module module-native-protocol-unix socket=%s auth-anonymous=1
 set-default-sink table
 """
 
-Packet = collections.namedtuple("Packet", "ms connection data")
+
+class Packet(collections.namedtuple("Packet", "ms connection direction command data fields")):
+    """One packet of the server's transcript: when (ms), on which connection, which way, the command's name,
+    the bytes, and the fields as the transcript names them (texts decoded, rows as lists)."""
+
+    def field(self, name):
+        return self.fields[name]
 
 
 class Run:
@@ -75,6 +84,7 @@ class Run:
         self.relays = []
         self.cleanups = []  # run before the work folder goes
         self.runtime = self.private_folder("run")
+        self._wire = None
         # Stopped from outside, the run still ends what it started.
         signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
 
@@ -224,26 +234,78 @@ class Run:
                 return port
         self.fail("the server could not listen")
 
+    @property
+    def wire(self):
+        """The protocol as the run's server program describes it (wire.Protocol)."""
+        if self._wire is None:
+            self._wire = wire.Protocol.of_server(os.path.join(self.bin, "jinjiu-server"))
+        return self._wire
+
     def transcript(self, direction, command, connection=None):
-        """Every packet of one command the server's transcript holds, oldest first."""
+        """Every packet of one command (by name) the server's transcript holds one way, oldest first."""
+        number = str(self.wire.number(command))
         out = []
         for line in self.read("transcript.txt").splitlines():
-            parts = line.split()
-            if len(parts) != 5 or parts[2] != direction or int(parts[3]) != command:
+            # ms, connection, direction, command number, hex, fields (JSON, which may hold spaces)
+            parts = line.split(" ", 5)
+            if len(parts) != 6 or parts[2] != direction or parts[3] != number:
                 continue
             if connection is not None and int(parts[1]) != connection:
                 continue
-            out.append(Packet(int(parts[0]), int(parts[1]), bytes.fromhex(parts[4])))
+            described = json.loads(parts[5])
+            out.append(Packet(int(parts[0]), int(parts[1]), direction, described["command"],
+                              bytes.fromhex(parts[4]), described["fields"]))
         return out
 
     def round_end_records(self):
-        """The round-end records sent, each once: one sent again after a reconnect is the same record."""
+        """The round-end records sent, each once: one sent again after a reconnect differs in its stamp alone."""
+        def record(p):
+            return {name: value for name, value in p.fields.items() if name != "stamp"}
         records = []
-        for packet in self.transcript("out", 9):
-            data = packet.data[:260] + packet.data[262:]
-            if data not in (r[:260] + r[262:] for r in records):
-                records.append(packet.data)
+        for packet in self.transcript("out", "round_end"):
+            if record(packet) not in (record(r) for r in records):
+                records.append(packet)
         return records
+
+    def dealt_seat(self, connection=None):
+        """The seat (mask) the first deal of the run tells its receiver, or None before it."""
+        deals = self.transcript("out", "deal", connection)
+        return deals[0].field("seat") & SEAT_MASK_BITS if deals else None
+
+    def my_turn(self, seat, since=0):
+        """The turn reports from since (ms) on when the newest of them hands the turn to the seat (mask) and the
+        game goes on; else None."""
+        reports = [p for p in self.transcript("out", "turn") if p.ms >= since]
+        if not reports:
+            return None
+        last = reports[-1]
+        over = self.wire.value("turn.state", "over")
+        if (last.field("next") & SEAT_MASK_BITS) != seat or last.field("state") == over:
+            return None
+        return reports
+
+    def leads(self, report):
+        """Whether the turn report hands its next player a lead with nothing to beat."""
+        return report.field("state") in (self.wire.value("turn.state", "wonLead"),
+                                         self.wire.value("turn.state", "handedLead"))
+
+    def first_lead(self, report):
+        """Whether the turn report hands out a lead nobody won: the game's first, or after a winner went out."""
+        return report.field("state") == self.wire.value("turn.state", "handedLead")
+
+    def played_ids(self, since=0, connection=None):
+        """The card identifiers the client sent in its plays from since (ms) on, in order."""
+        ids = []
+        for p in self.transcript("in", "play", connection):
+            if p.ms >= since and p.field("action") == self.wire.value("play.action", "playCards"):
+                ids += p.field("ids")[:p.field("count")]
+        return ids
+
+    def history_line(self, record):
+        """What the table history shows for a round-end record: the result, signed."""
+        result = record.field("result")
+        won = record.field("sign") == self.wire.value("round_end.sign", "won")
+        return str(result) if won or result == 0 else "-%d" % result
 
     # ---- displays and people ----
 
@@ -406,16 +468,23 @@ def _group_alive(pgid):
         return False
 
 
-def hand_on_screen(layout, count):
-    """The own hand's card controls left to right once all count of them lie in their places, none still
-    sliding in while it is dealt or laid out again; else None. Played cards stay in the same controls,
-    drawn smaller than the hand."""
+def hand_cards(layout):
+    """The own hand's card controls shown, left to right. Played cards stay on the table in the same
+    controls, drawn smaller than the hand."""
     table = layout.form("MainForm")
     cards = table.all("cardImage0") if table else []
     if cards:
         size = max((c["width"], c["height"]) for c in cards)
         cards = [c for c in cards if (c["width"], c["height"]) == size]
-    if len(cards) != count:
+    return cards
+
+
+def hand_on_screen(layout, count=None):
+    """The own hand's card controls left to right once all count of them (or, without a count, however
+    many there are) lie in their places, none still sliding in while it is dealt or laid out again; else
+    None."""
+    cards = hand_cards(layout)
+    if not cards or (count is not None and len(cards) != count):
         return None
     steps = [b["x"] - a["x"] for a, b in zip(cards, cards[1:])]
     if steps and (max(steps) - min(steps) > 1 or min(steps) <= 0):
@@ -425,13 +494,7 @@ def hand_on_screen(layout, count):
 
 def seat_index(mask):
     """The seat of a seat mask: 1, 2, 4, 8 are seats 0 to 3."""
-    return {1: 0, 2: 1, 4: 2, 8: 3}[mask & 0x0F]
-
-
-def history_line(record):
-    """What the table history shows for a round-end record (command 9): the result, signed."""
-    result = int.from_bytes(record[71:79], "little")
-    return str(result) if record[62] == 1 or result == 0 else "-%d" % result
+    return {1: 0, 2: 1, 4: 2, 8: 3}[mask & SEAT_MASK_BITS]
 
 
 def free_port():
@@ -454,10 +517,9 @@ class FaultRelay:
     arrived, so that each attempt counts). It runs in a thread of its own; every method is safe to
     call from the test."""
 
-    PACKET = 272
-
     def __init__(self, run, target_port):
         self.run = run
+        self.packet = run.wire.size
         self.target = target_port
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -559,7 +621,7 @@ class FaultRelay:
                         if mode == "bytes":
                             chunk = 1
                         elif mode == "pairs":
-                            chunk = 2 * self.PACKET if len(link[3]) >= 2 * self.PACKET else 0
+                            chunk = 2 * self.packet if len(link[3]) >= 2 * self.packet else 0
                             # A lone packet goes on once nothing followed it for a while.
                             if not chunk and time.monotonic() - last_pair > 0.3:
                                 chunk = len(link[3])
@@ -603,15 +665,15 @@ class FaultRelay:
         client.settimeout(10)
         got = b""
         try:
-            while len(got) < self.PACKET:
-                data = client.recv(self.PACKET - len(got))
+            while len(got) < self.packet:
+                data = client.recv(self.packet - len(got))
                 if not data:
                     break
                 got += data
         except OSError:
             pass
         with self.lock:
-            if len(got) >= self.PACKET:
+            if len(got) >= self.packet:
                 self.refused += 1
             else:
                 self.refusing += 1  # the refusal is still owed to a real attempt
@@ -824,10 +886,11 @@ class Person:
     def check_history(self, records, own_seat):
         """The client's table history holds one line per seat for these records of one game."""
         for record in records:
-            seat = (seat_index(record[6]) - own_seat) % 4
+            seat = (seat_index(record.field("seat")) - own_seat) % 4
             got = self.echoed("Grade(%d)" % seat)
-            if got != [history_line(record)]:
-                self.run.fail("%s's history of seat %d: %r, record %r" % (self.name, seat, got, history_line(record)))
+            want = self.run.history_line(record)
+            if got != [want]:
+                self.run.fail("%s's history of seat %d: %r, record %r" % (self.name, seat, got, want))
 
     # ---- the layout the client writes ----
 

@@ -40,7 +40,9 @@ with harness.Run("login") as run:
     alice.wait_line("lobby: message 1024", 20)
     # The lobby asks the table to leave: the server sees the leave packet.
     alice.tell_lobby("1024")
-    run.wait_for(lambda: run.transcript("in", 16), 10, "leave packet (command 16) at the server")
+    leave = run.wire.value("seat_action.action", "leave")
+    run.wait_for(lambda: [p for p in run.transcript("in", "table_status") if p.field("action") == leave], 10,
+                 "the leave packet at the server")
     alice.tell_lobby("quit")
     run.wait_exit(lobby, 10, "end of alice's lobby after quit")
 

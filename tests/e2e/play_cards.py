@@ -34,42 +34,28 @@ with harness.Run("play_cards") as run:
 
     # ---- the transcript: packets of the one human connection ----
 
-    def packets(direction, command):
-        return [p.data for p in run.transcript(direction, command)]
-
     def dealt_hand():
-        deals = packets("out", 1)
-        if not deals:
-            return None
         codes = []
-        for p in deals:
-            codes += [int.from_bytes(p[16 + 4 * k:20 + 4 * k], "little") for k in range(p[8])]
+        for p in run.transcript("out", "deal"):
+            codes += p.field("cards")[:p.field("count")]
         if len(codes) < 10:
             return None
         # The client's order: value high to low, then the larger suit mask first.
         return sorted(codes, key=lambda c: (card_value(c), card_suit(c)), reverse=True)
 
-    def played_ids():
-        ids = set()
-        for p in packets("in", 7):
-            if p[15] == 2:
-                ids.update(p[20:20 + p[17]])
-        return ids
-
     def remaining():
-        played = played_ids()
+        played = run.played_ids()
         return [c for c in hand if card_id(c) not in played]
 
     def my_turn():
-        """The newest turn report hands the turn to us: (state, reports so far, count and value on the table)."""
-        reports = packets("out", 6)
+        """The newest turn report hands the turn to us: (that report, reports so far, count and value on the
+        table)."""
+        reports = run.my_turn(seat)
         if not reports:
             return None
-        last = reports[-1]
-        if (last[11] & 0x0F) != seat or last[15] >= 10:
-            return None
-        table = [r for r in reports if r[17] > 0]
-        return last[15], len(reports), (table[-1][17], table[-1][21]) if table else (0, 0)
+        table = [r for r in reports if r.field("count") > 0]
+        on_table = (table[-1].field("count"), table[-1].field("cardValue")[0]) if table else (0, 0)
+        return reports[-1], len(reports), on_table
 
     # ---- the table on the screen ----
 
@@ -88,7 +74,7 @@ with harness.Run("play_cards") as run:
         alice.click(TABLE, "Pic1", button=3)
 
     def sent_plays():
-        return len(packets("in", 7))
+        return len(run.transcript("in", "play"))
 
     run.write("accounts", "alice:s3cret\n")
     run.start_server(["--accounts", run.path("accounts"), "--bots", "3", "--seed", "11", "--bot-delay", "500",
@@ -98,16 +84,16 @@ with harness.Run("play_cards") as run:
     alice.wait_line("连接服务器成功", 20, "the login")
     alice.wait_form(TABLE)
     hand = run.wait_for(dealt_hand, 30, "the deal")
-    seat = packets("out", 1)[0][6] & 0x0F
+    seat = run.dealt_seat()
 
     illegal_checked = False
     deadline = time.monotonic() + 120
     while time.monotonic() < deadline:
-        state, reports, (table_count, table_value) = run.wait_for(my_turn, 90, "the local player's turn")
+        report, reports, (table_count, table_value) = run.wait_for(my_turn, 90, "the local player's turn")
         left = remaining()
         n = len(left)
-        leading = state in (1, 9)
-        first_lead = state == 9 and not played_ids() and reports <= 1
+        leading = run.leads(report)
+        first_lead = run.first_lead(report) and not run.played_ids() and reports <= 1
         # The client shows the turn: its play buttons and the whole hand in place.
         cards = alice.wait_layout(lambda l: l.shown(TABLE, "Operation", 0) and harness.hand_on_screen(l, n), 10,
                                   "the play buttons and a hand of %d cards on the table" % n)
@@ -147,11 +133,13 @@ with harness.Run("play_cards") as run:
         right_click_table()
         run.wait_for(lambda: sent_plays() > sent_before, 5, "the legal play")
         # The server takes packets in order: an illegal selection sent above would come first.
-        sent = packets("in", 7)[sent_before:]
+        sent = run.transcript("in", "play")[sent_before:]
         want = sorted(card_id(left[k]) for k in choice)
-        if len(sent) != 1 or sent[0][15] != 2 or sorted(sent[0][20:20 + sent[0][17]]) != want:
+        plays_cards = run.wire.value("play.action", "playCards")
+        if len(sent) != 1 or sent[0].field("action") != plays_cards or \
+                sorted(sent[0].field("ids")[:sent[0].field("count")]) != want:
             run.fail("the client sent %s, not only the chosen cards %s"
-                     % ([p[20:20 + p[17]].hex() for p in sent], want))
+                     % ([p.field("ids")[:p.field("count")] for p in sent], want))
         if run.pictures:
             alice.wait_layout(lambda l: harness.hand_on_screen(l, n - len(choice)), 5,
                               "the hand without the played cards")

@@ -17,7 +17,6 @@ import harness  # noqa: E402
 
 PROXY_USER = "tunnel"
 PROXY_PASSWORD = "Px-%d" % os.getpid()
-LOGIN, PLAY, ROUND_END = 18, 7, 9
 REFUSAL_BOX = "client: message box 警告: 代理服务器用户验证失败！"
 
 
@@ -85,12 +84,12 @@ def logged_in(run, person, proxy_log, carried):
 def played_a_game(run, person):
     """The game is over and the person's connection carried its login, plays and round-end records."""
     run.wait_for(lambda: "game 1 over" in run.read("server.log"), 120, "end of the game")
-    logins = [p.connection for p in run.transcript("in", LOGIN) if p.data[16:32].rstrip(b"\0") == b"alice"]
+    logins = [p.connection for p in run.transcript("in", "login") if p.field("account") == "alice"]
     if len(logins) != 1:
         run.fail("%d logins of alice at the server" % len(logins))
-    if not run.transcript("in", PLAY, logins[0]):
+    if not run.transcript("in", "play", logins[0]):
         run.fail("no play came through the proxy")
-    run.wait_for(lambda: run.transcript("out", ROUND_END, logins[0]), 10, "round-end records")
+    run.wait_for(lambda: run.transcript("out", "round_end", logins[0]), 10, "round-end records")
     if "message box" in person.read():
         run.fail("a message box: %r" % person.lines("client: message box"))
 

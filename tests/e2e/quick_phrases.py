@@ -52,10 +52,10 @@ with harness.Run("quick_phrases") as run:
     alice.wait_hand(HAND)
 
     def lines():
-        return run.transcript("in", 19)
+        return run.transcript("in", "chat")
 
     def text_of(packet):
-        return packet.data[16:216].split(b"\0")[0].decode("gbk", "replace")
+        return packet.field("text")
 
     def send_phrase(number, row):
         """Opens the list with its plate, double-clicks the row; the packet the server received."""
@@ -79,9 +79,9 @@ with harness.Run("quick_phrases") as run:
         for row in sorted({0, len(phrases) // 2, len(phrases) - 1}):
             packet = send_phrase(number, row)
             want = "alice说道： " + phrases[row]
-            if text_of(packet) != want or packet.data[11] != 0:
+            if text_of(packet) != want or packet.field("target") != 0:
                 run.fail("row %d of list %d sent %r to seat bits %d, not %r to the table"
-                         % (row, number, text_of(packet), packet.data[11], want))
+                         % (row, number, text_of(packet), packet.field("target"), want))
 
     # ---- a portrait addresses the next phrase to its player ----
 
@@ -102,8 +102,8 @@ with harness.Run("quick_phrases") as run:
                              % (bot, label, portrait))
     row = 1
     packet = send_phrase(0, row)
-    if text_of(packet) != lists[0][row] or packet.data[11] != mask:
+    if text_of(packet) != lists[0][row] or packet.field("target") != mask:
         run.fail("the addressed phrase went out as %r to seat bits %d, not %r to %s's %d"
-                 % (text_of(packet), packet.data[11], lists[0][row], bot, mask))
+                 % (text_of(packet), packet.field("target"), lists[0][row], bot, mask))
     print("e2e quick_phrases: passed (%d phrases double-clicked, one addressed to %s, %s)"
           % (sum(len({0, len(p) // 2, len(p) - 1}) for p in lists) + 1, bot, name))

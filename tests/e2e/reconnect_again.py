@@ -45,8 +45,8 @@ with harness.Run("reconnect_again") as run:
     alice.tell_lobby("22")
     run.wait_for(lambda: log().count("server: login alice accepted") == 2, 20, "second login")
     run.wait_for(lambda: "game 2 dealt" in log(), 60, "deal of game 2")
-    plays = len(run.transcript("in", 7))
-    run.wait_for(lambda: len(run.transcript("in", 7)) > plays, 60, "play of alice in game 2")
+    plays = len(run.transcript("in", "play"))
+    run.wait_for(lambda: len(run.transcript("in", "play")) > plays, 60, "play of alice in game 2")
 
     # 3. The link drops in game 2: she comes back silently into the same game.
     if relay.reset() == 0:

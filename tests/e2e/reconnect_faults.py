@@ -29,7 +29,7 @@ with harness.Run("reconnect_faults") as run:
     alice.wait_line("连接服务器成功", 20, "the login")
 
     def plays_in():
-        return run.transcript("in", 7)
+        return run.transcript("in", "play")
 
     def accepted():
         return run.read("server.log").count("server: reconnect alice accepted")
@@ -50,7 +50,7 @@ with harness.Run("reconnect_faults") as run:
         run.wait_for(lambda: len(plays_in()) > seen, seconds, "alice's next play %s" % what)
 
     # 1. During a declaration prompt addressed to her.
-    run.wait_for(lambda: run.transcript("out", 2), 30, "a declaration prompt for alice")
+    run.wait_for(lambda: run.transcript("out", "declare_prompt"), 30, "a declaration prompt for alice")
     reset_and_wait("during a declaration prompt")
 
     # 2. Twice in the play, each right after one of her plays reached the server.
@@ -79,15 +79,15 @@ with harness.Run("reconnect_faults") as run:
     records = run.round_end_records()
     if len(records) != 4:
         run.fail("%d distinct round-end records" % len(records))
-    alice.check_history(records, harness.seat_index(run.transcript("out", 1)[0].data[6]))
+    alice.check_history(records, harness.seat_index(run.dealt_seat()))
 
     # Every play and pass she queued reached the server once and was taken, in order.
     log = run.read("server.log")
     acted = re.findall(r"^server: alice (plays .*|passes)$", log, re.M)
-    played = [p.data for p in plays_in()]
+    played = plays_in()
     if len(played) != len(acted):
         run.fail("alice sent %d plays and passes, the server took %d: %r" % (len(played), len(acted), acted))
-    ids = [card for p in played if p[15] == 2 for card in p[20:20 + p[17]]]
+    ids = run.played_ids()
     if len(ids) != len(set(ids)):
         run.fail("a card went to the server twice: %r" % ids)
     for bad in ("alice play refused", "alice did not come back", "alice timed out"):

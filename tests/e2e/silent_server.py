@@ -17,7 +17,8 @@ TABLE = "MainForm"
 class SilentServer:
     """Accepts one connection and keeps every byte it is sent, answering nothing."""
 
-    def __init__(self):
+    def __init__(self, protocol):
+        self.protocol = protocol
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.listener.bind(("127.0.0.1", harness.free_port()))
         self.listener.listen(1)
@@ -35,8 +36,10 @@ class SilentServer:
             self.received += data
 
     def commands(self):
+        """The names of the commands of the whole packets received."""
         data = bytes(self.received)
-        return [data[k + 3] for k in range(0, len(data) - len(data) % 272, 272)]
+        size = self.protocol.size
+        return [self.protocol.command(data[k:k + size]) for k in range(0, len(data) - len(data) % size, size)]
 
 
 def leave(run, person, what):
@@ -55,12 +58,12 @@ with harness.Run("silent_server") as run:
     display = run.start_display()
 
     # Before the login reply.
-    silent = SilentServer()
+    silent = SilentServer(run.wire)
     alice = run.person("alice", display)
     alice.start_lobby("s3cret", port=silent.port)
-    run.wait_for(lambda: silent.commands()[:1] == [18], 20, "the login at the silent server")
+    run.wait_for(lambda: silent.commands()[:1] == ["login"], 20, "the login at the silent server")
     leave(run, alice, "before the login reply")
-    run.wait_for(lambda: 16 in silent.commands(), 10, "the leave packet at the silent server")
+    run.wait_for(lambda: "table_status" in silent.commands(), 10, "the leave packet at the silent server")
 
     # In the middle of a game: the server's side of a relay falls silent for good.
     run.write("accounts", "bob:s3cret\n")
@@ -69,7 +72,7 @@ with harness.Run("silent_server") as run:
     relay = harness.FaultRelay(run, run.server_port)
     bob = run.person("bob", display)
     bob.start_lobby("s3cret", port=relay.port)
-    run.wait_for(lambda: run.transcript("out", 6), 30, "the play under way")
+    run.wait_for(lambda: run.transcript("out", "turn"), 30, "the play under way")
     relay.stall(3600)
     leave(run, bob, "in a silent game")
     print("e2e silent_server: passed")

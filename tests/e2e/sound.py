@@ -113,10 +113,10 @@ def play_a_game_with_sound(build_common, pictures):
             return [p for p in run.transcript(direction, command) if p.ms >= since]
 
         def deals():
-            return packets("out", 1)
+            return packets("out", "deal")
 
         def hand_of(deal):
-            codes = [int.from_bytes(deal.data[16 + 4 * k:20 + 4 * k], "little") for k in range(deal.data[8])]
+            codes = deal.field("cards")[:deal.field("count")]
             return sorted(codes, key=lambda c: (card_value(c), card_suit(c)), reverse=True)
 
         # ---- the person acts by clicks at once: 过 to every declaration prompt, a pass when following,
@@ -124,16 +124,7 @@ def play_a_game_with_sound(build_common, pictures):
 
         def my_turn():
             game = deals()
-            if not game:
-                return None
-            since = game[-1].ms
-            reports = packets("out", 6, since)
-            if not reports:
-                return None
-            last = reports[-1]
-            if (last.data[11] & 0x0F) != seat or last.data[15] >= 10:
-                return None
-            return last.data[15], reports
+            return run.my_turn(seat, game[-1].ms) if game else None
 
         def card_top(index):
             c = alice.layout().control(TABLE, "cardImage0", index)
@@ -154,33 +145,29 @@ def play_a_game_with_sound(build_common, pictures):
 
         def take_turn():
             game = deals()
-            prompts = packets("out", 2, game[-1].ms) if game else []
+            prompts = packets("out", "declare_prompt", game[-1].ms) if game else []
             if prompts and prompts[-1].ms not in acted:
                 # A declaration prompt: its last button, 过.
                 acted.add(prompts[-1].ms)
-                answered = len(packets("in", 3))
+                answered = len(packets("in", "declare"))
                 button = alice.wait_layout(declaration_pass, 5, "the declaration buttons")
                 click(TABLE, "btnJiaofen", button["index"])
-                run.wait_for(lambda: len(packets("in", 3)) > answered, 5, "the person's declaration to leave")
+                run.wait_for(lambda: len(packets("in", "declare")) > answered, 5, "the person's declaration to leave")
                 return
-            turn = my_turn()
-            if not turn or turn[1][-1].ms in acted:
+            reports = my_turn()
+            if not reports or reports[-1].ms in acted:
                 return
-            state, reports = turn
             acted.add(reports[-1].ms)
             game = deals()[-1]
-            played = set()
-            for p in packets("in", 7, game.ms):
-                if p.data[15] == 2:
-                    played.update(p.data[20:20 + p.data[17]])
+            played = run.played_ids(game.ms)
             left = [c for c in hand_of(game) if card_id(c) not in played]
-            sent = len(packets("in", 7))
+            sent = len(packets("in", "play"))
             cards = alice.wait_layout(
                 lambda l: l.shown(TABLE, "Operation", 0) and harness.hand_on_screen(l, len(left)), 10,
                 "the play buttons and a hand of %d cards" % len(left))
-            if state in (1, 9):
+            if run.leads(reports[-1]):
                 hearts_eight = [k for k, c in enumerate(left) if card_value(c) == 8 and card_suit(c) == 4]
-                first_lead = state == 9 and not played and len(reports) <= 1
+                first_lead = run.first_lead(reports[-1]) and not played and len(reports) <= 1
                 k = hearts_eight[0] if first_lead and hearts_eight else len(left) - 1
                 before = card_top(cards[k]["index"])
                 click(TABLE, "cardImage0", cards[k]["index"])
@@ -188,7 +175,7 @@ def play_a_game_with_sound(build_common, pictures):
                 click(TABLE, "Pic1", button=3)
             else:
                 click(TABLE, "Operation", 2)  # 过
-            run.wait_for(lambda: len(packets("in", 7)) > sent, 5, "the person's play to leave")
+            run.wait_for(lambda: len(packets("in", "play")) > sent, 5, "the person's play to leave")
 
         def play_until(done, seconds, what):
             def step():
@@ -204,12 +191,14 @@ def play_a_game_with_sound(build_common, pictures):
         # ---- the events of a stretch, on the test's clock ----
 
         def plays(since, until):
-            return [clock.at(p.ms) for p in packets("out", 6) if p.data[17] > 0 and since <= clock.at(p.ms) <= until]
+            return [clock.at(p.ms) for p in packets("out", "turn")
+                    if p.field("count") > 0 and since <= clock.at(p.ms) <= until]
 
         def voice_lines(since, until, detail=False):
             """The times of the chat lines with a voice code, or (time, letter, number) of each."""
-            found = [(clock.at(p.ms), chr(p.data[13]), p.data[15]) for p in run.transcript("out", 19)
-                     if p.data[9] == 1 and since <= clock.at(p.ms) <= until]
+            found = [(clock.at(p.ms), chr(p.field("voiceLetter")), p.field("voiceNumber"))
+                     for p in run.transcript("out", "chat")
+                     if p.field("voice") == 1 and since <= clock.at(p.ms) <= until]
             return found if detail else [f[0] for f in found]
 
         # ---- game 1: effects on ----
@@ -225,7 +214,7 @@ def play_a_game_with_sound(build_common, pictures):
         alice.wait_line("连接服务器成功", 20, "the login")
         alice.wait_form(TABLE)
         deal1 = run.wait_for(deals, 30, "the deal of game 1")[0]
-        seat = deal1.data[6] & 0x0F
+        seat = run.dealt_seat()
         quiet_floor = pulse.loudest(before_client - 1.0, before_client)
         play_until(game_over(1), 180, "the end of game 1")
 
@@ -333,8 +322,8 @@ def play_a_game_without_sound():
         bob.start_lobby("s3cret")
         bob.wait_line("连接服务器成功", 20, "the login without a sound server")
         run.wait_line("server.log", "game 1 over", 150, "the end of the game without a sound server")
-        actions = run.transcript("in", 7)
-        played = [p for p in actions if p.data[15] == 2]
+        actions = run.transcript("in", "play")
+        played = [p for p in actions if p.field("action") == run.wire.value("play.action", "playCards")]
         if not played:
             run.fail("the client played no card without a sound server")
         pid = run.clients[0]

@@ -11,7 +11,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
-HIDDEN = bytes([0x02, 0x02, 0x00, 0x00])
+HIDDEN = int.from_bytes(bytes([0x02, 0x02, 0x00, 0x00]), "little")  # the code of a card not shown
 OVER = "有用户退出，旁观结束！"
 
 
@@ -46,17 +46,17 @@ with harness.Run("spectator") as run:
     for person, connection in zip((carol, dave), sorted(watchers(), key=int)):
         connection = int(connection)
         run.wait_for(lambda: person.echoed("Num(-1)"), 20, "%s's results" % person.name)
-        deals = run.transcript("out", 1, connection)
+        deals = run.transcript("out", "deal", connection)
         if len(deals) != 1:
             run.fail("%s was sent %d deals" % (person.name, len(deals)))
-        cards = deals[0].data[16:16 + 4 * deals[0].data[8]]
-        if deals[0].data[8] != 10 or cards != HIDDEN * 10:
-            run.fail("%s was sent cards of a hidden hand: %s" % (person.name, cards.hex()))
-        if run.transcript("out", 2, connection):
+        cards = deals[0].field("cards")[:deals[0].field("count")]
+        if cards != [HIDDEN] * 10:
+            run.fail("%s was sent cards of a hidden hand: %s" % (person.name, ["%08x" % c for c in cards]))
+        if run.transcript("out", "declare_prompt", connection):
             run.fail("%s was sent a declaration prompt" % person.name)
-        if run.transcript("in", 7, connection):
+        if run.transcript("in", "play", connection):
             run.fail("%s's client sent a play" % person.name)
-        person.check_history(records, harness.seat_index(deals[0].data[6]))
+        person.check_history(records, harness.seat_index(deals[0].field("seat")))
 
     # Alice goes: the watching is over for both.
     alice.tell_lobby("1024")

@@ -50,7 +50,7 @@ with harness.Run("table_chat") as run:
             return table and table.has_focus("Chat") and box["text"].startswith(prefix)
 
         for _ in range(3):
-            lines_before = len(run.transcript("in", 19))
+            lines_before = len(run.transcript("in", "chat"))
             refusals = p.count(TOO_FAST)
             p.click(TABLE, *opener)
             p.wait_layout(ready, 5, "%s's chat box to take the keyboard%s" % (person, prefix and " after " + prefix))
@@ -58,9 +58,9 @@ with harness.Run("table_chat") as run:
             if not typed.endswith(text):
                 run.fail("%s's chat box shows %r" % (person, typed))
             p.xdotool("key", "Return")
-            run.wait_for(lambda: len(run.transcript("in", 19)) > lines_before or p.count(TOO_FAST) > refusals, 10,
+            run.wait_for(lambda: len(run.transcript("in", "chat")) > lines_before or p.count(TOO_FAST) > refusals, 10,
                          "%s's line to leave" % person)
-            if len(run.transcript("in", 19)) > lines_before:
+            if len(run.transcript("in", "chat")) > lines_before:
                 return
         run.fail("%s's line was refused as too fast every time" % person)
 
@@ -83,7 +83,7 @@ with harness.Run("table_chat") as run:
     say("alice", "大家好，一起玩")
     for person in ("bob", "carol"):
         run.wait_for(lambda: sees(person, "说道： 大家好，一起玩"), 10, person + " to see the line")
-    run.wait_for(lambda: run.transcript("in", 19), 5, "the line in the transcript")
+    run.wait_for(lambda: run.transcript("in", "chat"), 5, "the line in the transcript")
 
     # Alice addresses Bob by clicking his portrait: Bob sees it, Carol does not.
     bob_portrait = ("Tou", (index(seat_of("bob")) - index(seat_of("alice"))) & 3)

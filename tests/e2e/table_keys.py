@@ -40,9 +40,7 @@ with harness.Run("table_keys") as run:
         return lambda: alice.window_state(TABLE) == state
 
     def hand_card(layout):
-        cards = layout.form(TABLE).all("cardImage0") if layout.form(TABLE) else []
-        big = max(((c["width"], c["height"]) for c in cards), default=None)
-        hand = [c for c in cards if (c["width"], c["height"]) == big]
+        hand = harness.hand_cards(layout)
         return hand[len(hand) // 2] if hand else None
 
     def chat_text():
@@ -95,12 +93,11 @@ with harness.Run("table_keys") as run:
     # ---- the chat box still types: a C is text, Enter sends ----
 
     take_keyboard("the chat box")
-    before = len(run.transcript("in", 19))
+    before = len(run.transcript("in", "chat"))
     line = alice.type_into(TABLE, "Chat", "cab")
     alice.press("Return")
-    run.wait_for(lambda: len(run.transcript("in", 19)) > before, 10, "the typed line to reach the server")
-    sent = run.transcript("in", 19)[-1].data
-    said = sent[16:216].split(b"\0")[0].decode("gbk", "replace")
+    run.wait_for(lambda: len(run.transcript("in", "chat")) > before, 10, "the typed line to reach the server")
+    said = run.transcript("in", "chat")[-1].field("text")
     if not said.endswith("说道： " + line):
         run.fail("the server received %r for the typed line %r" % (said, line))
     if alice.layout().form("Talk"):

@@ -19,17 +19,14 @@ TABLE = "MainForm"
 
 with harness.Run("three_games") as run:
 
-    def packets(direction, command):
-        return [(p.ms, p.data) for p in run.transcript(direction, command)]
-
     def expected_grades(own):
         """Per relative seat, the history lines the records of each game call for."""
-        records = [p for _, p in packets("out", 9)]
+        records = run.transcript("out", "round_end")
         games = [records[k:k + 4] for k in range(0, len(records) - len(records) % 4, 4)]
         lines = [[] for _ in range(4)]
         for game in games:
             for p in game:
-                lines[(harness.seat_index(p[6]) - own) % 4].append(harness.history_line(p))
+                lines[(harness.seat_index(p.field("seat")) - own) % 4].append(run.history_line(p))
         return lines, len(games)
 
     def picture(shown, name):
@@ -61,12 +58,15 @@ with harness.Run("three_games") as run:
             picture("Score", "results-panel.png")
         # The countdown runs out and sends the ready action; the server deals the next game.
         if game < GAMES:
-            after = packets("out", 9)[-1][0]
-            run.wait_for(lambda: [t for t, p in packets("in", 16) if p[15] == 1 and t > after], 25,
+            after = run.transcript("out", "round_end")[-1].ms
+            ready = run.wire.value("seat_action.action", "ready")
+            run.wait_for(lambda: [p for p in run.transcript("in", "table_status")
+                                  if p.field("action") == ready and p.ms > after], 25,
                          "ready action after game %d" % game)
-            run.wait_for(lambda: [t for t, p in packets("out", 1) if t > after], 10, "deal of game %d" % (game + 1))
+            run.wait_for(lambda: [p for p in run.transcript("out", "deal") if p.ms > after], 10,
+                         "deal of game %d" % (game + 1))
 
-    own = harness.seat_index(packets("out", 1)[0][1][6])
+    own = harness.seat_index(run.dealt_seat())
     want, games = expected_grades(own)
     if games != GAMES:
         run.fail("%d games of records in the transcript" % games)

@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 TABLE = "MainForm"
+HAND = 10  # cards dealt to each player
 DRAG = (150, 90)
 # The details window's columns, in the order of the flag table of command 3.
 COLUMNS = ("天宣", "天踹", "独", "宣", "揪", "踹", "反踹", "天揪")
@@ -62,7 +63,7 @@ with harness.Run("window_toolbar") as run:
     # ---- the caption strip moves the window and closes the chat history ----
 
     # The table is reset, the history closed with it, when it fills and at the deal: open it after.
-    alice.wait_layout(lambda l: l.form(TABLE) and len(l.form(TABLE).all("cardImage0")) == 10, 30, "alice's hand")
+    alice.wait_hand(HAND)
     alice.click(TABLE, "AnNiu", 1)
     alice.wait_form("Talk")
     start = alice.layout().form(TABLE)
@@ -103,7 +104,7 @@ with harness.Run("window_toolbar") as run:
         def next_step():
             if " opens" in run.read("server.log"):
                 return "opened"
-            return prompt_pass(alice.layout()) if len(run.transcript("out", 2)) > passes else None
+            return prompt_pass(alice.layout()) if len(run.transcript("out", "declare_prompt")) > passes else None
         found = run.wait_for(next_step, 60, "a declaration prompt or the opening")
         if found == "opened":
             break
@@ -111,7 +112,7 @@ with harness.Run("window_toolbar") as run:
             run.fail("the declarations did not end")
         alice.click(TABLE, "btnJiaofen", found["index"])
         passes += 1
-        run.wait_for(lambda: len(run.transcript("in", 3)) >= passes, 5, "the person's pass to leave")
+        run.wait_for(lambda: len(run.transcript("in", "declare")) >= passes, 5, "the person's pass to leave")
     log = run.read("server.log")
     if "alice timed out" in log or "alice chooses 过" not in log:
         run.fail("the person's passes were not the clicked ones")
@@ -123,9 +124,10 @@ with harness.Run("window_toolbar") as run:
                 for who, what in declared if what in COLUMNS}
     if not expected:
         run.fail("no bot declared in game 1: %s" % declared)
-    # The flag table of the last declaration broadcast says the same.
-    flags = run.transcript("out", 3)[-1].data[36:68]
-    told = {("Label%d" % ((s - own) % 4 + 1), k) for s in range(4) for k in range(8) if flags[8 * s + k]}
+    # The flag table of the last declaration broadcast says the same: a row of columns per server seat.
+    flags = run.transcript("out", "declare")[-1].field("flags")
+    columns = len(COLUMNS)
+    told = {("Label%d" % ((s - own) % 4 + 1), k) for s in range(4) for k in range(columns) if flags[columns * s + k]}
     if told != expected:
         run.fail("the server logged %s but its flag table says %s" % (sorted(expected), sorted(told)))
 

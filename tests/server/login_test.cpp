@@ -16,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <span>
 #include <string>
 #include <thread>
@@ -469,7 +470,7 @@ TEST(ServerLogin, TranscriptHasEveryPacketWithThePasswordMasked) {
   std::filesystem::remove(path);
 
   ASSERT_EQ(lines.size(), 6u);
-  const std::regex form("^[0-9]+ 1 (in|out) [0-9]+ [0-9a-f]{544}$");
+  const std::regex form("^[0-9]+ 1 (in|out) [0-9]+ [0-9a-f]{544} \\{\"command\":.*\\}$");
   for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, form)) << line;
   const std::vector<std::string> expected = {" 1 in 18 ",  " 1 out 18 ", " 1 out 20 ",
                                              " 1 out 16 ", " 1 in 28 ",  " 1 in 24 "};
@@ -478,10 +479,12 @@ TEST(ServerLogin, TranscriptHasEveryPacketWithThePasswordMasked) {
   const std::string secretHex = "736563726574";
   const std::string aliceHex = "616c696365";
   for (const std::size_t i : {0u, 4u}) {
-    const std::string hex = lines[i].substr(lines[i].size() - 544);
+    std::string ms, connection, direction, command, hex;
+    std::istringstream(lines[i]) >> ms >> connection >> direction >> command >> hex;
     EXPECT_EQ(hex.substr(golden::login::kAccount * 2, aliceHex.size()), aliceHex);
     EXPECT_EQ(hex.substr(golden::login::kPassword * 2), std::string(golden::login::kPasswordWidth * 2, '0'));
     EXPECT_EQ(lines[i].find(secretHex), std::string::npos);
+    EXPECT_EQ(lines[i].find("secret"), std::string::npos) << "the password among the named fields";
   }
 }
 
