@@ -12,6 +12,7 @@
 
 #include "qt/qt_platform.h"
 #include "qt/view_entries.h"
+#include "ui/roles.h"
 
 namespace jj::qt {
 
@@ -167,7 +168,12 @@ std::string View::LayoutJson() const {
       firstControl = false;
       out += "{\"name\":";
       AppendJsonString(out, c->name());
-      out += ",\"index\":" + std::to_string(c->index()) + ",\"container\":";
+      out += ",\"index\":" + std::to_string(c->index());
+      if (const std::string_view role = RoleOf(f->name(), c->name(), c->index()); !role.empty()) {
+        out += ",\"role\":";
+        AppendJsonString(out, role);
+      }
+      out += ",\"container\":";
       if (c->container()) {
         AppendJsonName(out, *c->container());
       } else {
