@@ -19,6 +19,7 @@
 #include "protocol/messages.h"
 #include "sim/sim_platform.h"
 #include "ui/plugin.h"
+#include "ui/plugin_members.h"
 
 #include "../plugins/props/pictures.cpp"
 #include "../plugins/props/props_plugin.cpp"
@@ -32,27 +33,12 @@ constexpr const char* kLaunchLine = "alice$pw$127.0.0.1$9000$Room$0$$0$$$0$$$1$0
 constexpr std::uint8_t kSteered[] = {19, 19, 44, 45, 46, 9, 1};
 
 std::map<std::string, void*> SamplePlugin() {
-  return {
-      {"JjPluginInterfaceVersion", reinterpret_cast<void*>(&JjPluginInterfaceVersion)},
-      {"Initdll", reinterpret_cast<void*>(&Initdll)},
-      {"GetBaoInfo", reinterpret_cast<void*>(&GetBaoInfo)},
-      {"CheckSendBuff", reinterpret_cast<void*>(&CheckSendBuff)},
-      {"GetSendBuff", reinterpret_cast<void*>(&GetSendBuff)},
-      {"Rec_MSG", reinterpret_cast<void*>(&Rec_MSG)},
-      {"InitShowEnd", reinterpret_cast<void*>(&InitShowEnd)},
-      {"GetScoreInfo", reinterpret_cast<void*>(&GetScoreInfo)},
-      {"InitShowNext", reinterpret_cast<void*>(&InitShowNext)},
-      {"SetUserinfo", reinterpret_cast<void*>(&SetUserinfo)},
-      {"ClearUser", reinterpret_cast<void*>(&ClearUser)},
-      {"SetKeyDown", reinterpret_cast<void*>(&SetKeyDown)},
-      {"FixBuffPos", reinterpret_cast<void*>(&FixBuffPos)},
-      {"ShowMvVideo", reinterpret_cast<void*>(&ShowMvVideo)},
-      {"ShowGif", reinterpret_cast<void*>(&ShowGif)},
-      {"setbankstate", reinterpret_cast<void*>(&setbankstate)},
-      {"rec_state", reinterpret_cast<void*>(&rec_state)},
-      {"UpdataMyProp", reinterpret_cast<void*>(&UpdataMyProp)},
-      {"InitExit", reinterpret_cast<void*>(&InitExit)},
-  };
+  std::map<std::string, void*> symbols = {
+      {jj::kPluginVersionSymbol, reinterpret_cast<void*>(&JjPluginInterfaceVersion)}};
+#define JJ_SAMPLE_SYMBOL(type, name) symbols[#name] = reinterpret_cast<void*>(static_cast<type>(&name));
+  JJ_PLUGIN_REQUIRED_MEMBERS(JJ_SAMPLE_SYMBOL)
+#undef JJ_SAMPLE_SYMBOL
+  return symbols;
 }
 
 // The file the loader's checks look at; the members come from SamplePlugin().

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -14,6 +16,7 @@
 #include "ui/picture_ids.h"
 #include "ui/picture_store.h"
 #include "ui/pictures.h"
+#include "ui/roles.h"
 
 namespace jj::test {
 namespace {
@@ -232,6 +235,62 @@ TEST(FormsTest, ToolbarButtonsOpenTheirWindows) {
     EXPECT_TRUE(window->visible()) << window->name();
     table.sim.Invoke([&, button = button] { c.MainForm.AnNiu[button]->onClick(); });
     EXPECT_FALSE(window->visible()) << window->name();
+  }
+}
+
+// The control a role names, or nullptr.
+Control* ByRole(Client& c, std::string_view role) {
+  for (const ControlRole& r : kControlRoles) {
+    if (r.role != role) continue;
+    for (Form* form : c.desktop.forms()) {
+      if (form->name() == r.form) return form->Find(r.control, r.index);
+    }
+  }
+  return nullptr;
+}
+
+// The layout file names controls by these roles: each must be a control that exists and acts on a click, and
+// no role or control may be named twice.
+TEST(FormsTest, EachRoleNamesOneClickableControl) {
+  Table table;
+  std::set<std::string_view> roles;
+  std::set<std::tuple<std::string_view, std::string_view, int>> controls;
+  for (const ControlRole& r : kControlRoles) {
+    EXPECT_TRUE(roles.insert(r.role).second) << r.role << " twice";
+    EXPECT_TRUE(controls.insert({r.form, r.control, r.index}).second) << r.role << ": its control has another role";
+    const Control* c = ByRole(table.client, r.role);
+    ASSERT_NE(c, nullptr) << r.role;
+    EXPECT_TRUE(static_cast<bool>(c->onClick)) << r.role;
+  }
+}
+
+// Buttons found by their roles do what the roles say: one opens its window, the other closes it.
+TEST(FormsTest, RolesOpenAndCloseTheirWindows) {
+  Table table;
+  Client& c = table.client;
+  struct Case {
+    std::string_view open;
+    const Form* window;
+    std::string_view close;
+  };
+  const Case cases[] = {
+      {"chat_history", &c.Talk.form, "close_chat_history"},
+      {"score_board", &c.Score.form, "close_score_board"},
+      {"table_history", &c.Hero.form, "close_table_history"},
+      {"sound_settings", &c.VosSet.form, "sound_cancel"},
+      {"common_phrases", &c.huifu.form, "close_phrases"},
+      {"quick_phrases", &c.huifu.form, "close_phrases"},
+      {"leave", &c.frmExit.form, "cancel_leave"},
+  };
+  table.Launch();
+  for (const Case& k : cases) {
+    Control* open = ByRole(c, k.open);
+    Control* close = ByRole(c, k.close);
+    ASSERT_TRUE(open && close) << k.open;
+    table.sim.Invoke([&] { open->onClick(); });
+    EXPECT_TRUE(k.window->visible()) << k.open;
+    table.sim.Invoke([&] { close->onClick(); });
+    EXPECT_FALSE(k.window->visible()) << k.close;
   }
 }
 

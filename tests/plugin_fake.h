@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/plugin_api.h"
+#include "ui/plugin_members.h"
 
 namespace jj::test {
 
@@ -109,7 +110,7 @@ inline void GetSendBuff(std::int32_t* picture, JjPluginText* text, JjPluginBytes
   values->count = r.valueCount;
   for (std::size_t i = 0; i < r.values.size() && i < JJ_PLUGIN_ARRAY; ++i) values->values[i] = r.values[i];
 }
-inline void RecMsg(std::uint8_t packet[JJ_PLUGIN_PACKET]) {
+inline void Rec_MSG(std::uint8_t packet[JJ_PLUGIN_PACKET]) {
   gFake->calls.push_back("Rec_MSG(" + std::to_string(packet[3]) + ")");
 }
 inline void InitShowEnd() { gFake->calls.push_back("InitShowEnd"); }
@@ -135,8 +136,8 @@ inline void ShowMvVideo(std::int32_t n, std::int32_t, std::int32_t) {
   gFake->calls.push_back("ShowMvVideo(" + std::to_string(n) + ")");
 }
 inline void ShowGif(std::int32_t, std::int32_t on) { gFake->calls.push_back("ShowGif(" + std::to_string(on) + ")"); }
-inline void SetBankState(std::int32_t s) { gFake->calls.push_back("setbankstate(" + std::to_string(s) + ")"); }
-inline void RecState(std::int32_t kind, std::int32_t on) {
+inline void setbankstate(std::int32_t s) { gFake->calls.push_back("setbankstate(" + std::to_string(s) + ")"); }
+inline void rec_state(std::int32_t kind, std::int32_t on) {
   gFake->calls.push_back("rec_state(" + std::to_string(kind) + "," + std::to_string(on) + ")");
 }
 inline void UpdataMyProp(std::int32_t) { gFake->calls.push_back("UpdataMyProp"); }
@@ -146,28 +147,12 @@ inline void InitExit(std::int16_t* flag) { gFake->calls.push_back("InitExit(" + 
 }  // namespace fake
 
 inline std::map<std::string, void*> FakeSymbols() {
-  using namespace fake;
-  return {
-      {"JjPluginInterfaceVersion", reinterpret_cast<void*>(&Version)},
-      {"Initdll", reinterpret_cast<void*>(&Initdll)},
-      {"GetBaoInfo", reinterpret_cast<void*>(&GetBaoInfo)},
-      {"CheckSendBuff", reinterpret_cast<void*>(&CheckSendBuff)},
-      {"GetSendBuff", reinterpret_cast<void*>(&GetSendBuff)},
-      {"Rec_MSG", reinterpret_cast<void*>(&RecMsg)},
-      {"InitShowEnd", reinterpret_cast<void*>(&InitShowEnd)},
-      {"GetScoreInfo", reinterpret_cast<void*>(&GetScoreInfo)},
-      {"InitShowNext", reinterpret_cast<void*>(&InitShowNext)},
-      {"SetUserinfo", reinterpret_cast<void*>(&SetUserinfo)},
-      {"ClearUser", reinterpret_cast<void*>(&ClearUser)},
-      {"SetKeyDown", reinterpret_cast<void*>(&SetKeyDown)},
-      {"FixBuffPos", reinterpret_cast<void*>(&FixBuffPos)},
-      {"ShowMvVideo", reinterpret_cast<void*>(&ShowMvVideo)},
-      {"ShowGif", reinterpret_cast<void*>(&ShowGif)},
-      {"setbankstate", reinterpret_cast<void*>(&SetBankState)},
-      {"rec_state", reinterpret_cast<void*>(&RecState)},
-      {"UpdataMyProp", reinterpret_cast<void*>(&UpdataMyProp)},
-      {"InitExit", reinterpret_cast<void*>(&InitExit)},
-  };
+  std::map<std::string, void*> symbols = {{kPluginVersionSymbol, reinterpret_cast<void*>(&fake::Version)}};
+  // Cast to the member's type first, so that a stand-in of another signature does not compile.
+#define JJ_FAKE_SYMBOL(type, name) symbols[#name] = reinterpret_cast<void*>(static_cast<type>(&fake::name));
+  JJ_PLUGIN_REQUIRED_MEMBERS(JJ_FAKE_SYMBOL)
+#undef JJ_FAKE_SYMBOL
+  return symbols;
 }
 
 // An empty file where the plug-in belongs, owned by the user and writable by nobody else.

@@ -83,7 +83,9 @@ TEST(PluginFile, AFileOfAnotherUserIsRefused) {
 TEST(PluginHost, AWrongVersionOrAMissingMemberLeavesItUnloaded) {
   FakePlugin fake;
   gFake = &fake;
-  for (const char* missing : {"", "JjPluginInterfaceVersion", "rec_state", "Initdll", "InitExit"}) {
+#define JJ_MEMBER_NAME(type, name) #name,
+  for (const char* missing : {"", "JjPluginInterfaceVersion", JJ_PLUGIN_REQUIRED_MEMBERS(JJ_MEMBER_NAME)}) {
+#undef JJ_MEMBER_NAME
     sim::SimPlatform sim;
     auto symbols = FakeSymbols();
     symbols.erase(missing);
@@ -93,6 +95,25 @@ TEST(PluginHost, AWrongVersionOrAMissingMemberLeavesItUnloaded) {
     EXPECT_NE(host.Load(sim, sim.ProgramFolder()), "") << missing;
     EXPECT_EQ(host.state, PluginState::kNone) << missing;
     EXPECT_FALSE(host.Loaded()) << missing;
+  }
+  gFake = nullptr;
+}
+
+std::int32_t DrawsSeats() { return 1; }
+
+// An optional member is bound under its exported name when the plug-in has it; without it the plug-in loads all
+// the same.
+TEST(PluginHost, AnOptionalMemberIsBoundWhenExportedAndNotNeeded) {
+  FakePlugin fake;
+  gFake = &fake;
+  for (const bool exported : {true, false}) {
+    sim::SimPlatform sim;
+    auto symbols = FakeSymbols();
+    if (exported) symbols["JjPluginDrawsSeats"] = reinterpret_cast<void*>(&DrawsSeats);
+    sim.modules[PlacePluginFile(sim.ProgramFolder())] = symbols;
+    PluginHost host;
+    EXPECT_EQ(host.Load(sim, sim.ProgramFolder()), "") << exported;
+    EXPECT_EQ(host.api().DrawsSeats, exported ? &DrawsSeats : nullptr) << exported;
   }
   gFake = nullptr;
 }

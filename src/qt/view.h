@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -50,13 +51,13 @@ class View : public QObject {
   struct FormEntry;
   struct ControlEntry;
 
+  // The sync (view_sync.cpp).
   FormEntry& EntryFor(Form& form);
   void SyncForm(FormEntry& fe);
   void CreateWindow(FormEntry& fe);
   void CreateControl(FormEntry& fe, Control& control);
   void SyncControl(ControlEntry& ce);
   void SyncListItems(ControlEntry& ce);
-  void ReportListPosition(ControlEntry& ce);
   void SyncTextBox(ControlEntry& ce);
   void ApplyFormFlags(FormEntry& fe);
   // Gives the keyboard to the control the model's form names, if it is shown.
@@ -64,15 +65,22 @@ class View : public QObject {
   void ApplyWindowState(FormEntry& fe);
   void SyncVisibility(FormEntry& fe);
 
+  // The input (view_input.cpp).
   bool HandleMouse(ControlEntry& ce, QEvent* event);
   bool HandleKey(QWidget* receiver, FormEntry& fe, ControlEntry* ce, QEvent* event);
   // The keyboard moved to a control (a click, or Qt passing it on from a hidden one): the model's
   // focus follows.
   void ReportFocus(ControlEntry& ce);
   bool HandleWindowEvent(FormEntry& fe, QEvent* event);
+  void ReportListPosition(ControlEntry& ce);
   void TextEdited(ControlEntry& ce);
 
+  // The reports for automated runs (view_reports.cpp).
+  // Reads from the environment which reports are wanted.
+  void ReadReportRequests();
   void Echo(const std::string& line) const;
+  // A line of a list or a label's caption, known by the control's name and index.
+  void EchoLine(const Control& c, std::string_view text) const;
   // Echoes the lines added to a list since it was last echoed, shown or not.
   void EchoList(const Control& c);
   void EchoUnshownLists(FormEntry& fe);

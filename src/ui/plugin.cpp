@@ -32,23 +32,17 @@ std::string PluginHost::Load(Platform& platform, const std::string& programFolde
   auto module = platform.LoadModule(folder + "/" + kPluginRelativePath);
   if (!module) return "无法打开插件";
   JjInterfaceVersion version = nullptr;
-  if (!Resolve(*module, "JjPluginInterfaceVersion", version) || version() != JJ_PLUGIN_INTERFACE_VERSION) {
+  if (!Resolve(*module, kPluginVersionSymbol, version) || version() != JJ_PLUGIN_INTERFACE_VERSION) {
     return "插件接口版本不符";
   }
   PluginApi api;
-  bool complete = Resolve(*module, "Initdll", api.Initdll) && Resolve(*module, "GetBaoInfo", api.GetBaoInfo) &&
-                  Resolve(*module, "CheckSendBuff", api.CheckSendBuff) &&
-                  Resolve(*module, "GetSendBuff", api.GetSendBuff) && Resolve(*module, "Rec_MSG", api.Rec_MSG) &&
-                  Resolve(*module, "InitShowEnd", api.InitShowEnd) &&
-                  Resolve(*module, "GetScoreInfo", api.GetScoreInfo) &&
-                  Resolve(*module, "InitShowNext", api.InitShowNext) &&
-                  Resolve(*module, "SetUserinfo", api.SetUserinfo) && Resolve(*module, "ClearUser", api.ClearUser) &&
-                  Resolve(*module, "SetKeyDown", api.SetKeyDown) && Resolve(*module, "FixBuffPos", api.FixBuffPos) &&
-                  Resolve(*module, "ShowMvVideo", api.ShowMvVideo) && Resolve(*module, "ShowGif", api.ShowGif) &&
-                  Resolve(*module, "setbankstate", api.setbankstate) &&
-                  Resolve(*module, "rec_state", api.rec_state) &&
-                  Resolve(*module, "UpdataMyProp", api.UpdataMyProp) && Resolve(*module, "InitExit", api.InitExit);
-  Resolve(*module, "JjPluginDrawsSeats", api.DrawsSeats);
+  bool complete = true;
+#define JJ_PLUGIN_RESOLVE_REQUIRED(type, name) complete = complete && Resolve(*module, #name, api.name);
+#define JJ_PLUGIN_RESOLVE_OPTIONAL(type, name, exported) Resolve(*module, #exported, api.name);
+  JJ_PLUGIN_REQUIRED_MEMBERS(JJ_PLUGIN_RESOLVE_REQUIRED)
+  JJ_PLUGIN_OPTIONAL_MEMBERS(JJ_PLUGIN_RESOLVE_OPTIONAL)
+#undef JJ_PLUGIN_RESOLVE_REQUIRED
+#undef JJ_PLUGIN_RESOLVE_OPTIONAL
   if (!complete) return "插件缺少接口";
   module_ = std::move(module);
   api_ = api;

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "protocol/packet.h"
 #include "ui/plugin_api.h"
+#include "ui/plugin_members.h"
 
 namespace jj {
 
@@ -17,25 +18,12 @@ enum class PluginState { kNone = 0, kLoaded = 1, kLoadedWithBoxes = 2 };
 
 // The members, looked up by name. A plug-in missing any but the optional ones is not loaded.
 struct PluginApi {
-  JjInitdll Initdll = nullptr;
-  JjGetBaoInfo GetBaoInfo = nullptr;
-  JjCheckSendBuff CheckSendBuff = nullptr;
-  JjGetSendBuff GetSendBuff = nullptr;
-  JjRecMsg Rec_MSG = nullptr;
-  JjInitShowEnd InitShowEnd = nullptr;
-  JjGetScoreInfo GetScoreInfo = nullptr;
-  JjInitShowNext InitShowNext = nullptr;
-  JjSetUserinfo SetUserinfo = nullptr;
-  JjClearUser ClearUser = nullptr;
-  JjSetKeyDown SetKeyDown = nullptr;
-  JjFixBuffPos FixBuffPos = nullptr;
-  JjShowMvVideo ShowMvVideo = nullptr;
-  JjShowGif ShowGif = nullptr;
-  JjSetBankState setbankstate = nullptr;
-  JjRecState rec_state = nullptr;
-  JjUpdataMyProp UpdataMyProp = nullptr;
-  JjInitExit InitExit = nullptr;
-  JjDrawsSeats DrawsSeats = nullptr;  // optional
+#define JJ_PLUGIN_FIELD(type, name) type name = nullptr;
+#define JJ_PLUGIN_OPTIONAL_FIELD(type, name, exported) type name = nullptr;
+  JJ_PLUGIN_REQUIRED_MEMBERS(JJ_PLUGIN_FIELD)
+  JJ_PLUGIN_OPTIONAL_MEMBERS(JJ_PLUGIN_OPTIONAL_FIELD)
+#undef JJ_PLUGIN_FIELD
+#undef JJ_PLUGIN_OPTIONAL_FIELD
 };
 
 // The library file inside the program folder.

@@ -1007,6 +1007,14 @@ class Person:
         self.xdotool("mousemove", "--sync", point[0], point[1], "click", *repeat, button)
         return layout
 
+    def click_role(self, role, button=1, double=False):
+        """Clicks the control with the role (src/ui/roles.h), in whichever window shows it, as click does."""
+        found = self.layout().find_role(role)
+        if not found:
+            self.run.fail("%s has no control with the role %s in a window" % (self.name, role))
+        form, c = found
+        return self.click(form.name, c["name"], c["index"], button, double)
+
     def wait_hand(self, count, seconds=30):
         """Until the hand's count cards lie in their places on the table (hand_on_screen); the cards."""
         return self.wait_layout(lambda l: hand_on_screen(l, count), seconds,
@@ -1098,6 +1106,24 @@ class Layout:
         c = self.control(form, name, index)
         return bool(c and c["visible"] and c["enabled"])
 
+    def find_role(self, role):
+        """The window and the control with the role (src/ui/roles.h), or None."""
+        for f in self.forms.values():
+            c = f.by_role(role)
+            if c:
+                return f, c
+        return None
+
+    def by_role(self, role):
+        """The control with the role, in whichever window, or None."""
+        found = self.find_role(role)
+        return found[1] if found else None
+
+    def shown_role(self, role):
+        """The control with the role is visible and enabled."""
+        c = self.by_role(role)
+        return bool(c and c["visible"] and c["enabled"])
+
     def panel(self, number):
         """A web panel: its place in the table window, whether it shows, its pages loaded and failed."""
         return self.web.get(number)
@@ -1113,12 +1139,24 @@ class Form:
         self.focus = data.get("focus")
         self.controls = data["controls"]  # back to front
         self.by_key = {}
+        self.roles = {}
         for z, c in enumerate(self.controls):
             c["z"] = z
             self.by_key[(c["name"], c["index"])] = c
+            if "role" in c:
+                self.roles[c["role"]] = c
 
     def control(self, name, index=-1):
         return self.by_key.get((name, index))
+
+    def by_role(self, role):
+        return self.roles.get(role)
+
+    def all_roles(self, family):
+        """The visible controls whose roles number a family (family_1, family_2, ...), left to right."""
+        found = [c for role, c in self.roles.items()
+                 if re.fullmatch(re.escape(family) + r"_\d+", role) and c["visible"]]
+        return sorted(found, key=lambda c: (c["x"], c["y"]))
 
     def has_focus(self, name, index=-1):
         return bool(self.focus and self.focus["name"] == name and self.focus["index"] == index)

@@ -95,7 +95,7 @@ with harness.Run("play_cards") as run:
         leading = run.leads(report)
         first_lead = run.first_lead(report) and not run.played_ids() and reports <= 1
         # The client shows the turn: its play buttons and the whole hand in place.
-        cards = alice.wait_layout(lambda l: l.shown(TABLE, "Operation", 0) and harness.hand_on_screen(l, n), 10,
+        cards = alice.wait_layout(lambda l: l.shown_role("play") and harness.hand_on_screen(l, n), 10,
                                   "the play buttons and a hand of %d cards on the table" % n)
         sent_before = sent_plays()
 
@@ -124,7 +124,7 @@ with harness.Run("play_cards") as run:
                     choice = group[:table_count]
                     break
         if not choice:
-            alice.click(TABLE, "Operation", 2)  # 过
+            alice.click_role("pass")
             run.wait_for(lambda: sent_plays() > sent_before, 5, "the pass")
             run.wait_for(lambda: my_turn() is None, 10, "the turn to move on")
             continue

@@ -59,8 +59,7 @@ with harness.Run("quick_phrases") as run:
 
     def send_phrase(number, row):
         """Opens the list with its plate, double-clicks the row; the packet the server received."""
-        opener = "imgword%d" % (number + 1)
-        alice.click(TABLE, opener)
+        alice.click_role(("common_phrases", "quick_phrases")[number])
         alice.wait_form(PHRASES)
         alice.wait_layout(lambda l: l.shown(PHRASES, "List", number) and l.control(PHRASES, "List", number)["rows"],
                           5, "list %d of the quick phrases" % number)

@@ -45,10 +45,10 @@ class SilentServer:
 def leave(run, person, what):
     """The leave button, its confirmation, and the lobby gets the player back."""
     person.wait_form(TABLE, 20)
-    person.click(TABLE, "AnNiu", 8)
+    person.click_role("leave")
     person.wait_line("form frmExit shown", 10, "the leave confirmation %s" % what)
     person.wait_form("frmExit")
-    person.click("frmExit", "pbCloseMe")
+    person.click_role("confirm_leave")
     person.wait_line("lobby: client exited", 10, "the end of the client %s" % what)
     if "lobby: restore" not in person.read():
         run.fail("the lobby was not restored %s" % what)

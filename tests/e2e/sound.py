@@ -138,9 +138,14 @@ def play_a_game_with_sound(build_common, pictures):
             alice.xdotool("mousemove", "--sync", *CORNER)
             alice.click(form, name, index, button=button)
 
+        def click_role(role):
+            """The same, for a control found by its role."""
+            alice.xdotool("mousemove", "--sync", *CORNER)
+            alice.click_role(role)
+
         def declaration_pass(layout):
             f = layout.form(TABLE)
-            shown = [c for c in f.all("btnJiaofen") if c["enabled"]] if f else []
+            shown = [c for c in f.all_roles("declaration") if c["enabled"]] if f else []
             return max(shown, key=lambda c: c["index"]) if shown else None
 
         def take_turn():
@@ -151,7 +156,7 @@ def play_a_game_with_sound(build_common, pictures):
                 acted.add(prompts[-1].ms)
                 answered = len(packets("in", "declare"))
                 button = alice.wait_layout(declaration_pass, 5, "the declaration buttons")
-                click(TABLE, "btnJiaofen", button["index"])
+                click_role(button["role"])
                 run.wait_for(lambda: len(packets("in", "declare")) > answered, 5, "the person's declaration to leave")
                 return
             reports = my_turn()
@@ -163,7 +168,7 @@ def play_a_game_with_sound(build_common, pictures):
             left = [c for c in hand_of(game) if card_id(c) not in played]
             sent = len(packets("in", "play"))
             cards = alice.wait_layout(
-                lambda l: l.shown(TABLE, "Operation", 0) and harness.hand_on_screen(l, len(left)), 10,
+                lambda l: l.shown_role("play") and harness.hand_on_screen(l, len(left)), 10,
                 "the play buttons and a hand of %d cards" % len(left))
             if run.leads(reports[-1]):
                 hearts_eight = [k for k, c in enumerate(left) if card_value(c) == 8 and card_suit(c) == 4]
@@ -174,7 +179,7 @@ def play_a_game_with_sound(build_common, pictures):
                 run.wait_for(lambda: card_top(cards[k]["index"]) not in (None, before), 5, "the card to rise")
                 click(TABLE, "Pic1", button=3)
             else:
-                click(TABLE, "Operation", 2)  # 过
+                click_role("pass")
             run.wait_for(lambda: len(packets("in", "play")) > sent, 5, "the person's play to leave")
 
         def play_until(done, seconds, what):
@@ -222,12 +227,12 @@ def play_a_game_with_sound(build_common, pictures):
 
         # The score board comes up a moment after the game's end, over most of the table: closed first.
         alice.wait_form("Score")
-        click("Score", "Image1")
+        click_role("close_score_board")
         alice.wait_layout(lambda l: not l.form("Score"), 5, "the score board to close")
-        click(TABLE, "AnNiu", 3)
+        click_role("sound_settings")
         alice.wait_line("form VosSet shown", 5, "the sound settings")
         alice.wait_form("VosSet")
-        click("VosSet", "Command2", 1)
+        click_role("switch_effects")
         alice.wait_layout(lambda l: (l.control("VosSet", "Mark", 1) or {}).get("visible"), 5,
                           "the changed-mark of the effects switch")
         effects_off = time.monotonic()
@@ -236,14 +241,14 @@ def play_a_game_with_sound(build_common, pictures):
             subprocess.run(["import", "-window", "root", "-crop",
                             "%dx%d+%d+%d" % (table.width, table.height, table.x, table.y), "+repage",
                             os.path.join(pictures, "sound-settings.png")], env=alice.env, check=False)
-        click("VosSet", "Command1", 0)  # OK
+        click_role("sound_ok")
         alice.wait_line("form VosSet hidden", 5, "the sound settings to close")
         # Ready for game 2 once the last voice line of game 1 has ended: the deal's stretch holds none.
         last_voice = max(voice_lines(0, time.monotonic()) or [0])
         run.wait_for(lambda: time.monotonic() > last_voice + VOICE_CLEARANCE, VOICE_CLEARANCE + 1,
                      "the last voice line of game 1 to end")
         alice.wait_form(TABLE)
-        click(TABLE, "AnNiu", 2)
+        click_role("continue")
         deal2 = run.wait_for(lambda: deals()[1:], 20, "the deal of game 2")[-1]
 
         # ---- game 2: effects off ----

@@ -76,7 +76,7 @@ with harness.Run("table_chat") as run:
         p.wait_form(TABLE)
 
     # Carol keeps the history window open: the view then reports every line added to it.
-    people["carol"].click(TABLE, "AnNiu", 1)
+    people["carol"].click_role("chat_history")
     people["carol"].wait_line("form Talk shown", 5, "carol's history window")
 
     # Everybody on the table sees a typed Chinese line; the server relays it.

@@ -85,7 +85,7 @@ with harness.Run("three_games") as run:
     # Looking back: the toolbar's history button opens the table history, then a double click on
     # its second round brings that round's board back.
     alice.wait_form(TABLE)
-    alice.click(TABLE, "AnNiu", 6)
+    alice.click_role("table_history")
     alice.wait_line("form Hero shown", 5, "the table history")
     alice.wait_form("Hero")
     alice.wait_layout(lambda l: l.form("Hero") and l.form("Hero").point("Num", row=1), 5,

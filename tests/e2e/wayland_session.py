@@ -14,7 +14,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 TABLE = "MainForm"
-LEAVE = 8  # the toolbar's leave button
 DETAILS = (320, 220)  # the details window's place in the table at a scale of 1
 
 
@@ -42,14 +41,14 @@ with harness.Run("wayland_session") as run:
             run.fail("%s is at %r, not at %r over the table at (%d, %d)" % (what, got, want, table.x, table.y))
         return got
 
-    alice.click(TABLE, "AnNiu", LEAVE)
+    alice.click_role("leave")
     leave = placed("frmExit", lambda f: (table.x + (table.width - f.width) // 2, table.y + (table.height - f.height) // 2),
                    "the leave dialog")
     # The compositor may still be bringing the dialog in when the first click comes: it is clicked again.
     for attempt in range(3):
         if not alice.layout().form("frmExit"):
             break
-        alice.click("frmExit", "pbCancel")
+        alice.click_role("cancel_leave")
         if run.poll(lambda: not alice.layout().form("frmExit"), 5):
             break
     else:

@@ -64,7 +64,7 @@ with harness.Run("window_toolbar") as run:
 
     # The table is reset, the history closed with it, when it fills and at the deal: open it after.
     alice.wait_hand(HAND)
-    alice.click(TABLE, "AnNiu", 1)
+    alice.click_role("chat_history")
     alice.wait_form("Talk")
     start = alice.layout().form(TABLE)
     x, y = alice.point(TABLE, "LbMove")
@@ -96,7 +96,7 @@ with harness.Run("window_toolbar") as run:
     # The person passes every declaration prompt with its last button, 过, until the game opens.
     def prompt_pass(layout):
         f = layout.form(TABLE)
-        shown = [c for c in f.all("btnJiaofen") if c["enabled"]] if f else []
+        shown = [c for c in f.all_roles("declaration") if c["enabled"]] if f else []
         return max(shown, key=lambda c: c["index"]) if shown else None
 
     passes = 0
@@ -110,7 +110,7 @@ with harness.Run("window_toolbar") as run:
             break
         if passes == 8:
             run.fail("the declarations did not end")
-        alice.click(TABLE, "btnJiaofen", found["index"])
+        alice.click_role(found["role"])
         passes += 1
         run.wait_for(lambda: len(run.transcript("in", "declare")) >= passes, 5, "the person's pass to leave")
     log = run.read("server.log")
@@ -164,11 +164,11 @@ with harness.Run("window_toolbar") as run:
 
     # ---- F1 hides every dialog and minimises the table ----
 
-    alice.click(TABLE, "imgword1")
+    alice.click_role("common_phrases")
     alice.wait_form("huifu")
-    alice.click(TABLE, "AnNiu", 1)
+    alice.click_role("chat_history")
     alice.wait_form("Talk")
-    alice.click(TABLE, "AnNiu", 3)
+    alice.click_role("sound_settings")
     alice.wait_form("VosSet")
     alice.wait_form("MingXi")
     asked = lobby_asked()
@@ -186,7 +186,7 @@ with harness.Run("window_toolbar") as run:
 
     # ---- the minimise button; the table that comes back asks the lobby to minimise ----
 
-    alice.click(TABLE, "ImgMin", 0)
+    alice.click_role("minimize")
     run.wait_for(table_state("Iconic"), 5, "the minimise button to minimise the table")
     if alice.windows_over(alice.layout().form(TABLE)) is not None:
         run.fail("the minimised table is still on the screen")

@@ -1,0 +1,18 @@
+// The program's folder and the folder it writes its own files in.
+#include "qt/qt_platform.h"
+
+#include <QCoreApplication>
+
+#include "platform/data_folder.h"
+
+namespace jj::qt {
+
+std::string QtPlatform::ProgramFolder() { return QCoreApplication::applicationDirPath().toStdString(); }
+
+std::string QtPlatform::DataFolder() {
+  // Chosen when first needed, so that a table that never writes makes no folder.
+  if (!dataFolder_) dataFolder_ = DataFolderOf(ProgramFolder());
+  return *dataFolder_;
+}
+
+}  // namespace jj::qt
