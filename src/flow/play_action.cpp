@@ -9,6 +9,7 @@
 #include "flow/deal.h"
 #include "flow/selection.h"
 #include "protocol/messages.h"
+#include "session/pump.h"
 #include "session/rings.h"
 #include "ui/card_view.h"
 #include "ui/dialogs.h"
@@ -121,7 +122,7 @@ void SendPass(Client& client) {
   auto& m = client.MainForm;
   PlaySoundEffect(client, "pk/sys080.wav");
   if (c.MayAct) SendPassPacket(client);
-  client.session.slots[slot::kPlayCountdown].Disarm();
+  DisarmTask(client.session, slot::kPlayCountdown);
   HideClock(client);
   c.MyTurn = false;
   HidePlayButtons(client);

@@ -9,6 +9,7 @@
 #include "flow/props.h"
 #include "flow/round_end.h"
 #include "session/leave.h"
+#include "session/pump.h"
 #include "session/rings.h"
 #include "table/seats.h"
 #include "ui/layout.h"
@@ -37,7 +38,7 @@ void LeaveTable(Client& client) {
 
 void LeaveTableIfConnected(Client& client) {
   if (!SocketConnected(client.session)) return;
-  client.session.slots[slot::kConnectionWatch].Disarm();
+  DisarmTask(client.session, slot::kConnectionWatch);
   LeaveTable(client);
 }
 

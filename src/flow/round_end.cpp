@@ -6,6 +6,7 @@
 #include "flow/clocks.h"
 #include "flow/reset.h"
 #include "flow/results_panel.h"
+#include "session/pump.h"
 #include "session/rings.h"
 #include "ui/pictures.h"
 #include "ui/web_panels.h"
@@ -37,7 +38,7 @@ void OnRoundEnd(Client& client, const msg::RoundEnd& record) {
 }
 void StartReadyCountdown(Client& client, int seconds) {
   auto& m = client.MainForm;
-  client.session.slots[slot::kReadyCountdown].Arm();
+  ArmTask(client.session, slot::kReadyCountdown);
   client.cards.Countdown = client.table.HiddenAutoPlay ? 1 : seconds;
   m.Number->SetCaption(std::to_string(client.cards.Countdown));
   m.Number->SetForeColor(kBlack);
@@ -75,7 +76,7 @@ void ReadyCountdownStep(Client& client) {
                         *m.AnNiu[toolbar::kContinue]);
     t.ReadyGiven = true;
   }
-  client.session.slots[slot::kReadyCountdown].Disarm();
+  DisarmTask(client.session, slot::kReadyCountdown);
   GetReady(client);
 }
 
@@ -123,7 +124,7 @@ void ContinuePressed(Client& client) {
                       *m.AnNiu[toolbar::kContinue]);
   m.OK[0]->SetVisible(true);
   m.form.BringToFront(*m.OK[0]);
-  client.session.slots[slot::kReadyCountdown].Disarm();
+  DisarmTask(client.session, slot::kReadyCountdown);
   HideClock(client);
   t.ReadyGiven = true;
   if (t.StayAfterClose) {
