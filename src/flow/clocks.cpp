@@ -34,7 +34,7 @@ bool RaiseTimeoutLead(Client& client) {
   if (chosen < 0) return false;
   Control* card = OwnCardControl(client, chosen);
   if (!card) return false;
-  card->SetTop(client.ui.HandBaseY - 0.2 * card->height());
+  SetRaised(client, chosen, true, 0.2 * card->height());
   return true;
 }
 

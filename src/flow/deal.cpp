@@ -57,6 +57,7 @@ void DealCards(Client& client, const msg::Deal& deal) {
     const int s = cards.DealtSoFar + k;
     own.hand[s].code = deal.cards[static_cast<std::size_t>(k)];
     own.hand[s].imageIndex = static_cast<std::int16_t>(s);
+    own.hand[s].raised = false;
     Control& card = *m.cardImage[0][s];
     card.SetStretch(true);
     ShowCardPicture(client, 0, s, CardPictureIndex(own.hand[s].code));

@@ -23,7 +23,7 @@ namespace {
 void ClearPlayers(Client& client) {
   client.seating.InfoMessageCount = 0;
   for (auto& p : client.table.Players) {
-    for (auto& slot : p.hand) slot.imageIndex = -1;
+    for (auto& slot : p.hand) slot.imageIndex = -1, slot.raised = false;
     p.handCount = 0;
   }
   client.table.GameRunning = false;

@@ -13,6 +13,7 @@ namespace jj {
 struct HandSlot {
   std::uint32_t code = 0;
   std::int16_t imageIndex = -1;
+  bool raised = false;  // the own hand: chosen for the next play, and drawn raised
 };
 
 struct PlayerRecord {
