@@ -90,7 +90,7 @@ void OnDeal(Client& client, const msg::Deal& deal) {
     ResetTable(client);
     ClearRoundState(client);
   }
-  for (auto* c : m.OK) c->SetVisible(false);
+  for (int r = 0; r < 4; ++r) SetReady(client, r, false);
   cards.SortToggle = true;
   t.LoneDeclared = false;
   t.KeyFiveHolders = {4, 4};

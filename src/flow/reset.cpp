@@ -66,7 +66,7 @@ void EndSession(Client& client) {
     t.Players[r].seatMask = 0;
     ClearPlayerInfo(t.PlayerInfos[r]);
     m.Speak[r]->SetVisible(false);
-    m.OK[r]->SetVisible(false);
+    SetReady(client, r, false);
     ClearSeatOnResults(client, r);
   }
   for (Control* list : client.Score.State) list->ClearItems();

@@ -4,6 +4,7 @@
 
 #include "flow/client.h"
 #include "flow/clocks.h"
+#include "flow/players.h"
 #include "flow/reset.h"
 #include "flow/results_panel.h"
 #include "session/pump.h"
@@ -122,8 +123,7 @@ void ContinuePressed(Client& client) {
   if (!LocalSeatActs(t) || t.ReadyGiven) return;
   LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[kContinuePressedFace],
                       *m.AnNiu[toolbar::kContinue]);
-  m.OK[0]->SetVisible(true);
-  m.form.BringToFront(*m.OK[0]);
+  SetReady(client, 0, true);
   DisarmTask(client.session, slot::kReadyCountdown);
   HideClock(client);
   t.ReadyGiven = true;
