@@ -3,6 +3,7 @@
 
 #include "cards/card.h"
 #include "client_fixture.h"
+#include "flow/deal.h"
 #include "table/seats.h"
 
 namespace jj::test {

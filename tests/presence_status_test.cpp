@@ -4,6 +4,7 @@
 #include "client_fixture.h"
 #include "golden_layout.h"
 #include "platform/codepage.h"
+#include "session/pump.h"
 
 namespace jj::test {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(PresenceTest, AfterADealTheFirstLeaveStartsTheReadyCountdownOnce) {
   EXPECT_EQ(client.MainForm.Number->caption(), "15");
   EXPECT_EQ(client.MainForm.Number->foreColor(), kBlack);
   EXPECT_FALSE(client.table.GameRunning);
-  client.session.slots[slot::kReadyCountdown].Disarm();
+  DisarmTask(client.session, slot::kReadyCountdown);
   Packet again = Named(cmd::kPlayerLeft, "nobody");
   again.Put(golden::name::kCountdownFlag, 1);
   Receive(again);

@@ -78,7 +78,7 @@ TEST_F(PumpRestTest, NoRestWhileTheReadyCountdownRuns) {
   LaunchAndLogIn();
   sim.RunFor(1500);
   ASSERT_TRUE(Resting());
-  client.session.slots[slot::kReadyCountdown].Arm();
+  ArmTask(client.session, slot::kReadyCountdown);
   sim.RunFor(3000);
   EXPECT_FALSE(client.session.PumpResting);
   EXPECT_EQ(client.session.TimerBong.interval(), kPumpIntervalMs);

@@ -13,6 +13,7 @@
 #include "platform/codepage.h"
 #include "protocol/wire.h"
 #include "session/ini_file.h"
+#include "session/pump.h"
 #include "session/rings.h"
 #include "table/seats.h"
 #include "ui/pictures.h"
@@ -241,7 +242,7 @@ void OnChatLine(Client& client, const msg::ChatLine& packet) {
     PutIntoStrip(client, line);
     if (!fromSelf) {
       client.chat.ChatBlinkCount = kBlinkSteps;
-      client.session.slots[slot::kChatBlink].Arm();
+      ArmTask(client.session, slot::kChatBlink);
     }
     return;
   }
@@ -371,7 +372,7 @@ void ChatBlinkStep(Client& client) {
   if (chat.ChatBlinkCount <= 0) {
     chat.ChatBlinkCount = 0;
     SetHistoryButton(client, false);
-    client.session.slots[slot::kChatBlink].Disarm();
+    DisarmTask(client.session, slot::kChatBlink);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "flow/own_declaration.h"
 #include "flow/play_action.h"
 #include "flow/selection.h"
+#include "session/pump.h"
 #include "ui/card_view.h"
 #include "ui/sound.h"
 
@@ -33,7 +34,7 @@ bool RaiseTimeoutLead(Client& client) {
   if (chosen < 0) return false;
   Control* card = OwnCardControl(client, chosen);
   if (!card) return false;
-  card->SetTop(client.ui.HandBaseY - 0.2 * card->height());
+  SetRaised(client, chosen, true, 0.2 * card->height());
   return true;
 }
 
@@ -41,8 +42,8 @@ bool RaiseTimeoutLead(Client& client) {
 
 void StartBidClock(Client& client) {
   auto& c = client.cards;
-  client.session.slots[slot::kReadyCountdown].Disarm();
-  client.session.slots[slot::kReadyCountdown].counter = 0;
+  DisarmTask(client.session, slot::kReadyCountdown);
+  RestartTaskCount(client.session, slot::kReadyCountdown);
   c.bidClockRunning = true;
   client.session.bidTicks = 0;
   c.Countdown = client.table.HiddenAutoPlay ? 1 : 8;
@@ -60,7 +61,7 @@ void StopBidClock(Client& client) {
 
 void RunPlayClock(Client& client, int seconds) {
   auto& c = client.cards;
-  client.session.slots[slot::kPlayCountdown].Arm();
+  ArmTask(client.session, slot::kPlayCountdown);
   c.Countdown = client.table.HiddenAutoPlay ? 1 : (seconds < 2 ? 20 : seconds);
   ShowClockNumber(client, c.Countdown);
   client.MainForm.Number->SetForeColor(kGreen);
@@ -74,7 +75,7 @@ void StartPlayClock(Client& client, int seat, int seconds) {
 
 void StopPlayClock(Client& client) {
   client.cards.Countdown = client.table.CountdownReload;
-  client.session.slots[slot::kPlayCountdown].Disarm();
+  DisarmTask(client.session, slot::kPlayCountdown);
   HideClock(client);
 }
 
@@ -85,7 +86,7 @@ void PlayCountdownStep(Client& client) {
     --c.Countdown;
     ShowClockNumber(client, c.Countdown);
     if (c.Countdown < 6) PlayClockWarning(client);
-    client.session.slots[slot::kPlayCountdown].counter = 0;
+    RestartTaskCount(client.session, slot::kPlayCountdown);
     return;
   }
   for (int b : play_button::kTurn) m.Operation[b]->SetVisible(false);
@@ -103,7 +104,7 @@ void PlayCountdownStep(Client& client) {
   }
   c.MayAct = false;
   StopPlayClock(client);
-  client.session.slots[slot::kPlayCountdown].counter = 0;
+  RestartTaskCount(client.session, slot::kPlayCountdown);
 }
 
 void BidCountdownStep(Client& client) {

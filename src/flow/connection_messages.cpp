@@ -5,16 +5,16 @@
 #include "flow/props.h"
 #include "session/dispatcher.h"
 #include "session/lobby.h"
+#include "session/pump.h"
 #include "session/reconnect.h"
 #include "ui/layout.h"
 #include "ui/web_panels.h"
 
 namespace jj {
 
-void OnDealArrived(Client& client, const msg::Deal& deal) {
+void OnDealArrived(Client& client) {
   auto& s = client.session;
   auto& t = client.table;
-  DealArrived(s);
   Form& form = client.MainForm.form;
   if (form.windowState() != WindowState::kNormal && !t.HiddenAutoPlay) {
     form.SetWindowState(WindowState::kNormal);
@@ -22,17 +22,15 @@ void OnDealArrived(Client& client, const msg::Deal& deal) {
     form.Activate();
   }
   for (int i = 0; i < 3; ++i) t.PreviousNames[i] = t.Players[i + 1].name;
-  GameStarted(s, deal.gameNumber);
   if (client.plugin.Loaded()) ClearProps(client);
   if (client.frmExit.form.visible()) client.frmExit.form.Unload();
-  s.slots[slot::kReadyCountdown].Disarm();
-  s.slots[slot::kPlayCountdown].Disarm();
+  DisarmTask(s, slot::kReadyCountdown);
+  DisarmTask(s, slot::kPlayCountdown);
 }
 
 void OnLoginReply(Client& client, const msg::LoginReply& p) {
   auto& s = client.session;
   auto& t = client.table;
-  LoginReplyArrived(s, p.result);
   if (p.result != wire::login_reply::kAccepted) {
     Control& line = *client.MainForm.Sysmsg[0];
     line.ClearItems();
@@ -51,8 +49,8 @@ void OnLoginReply(Client& client, const msg::LoginReply& p) {
 void OnServerClose(Client& client, const msg::ServerClose& p) {
   auto& s = client.session;
   client.table.GameRunning = false;
-  s.slots[slot::kConnectionWatch].Disarm();
-  s.slots[slot::kReadyCountdown].Disarm();
+  DisarmTask(s, slot::kConnectionWatch);
+  DisarmTask(s, slot::kReadyCountdown);
   client.platform.Wait(2000);
   if (client.table.ResultsPending && client.plugin.Loaded()) {
     client.plugin.shutDownAfterResults = true;

@@ -8,8 +8,9 @@ namespace jj {
 
 class Client;
 
-// Command 1, before the hand itself: the holds, the window brought up, the game number.
-void OnDealArrived(Client& client, const msg::Deal& deal);
+// Command 1, before the hand itself and after the session took its part: the window brought up,
+// the names of the last game kept, the props and the clocks cleared.
+void OnDealArrived(Client& client);
 void OnLoginReply(Client& client, const msg::LoginReply& reply);    // command 18
 void OnServerClose(Client& client, const msg::ServerClose& close);  // command 22
 void OnReconnectReply(Client& client, const msg::ReconnectReply& reply);  // command 29

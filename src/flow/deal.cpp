@@ -1,6 +1,7 @@
 #include "flow/deal.h"
 
 #include "cards/card.h"
+#include "cards/hand.h"
 #include "flow/client.h"
 #include "flow/players.h"
 #include "flow/reset.h"
@@ -35,6 +36,28 @@ void ShowFan(Client& client, int i, int picture) {
 
 }  // namespace
 
+namespace {
+
+// The card just dealt into slot s slides from the deck to its place in the hand; the fans of the
+// other seats grow with it.
+void ShowDealtCard(Client& client, int s) {
+  auto& m = client.MainForm;
+  const PlayerRecord& own = client.table.Players[0];
+  const int before = own.handCount - 1;  // the cards in hand before this one
+  Control& card = *m.cardImage[0][static_cast<std::size_t>(s)];
+  card.SetStretch(true);
+  ShowCardPicture(client, 0, s, CardPictureIndex(own.hand[static_cast<std::size_t>(s)].code));
+  card.Move(client.ui.DealStartX, client.ui.HandBaseY);
+  card.SetVisible(true);
+  m.form.BringToFront(card);
+  const double target = client.ui.HandOriginX + before * Spacing(client) * m.cardImage[0][0]->width();
+  SlideCard(client, 0, s, client.ui.DealStartX, client.ui.HandBaseY, target, client.ui.HandBaseY);
+  PlaySoundEffect(client, "voices/sys010.wav");
+  for (int i = 0; i < 3; ++i) ShowFan(client, i, client.ui.pictures.FlashFrames[i][std::min(before, 9)]);
+}
+
+}  // namespace
+
 void SlideCard(Client& client, int seat, int imageIndex, double fromX, double fromY, double toX, double toY) {
   if (!IsSeat(seat) || imageIndex < 0 || imageIndex > 9) return;
   Control& card = *client.MainForm.cardImage[seat][seat == 0 ? imageIndex : 0];
@@ -45,35 +68,21 @@ void SlideCard(Client& client, int seat, int imageIndex, double fromX, double fr
 }
 
 void DealCards(Client& client, const msg::Deal& deal) {
-  auto& t = client.table;
-  auto& m = client.MainForm;
-  auto& cards = client.cards;
   const int n = deal.count;
-  // A deal past the tenth card is malformed; refuse it before touching the hand.
-  if (cards.DealtSoFar + n > 10) throw PacketRangeError("deal beyond the tenth card");
-  PlayerRecord& own = t.Players[0];
-  const auto& pictures = client.ui.pictures;
+  CheckDealFits(client.cards, n);
+  const int first = client.cards.DealtSoFar;
   for (int k = 0; k < n; ++k) {
-    const int s = cards.DealtSoFar + k;
-    own.hand[s].code = deal.cards[static_cast<std::size_t>(k)];
-    own.hand[s].imageIndex = static_cast<std::int16_t>(s);
-    Control& card = *m.cardImage[0][s];
-    card.SetStretch(true);
-    ShowCardPicture(client, 0, s, CardPictureIndex(own.hand[s].code));
-    card.Move(client.ui.DealStartX, client.ui.HandBaseY);
-    card.SetVisible(true);
-    m.form.BringToFront(card);
-    const double target = client.ui.HandOriginX + own.handCount * Spacing(client) * m.cardImage[0][0]->width();
-    SlideCard(client, 0, s, client.ui.DealStartX, client.ui.HandBaseY, target, client.ui.HandBaseY);
-    PlaySoundEffect(client, "voices/sys010.wav");
-    for (int i = 0; i < 3; ++i) ShowFan(client, i, pictures.FlashFrames[i][std::min<int>(own.handCount, 9)]);
-    for (auto& record : t.Players) ++record.handCount;
+    RecordDealtCard(client, first + k, deal.cards[static_cast<std::size_t>(k)]);
+    ShowDealtCard(client, first + k);
   }
-  SortHand(client, 0, own.handCount);
-  for (int seat = 1; seat < 4; ++seat) {
-    for (int i = 0; i < 10; ++i) t.Players[seat].hand[i].imageIndex = static_cast<std::int16_t>(i);
-  }
-  cards.DealtSoFar += n;
+  FinishDeal(client, n);
+  DrawHand(client, 0, client.table.Players[0].handCount);
+}
+
+void SortHand(Client& client, int seat, int count) {
+  if (!IsSeat(seat)) return;
+  SortHandCodes(client.table.Players[seat], count);
+  DrawHand(client, seat, count);
 }
 
 void OnDeal(Client& client, const msg::Deal& deal) {
@@ -89,7 +98,7 @@ void OnDeal(Client& client, const msg::Deal& deal) {
     ResetTable(client);
     ClearRoundState(client);
   }
-  for (auto* c : m.OK) c->SetVisible(false);
+  for (int r = 0; r < 4; ++r) SetReady(client, r, false);
   cards.SortToggle = true;
   t.LoneDeclared = false;
   t.KeyFiveHolders = {4, 4};
@@ -104,20 +113,6 @@ void OnDeal(Client& client, const msg::Deal& deal) {
   }
   SetWealthLabelVisible(client, t.WealthMultiplier != 0);
   t.RoundEndCount = 0;
-}
-
-void LayoutHand(Client& client) {
-  const PlayerRecord& own = client.table.Players[0];
-  const double sx = client.ui.ScaleX;
-  for (int k = 0; k < own.handCount && k < 10; ++k) {
-    const int index = own.hand[k].imageIndex;
-    if (index < 0 || index > 9) continue;
-    Control& card = *client.MainForm.cardImage[0][index];
-    const double left = sx == 1.0 ? 340 + 90 * 0.22 * k : 340 * sx + 90 * 0.3 * k * sx;
-    card.SetVisible(false);
-    card.SetLeft(left);
-    card.SetVisible(true);
-  }
 }
 
 }  // namespace jj

@@ -10,9 +10,9 @@ class Client;
 // Command 1: a new hand (after the session's duties of the deal).
 void OnDeal(Client& client, const msg::Deal& deal);
 void DealCards(Client& client, const msg::Deal& deal);
+// Sorts the first count cards of a seat's hand and draws them.
+void SortHand(Client& client, int seat, int count);
 // Moves a card picture in eleven steps, 20 ms apart, events processed between them.
 void SlideCard(Client& client, int seat, int imageIndex, double fromX, double fromY, double toX, double toY);
-// Places the cards left in hand after a play.
-void LayoutHand(Client& client);
 
 }  // namespace jj

@@ -21,7 +21,7 @@ struct Ascending {
     return CardValue(client.table.Players[0].hand[count - 1 - k].code);
   }
   void Raise(int k) const {
-    if (Control* card = OwnCardControl(client, count - 1 - k)) card->SetTop(client.ui.HandBaseY - 20);
+    SetRaised(client, count - 1 - k, true, 20);
   }
 };
 

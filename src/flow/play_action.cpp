@@ -1,14 +1,12 @@
 #include "flow/play_action.h"
 
-#include "cards/rules.h"
-
-#include <vector>
-
+#include "cards/hand.h"
 #include "flow/client.h"
 #include "flow/clocks.h"
 #include "flow/deal.h"
 #include "flow/selection.h"
 #include "protocol/messages.h"
+#include "session/pump.h"
 #include "session/rings.h"
 #include "ui/card_view.h"
 #include "ui/dialogs.h"
@@ -39,26 +37,9 @@ void ShowRuleNotice(Client& client) { ShowOverTable(client.ChuPai.form, client.M
 void PlaySelected(Client& client) {
   auto& c = client.cards;
   auto& m = client.MainForm;
-  PlayerRecord& own = client.table.Players[0];
-
-  std::vector<CardCode> codes;
-  std::vector<int> images;
-  for (int k = 0; k < own.handCount && k < 10; ++k) {
-    if (!IsRaised(client, k)) continue;
-    codes.push_back(own.hand[k].code);
-    images.push_back(own.hand[k].imageIndex);
-  }
-  if (codes.empty()) return;
-  const int type = ClassifyPlay(codes);
-  if (type == 0) return ShowRuleNotice(client);
-  if (c.MustPlayHeartEight) {
-    bool heartEight = false;
-    for (CardCode code : codes) heartEight |= CardValue(code) == order::kEight && CardSuitMask(code) == suit::kHearts;
-    if (!heartEight) return ShowRuleNotice(client);
-  }
-  if (c.TablePlayType != 0 && !PlayBeats(type, CardValue(codes[0]), c.TablePlayType, c.TablePlay[0] >> 8)) {
-    return ShowRuleNotice(client);
-  }
+  const ChosenPlay chosen = ChosenCards(client);
+  if (chosen.codes.empty()) return;
+  if (!MayPlay(c, chosen)) return ShowRuleNotice(client);
 
   c.MyTurn = false;
   StopPlayClock(client);
@@ -66,51 +47,18 @@ void PlaySelected(Client& client) {
     m.Operation[b]->SetVisible(false);
     m.Operation[b]->SetEnabled(false);
   }
-  const int n = static_cast<int>(codes.size());
-  msg::Play play = PlayAction(client, wire::play::kPlayCards);
-  play.count = static_cast<std::uint8_t>(n);
-  play.type = static_cast<std::uint8_t>(type);
-  for (int i = 0; i < n && i < 10; ++i) play.ids[static_cast<std::size_t>(i)] = CardId(codes[i]);
   if (!c.MayAct) return;
   c.MayAct = false;
+  msg::Play play = PlayAction(client, wire::play::kPlayCards);
+  play.count = static_cast<std::uint8_t>(chosen.codes.size());
+  play.type = static_cast<std::uint8_t>(chosen.type);
+  for (std::size_t i = 0; i < chosen.codes.size() && i < play.ids.size(); ++i) play.ids[i] = CardId(chosen.codes[i]);
   SendPacket(client.session, play.Encode());
 
-  c.TablePlayType = type;
-  c.TablePlayCount = n;
-  const double sx = client.ui.ScaleX;
-  const Control& tableCard = *m.cardImage[1][0];
-  for (int i = 0; i < n; ++i) {
-    Control& card = *m.cardImage[0][images[i]];
-    card.SetVisible(false);
-    card.SetWidth(tableCard.width());
-    card.SetHeight(tableCard.height());
-    card.SetTop(own.playAnchorY);
-    card.SetLeft(own.playAnchorX - (n * 0.11 + 0.39) * 90 * sx + i * 0.22 * card.width() * sx);
-    card.SetVisible(true);
-    ShowCardPicture(client, 0, images[i], CardPictureIndex(codes[i]));
-    m.form.BringToFront(card);
-    c.TableCards[0].images[i] = static_cast<std::int16_t>(images[i]);
-    c.TablePlay[i] = CardValue(codes[i]) * 256 + CardSuitMask(codes[i]);
-  }
-  c.TableCards[0].count = n;
-
-  // Compact the hand: code and image index move down together.
-  for (int k = 0; k < own.handCount;) {
-    if (IsRaised(client, k)) {
-      for (int j = k; j + 1 < own.handCount; ++j) own.hand[j] = own.hand[j + 1];
-      --own.handCount;
-    } else {
-      ++k;
-    }
-  }
+  const int place = RecordOwnPlay(client, chosen);
+  ShowOwnPlay(client, chosen);
   LayoutHand(client);
-
-  if (own.handCount == 0 && c.FinishedCount < 3) {
-    LoadResourcePicture(client, client.ui.pictures.FirstMarkPictures[c.FinishedCount], *m.first[0]);
-    m.first[0]->SetVisible(true);
-    m.form.BringToFront(*m.first[0]);
-    own.finishPlace = static_cast<std::int16_t>(++c.FinishedCount);
-  }
+  if (place != 0) ShowOwnFinishingPlace(client, place);
   client.ChuPai.form.Hide();
 }
 
@@ -121,7 +69,7 @@ void SendPass(Client& client) {
   auto& m = client.MainForm;
   PlaySoundEffect(client, "pk/sys080.wav");
   if (c.MayAct) SendPassPacket(client);
-  client.session.slots[slot::kPlayCountdown].Disarm();
+  DisarmTask(client.session, slot::kPlayCountdown);
   HideClock(client);
   c.MyTurn = false;
   HidePlayButtons(client);

@@ -127,6 +127,14 @@ int TakeVoiceSlot(std::array<bool, 4>& taken, int drawn) {
 
 }  // namespace
 
+void SetReady(Client& client, int r, bool ready) {
+  if (!IsSeat(r)) return;
+  client.table.Players[static_cast<std::size_t>(r)].ready = ready;
+  Control& mark = *client.MainForm.OK[static_cast<std::size_t>(r)];
+  mark.SetVisible(ready);
+  if (ready) client.MainForm.form.BringToFront(mark);
+}
+
 void ShowWealthLabel(Client& client, std::int32_t value) {
   Control& label = *client.MainForm.lbwealth;
   label.SetCaption(std::to_string(value));
@@ -210,14 +218,10 @@ void OnPlayerInfo(Client& client, const msg::PlayerInfo& p) {
   }
   TellPlugin(client, r);
 
-  Control& ready = *m.OK[r];
-  LoadResourcePicture(client, client.ui.pictures.ReadyPictures[coinClass], ready);
-  if (p.ready == 1) {
-    ready.SetVisible(true);
-    m.form.BringToFront(ready);
-  }
+  LoadResourcePicture(client, client.ui.pictures.ReadyPictures[coinClass], *m.OK[r]);
+  if (p.ready == 1) SetReady(client, r, true);
 
-  if (m.OK[1]->visible() && m.OK[2]->visible() && m.OK[3]->visible() && !client.session.DealtSinceLogin) {
+  if (OthersReady(t) && !client.session.DealtSinceLogin) {
     ResetTable(client);
     ClearMatchState(client);
     t.NextGamePrepared = true;
@@ -260,7 +264,7 @@ void OnCoinChange(Client& client, const msg::CoinChange& p) {
 void VacateSeat(Client& client, int r) {
   if (r < 1 || r > 3) return;
   auto& t = client.table;
-  client.MainForm.OK[r]->SetVisible(false);
+  SetReady(client, r, false);
   client.MainForm.Tou[r]->SetPicture(kNoPicture);
   t.Players[r].name.clear();
   t.PreviousNames[r - 1].clear();

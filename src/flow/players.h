@@ -27,6 +27,8 @@ void VacateSeat(Client& client, int r);
 // Hides the information card and the details window (the pointer is back on the table).
 void HideInformationCard(Client& client);
 
+// Seat r said ready for the next game, or not yet: its ready mark shows or hides.
+void SetReady(Client& client, int r, bool ready);
 // Shows the wealth ingot with the number, sized and placed for it.
 void ShowWealthLabel(Client& client, std::int32_t value);
 void SetWealthLabelVisible(Client& client, bool visible);

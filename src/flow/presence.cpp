@@ -63,11 +63,10 @@ void OnPlayerReady(Client& client, const msg::PlayerReady& p) {
   if (p.ready == 1) {
     for (int r = 0; r < 4; ++r) {
       if (m.Nid[r]->caption().empty() || t.Players[r].name != name) continue;
-      m.OK[r]->SetVisible(true);
-      m.form.BringToFront(*m.OK[r]);
+      SetReady(client, r, true);
     }
   }
-  if (!client.session.DealtSinceLogin && m.OK[1]->visible() && m.OK[2]->visible() && m.OK[3]->visible()) {
+  if (!client.session.DealtSinceLogin && OthersReady(t)) {
     ResetTable(client);
     ClearMatchState(client);
     t.NextGamePrepared = true;

@@ -9,6 +9,7 @@
 #include "flow/props.h"
 #include "flow/round_end.h"
 #include "session/leave.h"
+#include "session/pump.h"
 #include "session/rings.h"
 #include "table/seats.h"
 #include "ui/layout.h"
@@ -22,7 +23,7 @@ namespace {
 void ClearPlayers(Client& client) {
   client.seating.InfoMessageCount = 0;
   for (auto& p : client.table.Players) {
-    for (auto& slot : p.hand) slot.imageIndex = -1;
+    for (auto& slot : p.hand) slot.imageIndex = -1, slot.raised = false;
     p.handCount = 0;
   }
   client.table.GameRunning = false;
@@ -37,7 +38,7 @@ void LeaveTable(Client& client) {
 
 void LeaveTableIfConnected(Client& client) {
   if (!SocketConnected(client.session)) return;
-  client.session.slots[slot::kConnectionWatch].Disarm();
+  DisarmTask(client.session, slot::kConnectionWatch);
   LeaveTable(client);
 }
 
@@ -65,7 +66,7 @@ void EndSession(Client& client) {
     t.Players[r].seatMask = 0;
     ClearPlayerInfo(t.PlayerInfos[r]);
     m.Speak[r]->SetVisible(false);
-    m.OK[r]->SetVisible(false);
+    SetReady(client, r, false);
     ClearSeatOnResults(client, r);
   }
   for (Control* list : client.Score.State) list->ClearItems();

@@ -9,6 +9,7 @@
 #include "cards/card.h"
 #include "flow/boxes.h"
 #include "flow/client.h"
+#include "flow/deal.h"
 #include "flow/info_file.h"
 #include "flow/players.h"
 #include "flow/props.h"

@@ -4,8 +4,10 @@
 
 #include "flow/client.h"
 #include "flow/clocks.h"
+#include "flow/players.h"
 #include "flow/reset.h"
 #include "flow/results_panel.h"
+#include "session/pump.h"
 #include "session/rings.h"
 #include "ui/pictures.h"
 #include "ui/web_panels.h"
@@ -37,7 +39,7 @@ void OnRoundEnd(Client& client, const msg::RoundEnd& record) {
 }
 void StartReadyCountdown(Client& client, int seconds) {
   auto& m = client.MainForm;
-  client.session.slots[slot::kReadyCountdown].Arm();
+  ArmTask(client.session, slot::kReadyCountdown);
   client.cards.Countdown = client.table.HiddenAutoPlay ? 1 : seconds;
   m.Number->SetCaption(std::to_string(client.cards.Countdown));
   m.Number->SetForeColor(kBlack);
@@ -75,7 +77,7 @@ void ReadyCountdownStep(Client& client) {
                         *m.AnNiu[toolbar::kContinue]);
     t.ReadyGiven = true;
   }
-  client.session.slots[slot::kReadyCountdown].Disarm();
+  DisarmTask(client.session, slot::kReadyCountdown);
   GetReady(client);
 }
 
@@ -121,9 +123,8 @@ void ContinuePressed(Client& client) {
   if (!LocalSeatActs(t) || t.ReadyGiven) return;
   LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[kContinuePressedFace],
                       *m.AnNiu[toolbar::kContinue]);
-  m.OK[0]->SetVisible(true);
-  m.form.BringToFront(*m.OK[0]);
-  client.session.slots[slot::kReadyCountdown].Disarm();
+  SetReady(client, 0, true);
+  DisarmTask(client.session, slot::kReadyCountdown);
   HideClock(client);
   t.ReadyGiven = true;
   if (t.StayAfterClose) {

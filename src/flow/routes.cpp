@@ -49,13 +49,8 @@ void ChatOrPluginMessage(Client& client, const Packet& p) {
 }
 
 void Deal(Client& client, const msg::Deal& deal) {
-  OnDealArrived(client, deal);
+  OnDealArrived(client);
   OnDeal(client, deal);
-}
-
-void RoundEnd(Client& client, const msg::RoundEnd& record) {
-  ArmRoundEndHolds(client.session);
-  OnRoundEnd(client, record);
 }
 
 constexpr Route kRoutes[] = {
@@ -63,7 +58,7 @@ constexpr Route kRoutes[] = {
     {cmd::kDeclarePrompt, Decoded<msg::DeclarePrompt, OnDeclarePrompt>},
     {cmd::kDeclare, Decoded<msg::Declaration, OnDeclaration>},
     {cmd::kTurn, Decoded<msg::Turn, OnTurn>},
-    {cmd::kRoundEnd, Decoded<msg::RoundEnd, RoundEnd>},
+    {cmd::kRoundEnd, Decoded<msg::RoundEnd, OnRoundEnd>},
     {cmd::kTableStatus, Decoded<msg::TableStatus, OnTableStatus>},
     {cmd::kLogin, Decoded<msg::LoginReply, OnLoginReply>},
     {cmd::kChat, ChatOrPluginMessage},

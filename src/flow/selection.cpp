@@ -1,5 +1,7 @@
 #include "flow/selection.h"
 
+#include "cards/hand.h"
+
 #include "cards/card.h"
 #include "cards/rules.h"
 #include "flow/chat.h"
@@ -31,14 +33,16 @@ void PlayByGesture(Client& client) {
 
 }  // namespace
 
-bool IsRaised(const Client& client, int slot) {
+void SetRaised(Client& client, int slot, bool raised, double lift) {
   Control* card = OwnCardControl(client, slot);
-  return card && card->top() < client.ui.HandBaseY;
+  if (!card) return;
+  client.table.Players[0].hand[static_cast<std::size_t>(slot)].raised = raised;
+  card->SetTop(raised ? client.ui.HandBaseY - lift : client.ui.HandBaseY);
 }
 
 void LowerAllCards(Client& client) {
   for (int k = 0; k < client.table.Players[0].handCount; ++k) {
-    if (IsRaised(client, k)) OwnCardControl(client, k)->SetTop(client.ui.HandBaseY);
+    if (IsRaised(client, k)) SetRaised(client, k, false);
   }
 }
 
@@ -47,11 +51,11 @@ void cardImage0_MouseDown(Client& client, int index, const MouseEvent& e) {
     if (MayGesture(client) && client.session.SessionActive) PlayByGesture(client);
     return;
   }
-  if (e.button != kLeftButton || !LocalSeatActs(client.table) || !IsOwnCardImage(client, index)) return;
-  Control& card = *client.MainForm.cardImage[0][index];
-  const double base = client.ui.HandBaseY;
-  const bool raised = card.top() < base;
-  card.SetTop(raised ? base : base - card.height() / 5);
+  if (e.button != kLeftButton || !LocalSeatActs(client.table)) return;
+  const int slot = OwnSlotOfImage(client, index);
+  if (slot < 0) return;
+  const bool raised = IsRaised(client, slot);
+  SetRaised(client, slot, !raised, client.MainForm.cardImage[0][index]->height() / 5);
   PlaySoundEffect(client, raised ? "pk/sys030.wav" : "pk/sys020.wav");
 }
 

@@ -1,14 +1,16 @@
 // Choosing cards with the mouse, the six play buttons, and the canvas keys.
 #pragma once
 
+#include "cards/hand.h"
+
 namespace jj {
 
 class Client;
 class Control;
 struct MouseEvent;
 
-// A hand card is selected exactly when it stands above the hand row.
-bool IsRaised(const Client& client, int slot);
+// Raises slot k of the own hand by lift pixels for the next play, or lowers it.
+void SetRaised(Client& client, int slot, bool raised, double lift = 0);
 void LowerAllCards(Client& client);
 
 void cardImage0_MouseDown(Client& client, int index, const MouseEvent& e);

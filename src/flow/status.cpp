@@ -8,6 +8,7 @@
 #include "flow/props.h"
 #include "flow/reset.h"
 #include "flow/round_end.h"
+#include "session/pump.h"
 #include "table/seats.h"
 #include "ui/results_forms.h"
 #include "ui/web_panels.h"
@@ -92,8 +93,8 @@ void RemoveOwnSeat(Client& client, const msg::TableStatus& p) {
     client.plugin.ClearUser(i);
   }
   if (client.session.TimerKeepAlive.enabled()) client.session.TimerKeepAlive.Stop();
-  s.slots[slot::kConnectionWatch].Disarm();
-  s.slots[slot::kConnectionWatch].counter = 0;
+  DisarmTask(s, slot::kConnectionWatch);
+  RestartTaskCount(s, slot::kConnectionWatch);
   t.GameRunning = false;
   t.NextGamePrepared = false;
   DropFromTable(client);

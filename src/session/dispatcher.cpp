@@ -6,11 +6,38 @@
 
 namespace jj {
 
+namespace {
+
+// What the session itself does with a message, before the table sees it: the holds, the game's
+// number and the lobby's note. A message that does not decode is refused here as it would be above.
+void TakeOwnPart(Session& s, const Packet& packet) {
+  switch (packet.command()) {
+    case cmd::kDeal: {
+      const msg::Deal deal = msg::Deal::Decode(packet);
+      DealArrived(s);
+      GameStarted(s, deal.gameNumber);
+      break;
+    }
+    case cmd::kRoundEnd:
+      msg::RoundEnd::Decode(packet);
+      ArmRoundEndHolds(s);
+      break;
+    case cmd::kLogin:
+      LoginReplyArrived(s, msg::LoginReply::Decode(packet).result);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
 void DispatchPacket(Session& s, const Packet& packet) {
   if (packet.command() != cmd::kReconnectReply) {
     s.set_stamp(wire::kStamp.Get(packet));
   }
   try {
+    TakeOwnPart(s, packet);
     s.events.PacketArrived(packet);
   } catch (const ProgramEnd&) {
     throw;

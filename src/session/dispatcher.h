@@ -9,11 +9,12 @@ namespace jj {
 
 struct Session;
 
-// Takes the stamp from every packet but the reconnect reply, then hands the packet to the table.
-// A handler that fails costs that packet: two seconds' wait, the lobby restored, the session on.
+// Takes the stamp from every packet but the reconnect reply, does the session's own part of a deal,
+// a round end or a login reply, then hands the packet to the table. A handler that fails costs that
+// packet: two seconds' wait, the lobby restored, the session on.
 void DispatchPacket(Session& session, const Packet& packet);
 
-// The session's own duties when messages arrive; the table's side runs around them.
+// The session's own part of the messages, which DispatchPacket runs before the table's.
 // The deal, before anything else: the holds go out.
 void DealArrived(Session& session);
 // The deal's game number, which the reconnect request carries back; a number the reconnect cannot

@@ -10,14 +10,6 @@ namespace jj {
 
 namespace {
 
-// Runs the slot's task when it is armed and its counter reached the period.
-template <typename Task>
-bool RunIfDue(TaskSlot& s, int period, Task&& task) {
-  if (!s.armed || s.counter < period) return false;
-  task();
-  return true;
-}
-
 // The login waits for nothing but the connection.
 bool LoginReady(const Session& s) { return s.slots[slot::kLogin].armed && SocketConnected(s); }
 
@@ -34,62 +26,68 @@ void LoginTask(Session& s) {
   s.events.LoginTaskRan();
 }
 
+void Blink(Session& s) { s.events.RunTask(PumpTask::kChatBlink); }
+void PlayCountdown(Session& s) { s.events.RunTask(PumpTask::kPlayCountdown); }
+void ReadyCountdown(Session& s) { s.events.RunTask(PumpTask::kReadyCountdown); }
+void SpeechExpiry(Session& s) { s.events.RunTask(PumpTask::kSpeechExpiry); }
+
+// One periodic task: once its slot's count reaches the period it runs, if armed, and the count
+// starts again.
+struct PumpRow {
+  int slot;
+  int period;              // in ticks
+  bool needsSession;       // runs only while the session is active
+  bool countsUntilItRuns;  // the count starts again only when the task ran
+  void (*task)(Session&);
+};
+
+// In the order they run within a tick.
+constexpr PumpRow kPumpRows[] = {
+    {slot::kSend, period::kSend, false, false, SendTask},
+    {slot::kReceive, period::kReceive, false, false, ReceiveTask},
+    {slot::kLogin, period::kLogin, false, false, LoginTask},
+    {slot::kChatBlink, period::kChatBlink, false, false, Blink},
+    {slot::kPlayCountdown, period::kSecond, true, true, PlayCountdown},
+    {slot::kReadyCountdown, period::kSecond, true, false, ReadyCountdown},
+    {slot::kConnectionWatch, period::kConnectionWatch, false, false, ConnectionWatch},
+    {slot::kSpeechExpiry, period::kSecond, false, false, SpeechExpiry},
+};
+
+void RunRow(Session& s, const PumpRow& row) {
+  TaskSlot& slot = s.slots[row.slot];
+  // The login leaves on the first tick after the socket connects; until then the task keeps its
+  // cadence, telling the lobby that the table is connecting.
+  const int period = row.slot == slot::kLogin && LoginReady(s) ? 0 : row.period;
+  if (slot.counter < period) return;
+  const bool runs = slot.armed && (!row.needsSession || s.SessionActive);
+  if (runs) row.task(s);
+  // A task may set its own count (the receive task runs again on the next tick for a packet
+  // still waiting); the count starts again only from the period.
+  if ((runs || !row.countsUntilItRuns) && slot.counter >= row.period) slot.counter = 0;
+}
+
+// The bidding clock counts its own ticks: it runs with the table's clock, not with a slot.
+void BidClockTick(Session& s) {
+  if (s.bidTicks < period::kSecond) return;
+  s.bidTicks = 0;
+  if (s.events.BidClockRunning() && s.SessionActive) s.events.RunTask(PumpTask::kBidCountdown);
+}
+
 void Tick(Session& s) {
-  auto& slots = s.slots;
-  auto& events = s.events;
   for (int i = 0; i < slot::kCount; ++i) {
     if (i == slot::kUnused) continue;
     // The free-running slot has no task and no reset; keep it from overflowing.
-    slots[i].counter = slots[i].counter >= (1 << 30) ? 0 : slots[i].counter + 1;
+    s.slots[i].counter = s.slots[i].counter >= (1 << 30) ? 0 : s.slots[i].counter + 1;
   }
   ++s.bidTicks;
 
   ProxyHandshakeTick(s);
-
-  if (RunIfDue(slots[slot::kSend], period::kSend, [&] { SendTask(s); })) slots[slot::kSend].counter = 0;
-  if (slots[slot::kSend].counter >= period::kSend) slots[slot::kSend].counter = 0;
-
-  RunIfDue(slots[slot::kReceive], period::kReceive, [&] { ReceiveTask(s); });
-  if (slots[slot::kReceive].counter >= period::kReceive) slots[slot::kReceive].counter = 0;
-
-  // The login leaves on the first tick after the socket connects; until then the task keeps its
-  // cadence, telling the lobby that the table is connecting.
-  RunIfDue(slots[slot::kLogin], LoginReady(s) ? 0 : period::kLogin, [&] { LoginTask(s); });
-  if (slots[slot::kLogin].counter >= period::kLogin) slots[slot::kLogin].counter = 0;
-
-  RunIfDue(slots[slot::kChatBlink], period::kChatBlink, [&] { events.RunTask(PumpTask::kChatBlink); });
-  if (slots[slot::kChatBlink].counter >= period::kChatBlink) slots[slot::kChatBlink].counter = 0;
-
-  if (events.BidClockRunning() && s.SessionActive) {
-    if (s.bidTicks >= period::kSecond) {
-      s.bidTicks = 0;
-      events.RunTask(PumpTask::kBidCountdown);
-    }
-  } else if (s.bidTicks >= period::kSecond) {
-    s.bidTicks = 0;
+  for (const PumpRow& row : kPumpRows) {
+    RunRow(s, row);
+    // The bidding clock's second falls between the chat blink and the play clock.
+    if (row.slot == slot::kChatBlink) BidClockTick(s);
   }
-
-  if (s.SessionActive &&
-      RunIfDue(slots[slot::kPlayCountdown], period::kSecond, [&] { events.RunTask(PumpTask::kPlayCountdown); })) {
-    slots[slot::kPlayCountdown].counter = 0;
-  }
-  if (s.SessionActive &&
-      RunIfDue(slots[slot::kReadyCountdown], period::kSecond, [&] { events.RunTask(PumpTask::kReadyCountdown); })) {
-    slots[slot::kReadyCountdown].counter = 0;
-  }
-  if (slots[slot::kReadyCountdown].counter >= period::kSecond) slots[slot::kReadyCountdown].counter = 0;
-
-  if (RunIfDue(slots[slot::kConnectionWatch], period::kConnectionWatch, [&] { ConnectionWatch(s); })) {
-    slots[slot::kConnectionWatch].counter = 0;
-  }
-  if (slots[slot::kConnectionWatch].counter >= period::kConnectionWatch) slots[slot::kConnectionWatch].counter = 0;
-
-  if (RunIfDue(slots[slot::kSpeechExpiry], period::kSecond, [&] { events.RunTask(PumpTask::kSpeechExpiry); })) {
-    slots[slot::kSpeechExpiry].counter = 0;
-  }
-  if (slots[slot::kSpeechExpiry].counter >= period::kSecond) slots[slot::kSpeechExpiry].counter = 0;
-
-  events.AfterTasks();
+  s.events.AfterTasks();
 }
 
 // True when the coming ticks would only count: no slot with work armed, no connection lost
@@ -146,6 +144,10 @@ void Winsock1_Connect(Session& s) {
   if (s.SendRing.Buffered() >= kPacketSize) return;
   if (LoginReady(s)) LoginTask(s);
 }
+
+void ArmTask(Session& s, int slot) { s.slots.at(static_cast<std::size_t>(slot)).Arm(); }
+void DisarmTask(Session& s, int slot) { s.slots.at(static_cast<std::size_t>(slot)).Disarm(); }
+void RestartTaskCount(Session& s, int slot) { s.slots.at(static_cast<std::size_t>(slot)).counter = 0; }
 
 void DisarmAllSlots(Session& s) {
   for (int i : {slot::kSend, slot::kReceive, slot::kLogin, slot::kChatBlink, slot::kConnectionWatch,

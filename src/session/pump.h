@@ -15,4 +15,12 @@ void Winsock1_Connect(Session& session);
 // Disarms slots 0, 1, 2, 3, 5, 6, 7 and 9 and zeroes the connection watch's counter.
 void DisarmAllSlots(Session& session);
 
+// The table starts and stops the pump's tasks (slot::k…) through these.
+// Runs the task a whole period from now, then once every period.
+void ArmTask(Session& session, int slot);
+// Stops the task; its count runs on.
+void DisarmTask(Session& session, int slot);
+// The task's next run a whole period from now.
+void RestartTaskCount(Session& session, int slot);
+
 }  // namespace jj

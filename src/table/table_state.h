@@ -13,6 +13,7 @@ namespace jj {
 struct HandSlot {
   std::uint32_t code = 0;
   std::int16_t imageIndex = -1;
+  bool raised = false;  // the own hand: chosen for the next play, and drawn raised
 };
 
 struct PlayerRecord {
@@ -22,6 +23,7 @@ struct PlayerRecord {
   std::int16_t playAnchorY = 0;
   std::array<HandSlot, 10> hand{};
   std::int16_t handCount = 0;
+  bool ready = false;  // said ready for the next game: its mark shows
   std::int16_t finishPlace = 4;
 };
 
@@ -111,5 +113,8 @@ struct TableState {
 // A spectator's seat 0 is the watched player, who acts from a client of its own: this one offers
 // no play, declaration or ready action for it.
 inline bool LocalSeatActs(const TableState& t) { return !t.SpectatorMode; }
+
+// The three other seats said ready for the next game.
+inline bool OthersReady(const TableState& t) { return t.Players[1].ready && t.Players[2].ready && t.Players[3].ready; }
 
 }  // namespace jj

@@ -33,9 +33,9 @@ bool IsOwnCardImage(const TableFace& client, int imageIndex) {
   return false;
 }
 
-void SortHand(TableFace& client, int seat, int count) {
+void DrawHand(TableFace& client, int seat, int count) {
   if (!IsSeat(seat)) return;
-  PlayerRecord& record = client.table.Players[seat];
+  const PlayerRecord& record = client.table.Players[seat];
   if (count > 10) count = 10;
   auto control = [&](int k) { return CardControl(client, seat, record.hand[k].imageIndex); };
   if (seat == 0) {
@@ -43,19 +43,7 @@ void SortHand(TableFace& client, int seat, int count) {
       if (Control* c = control(k)) c->SetVisible(false);
     }
   }
-  auto& hand = record.hand;
-  for (int i = 0; i + 1 < count; ++i) {
-    for (int j = i + 1; j < count; ++j) {
-      if (CardValue(hand[i].code) < CardValue(hand[j].code)) std::swap(hand[i].code, hand[j].code);
-    }
-  }
-  for (int i = 0; i + 1 < count; ++i) {
-    for (int j = i + 1; j < count; ++j) {
-      if (CardValue(hand[i].code) == CardValue(hand[j].code) && CardSuitMask(hand[i].code) < CardSuitMask(hand[j].code)) {
-        std::swap(hand[i].code, hand[j].code);
-      }
-    }
-  }
+  const auto& hand = record.hand;
   Form& form = client.MainForm.form;
   for (int k = 0; k < count; ++k) {
     Control* c = control(k);
@@ -77,6 +65,47 @@ Control* OwnCardControl(const TableFace& client, int slot) {
   const PlayerRecord& own = client.table.Players[0];
   if (slot < 0 || slot >= own.handCount || slot >= 10) return nullptr;
   return CardControl(client, 0, own.hand[slot].imageIndex);
+}
+
+void LayoutHand(TableFace& client) {
+  const PlayerRecord& own = client.table.Players[0];
+  const double sx = client.ui.ScaleX;
+  for (int k = 0; k < own.handCount && k < 10; ++k) {
+    const int index = own.hand[k].imageIndex;
+    if (index < 0 || index > 9) continue;
+    Control& card = *client.MainForm.cardImage[0][index];
+    const double left = sx == 1.0 ? 340 + 90 * 0.22 * k : 340 * sx + 90 * 0.3 * k * sx;
+    card.SetVisible(false);
+    card.SetLeft(left);
+    card.SetVisible(true);
+  }
+}
+
+void ShowOwnPlay(TableFace& client, const ChosenPlay& play) {
+  auto& m = client.MainForm;
+  const PlayerRecord& own = client.table.Players[0];
+  const int n = static_cast<int>(play.codes.size());
+  const double sx = client.ui.ScaleX;
+  const Control& tableCard = *m.cardImage[1][0];
+  for (int i = 0; i < n; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    Control& card = *m.cardImage[0][static_cast<std::size_t>(play.images[at])];
+    card.SetVisible(false);
+    card.SetWidth(tableCard.width());
+    card.SetHeight(tableCard.height());
+    card.SetTop(own.playAnchorY);
+    card.SetLeft(own.playAnchorX - (n * 0.11 + 0.39) * 90 * sx + i * 0.22 * card.width() * sx);
+    card.SetVisible(true);
+    ShowCardPicture(client, 0, play.images[at], CardPictureIndex(play.codes[at]));
+    m.form.BringToFront(card);
+  }
+}
+
+void ShowOwnFinishingPlace(TableFace& client, int place) {
+  auto& m = client.MainForm;
+  LoadResourcePicture(client, client.ui.pictures.FirstMarkPictures[static_cast<std::size_t>(place - 1)], *m.first[0]);
+  m.first[0]->SetVisible(true);
+  m.form.BringToFront(*m.first[0]);
 }
 
 }  // namespace jj

@@ -1,6 +1,8 @@
 // The cards' controls: a seat's card control, the picture it shows, and the hand drawn sorted.
 #pragma once
 
+#include "cards/hand.h"
+
 namespace jj {
 
 class Control;
@@ -15,10 +17,19 @@ void ShowCardPicture(TableFace& client, int seat, int imageIndex, int pictureInd
 // Whether a card control of the own hand holds a card in hand.
 bool IsOwnCardImage(const TableFace& client, int imageIndex);
 
-// Sorts the first count slots of a seat's hand, highest first, and redraws them.
-void SortHand(TableFace& client, int seat, int count);
+// Draws the first count cards of a seat's hand in their order: the own hand in place, another
+// seat's in front of it.
+void DrawHand(TableFace& client, int seat, int count);
 
 // The control that shows hand slot k of the own hand, or nullptr.
 Control* OwnCardControl(const TableFace& client, int slot);
+
+// Places the cards left in hand after a play.
+void LayoutHand(TableFace& client);
+
+// The own play laid out in front of the own seat, at the size of the other seats' plays.
+void ShowOwnPlay(TableFace& client, const ChosenPlay& play);
+// The own seat's finishing place (1..3) beside it.
+void ShowOwnFinishingPlace(TableFace& client, int place);
 
 }  // namespace jj
