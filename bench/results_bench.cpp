@@ -33,7 +33,7 @@ struct LoggedInTable {
       r.result = 570;
       r.flags[3] = 1;
       client.table.PlayerInfos[s].nickname = "玩家" + std::to_string(s);
-      client.seating.SeatPortraits[s] = {client.table.PlayerInfos[s].nickname, "3"};
+      client.seating.seatPortraits[s] = {client.table.PlayerInfos[s].nickname, "3"};
     }
     client.table.RoundEndCount = 4;
   }

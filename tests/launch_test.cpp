@@ -217,12 +217,12 @@ TEST_F(StartUpTest, BadFieldsRestoreTheLobbyAndEndWithoutADialogButWithTheReason
 }
 
 TEST_F(StartUpTest, SpectatorModeKeepsTheNumberAndResetsTheGameCounter) {
-  client.table.GameCounter = 7;
+  client.table.gameCounter = 7;
   Launch("a$b$h$1$r$0$$0$$$0$$$0$0$42");
   ASSERT_FALSE(sim.ended());
   EXPECT_TRUE(client.table.SpectatorMode);
   EXPECT_EQ(client.table.PlayerInfos[0].spectatorNumber, 42);
-  EXPECT_EQ(client.table.GameCounter, 0);
+  EXPECT_EQ(client.table.gameCounter, 0);
 }
 
 }  // namespace

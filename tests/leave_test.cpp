@@ -109,7 +109,7 @@ TEST_F(LeaveTest, ContinueAfterACancelledNoticeEndsTheSessionFirst) {
 TEST_F(LeaveTest, ContinueTwiceSendsOneReadyAction) {
   LaunchAndLogIn();
   Sent();
-  client.table.ReadyGiven = false;
+  client.table.readyGiven = false;
   Click(client.MainForm.AnNiu[toolbar::kContinue]);
   Click(client.MainForm.AnNiu[toolbar::kContinue]);
   sim.RunFor(200);

@@ -488,7 +488,7 @@ TEST_F(DeclareTest, APromptForAnotherSeatChangesNothing) {
   SetUpTable(kHand);
   Prompt(513, 4);
   EXPECT_FALSE(client.MainForm.btnJiaofen[0]->visible());
-  EXPECT_FALSE(client.cards.bidClockRunning);
+  EXPECT_FALSE(client.cards.BidClockOn);
 }
 
 // Two- and three-button prompts alike: the clock presses 过, never 投降.

@@ -180,8 +180,8 @@ TEST_F(PlayersTest, PortraitCodeChoosesThePictureAndTheSeatPortrait) {
     Seat(2, f);
     EXPECT_EQ(Info(2).portraitCode, c.stored) << c.code;
     EXPECT_EQ(m.Tou[2]->picture(), c.picture) << c.code;
-    EXPECT_EQ(client.seating.SeatPortraits[2].nickname, "甲乙");
-    EXPECT_EQ(client.seating.SeatPortraits[2].portrait, c.number) << c.code;
+    EXPECT_EQ(client.seating.seatPortraits[2].nickname, "甲乙");
+    EXPECT_EQ(client.seating.seatPortraits[2].portrait, c.number) << c.code;
   }
 }
 
@@ -706,16 +706,16 @@ TEST_F(PlayersTest, ThePluginIsToldOfTheSeatsAndTheTableKeepsThePortraitsItDoesN
 TEST_F(PlayersTest, TheMessageEndsTheShuffleAndTheClosedTableStay) {
   LaunchAndLogIn();
   client.table.StayAfterClose = true;
-  client.table.ReadyGiven = true;
+  client.table.readyGiven = true;
   m.LblShuffle->SetVisible(true);
   m.ImgShuffle->SetVisible(true);
   Seat(1);
   EXPECT_FALSE(client.table.StayAfterClose);
   EXPECT_FALSE(m.LblShuffle->visible());
   EXPECT_FALSE(m.ImgShuffle->visible());
-  EXPECT_TRUE(client.table.ReadyGiven) << "another seat leaves the continue button";
+  EXPECT_TRUE(client.table.readyGiven) << "another seat leaves the continue button";
   Seat(0);
-  EXPECT_FALSE(client.table.ReadyGiven);
+  EXPECT_FALSE(client.table.readyGiven);
 }
 
 struct CardPlacement {

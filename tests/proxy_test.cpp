@@ -370,7 +370,7 @@ TEST_F(ProxyReconnectTest, TheReconnectRequestGoesThroughANewTunnel) {
   EXPECT_EQ(written[1].command(), cmd::kKeepAlive);
   sim.peer.Send(ServerPacket(cmd::kReconnectReply, golden::reconnect_reply::kAccepted));
   sim.RunFor(3500);
-  EXPECT_TRUE(client.session.Reconnected);
+  EXPECT_TRUE(client.session.reconnected);
   EXPECT_EQ(sim.peer.connects(), connects + 1) << "no attempt once back";
   EXPECT_TRUE(sim.messageBoxes.empty());
 }

@@ -12,7 +12,7 @@ namespace {
 
 class PumpRestTest : public ClientTest {
  protected:
-  bool Resting() const { return client.session.PumpResting && client.session.TimerBong.interval() == kPumpRestMs; }
+  bool Resting() const { return client.session.pumpResting && client.session.TimerBong.interval() == kPumpRestMs; }
 };
 
 // Twenty ticks a second wake the process for nothing at an idle table; a resting pump wakes for
@@ -57,7 +57,7 @@ TEST(PumpRest, AnyEventWakesTheRestingPump) {
       t.LogIn();
       t.sim.RunFor(1500);
       t.sim.peer.TakePackets();
-      ASSERT_TRUE(t.client.session.PumpResting) << c.what;
+      ASSERT_TRUE(t.client.session.pumpResting) << c.what;
       t.sim.RunFor(kPumpRestMs / 2 + offset);
       c.event(t);
       t.sim.RunFor(2 * kPumpIntervalMs + 10);
@@ -70,7 +70,7 @@ TEST_F(PumpRestTest, NoRestWhileAGameRuns) {
   LaunchAndLogIn();
   DealAGame();
   sim.RunFor(3000);
-  EXPECT_FALSE(client.session.PumpResting);
+  EXPECT_FALSE(client.session.pumpResting);
   EXPECT_EQ(client.session.TimerBong.interval(), kPumpIntervalMs);
 }
 
@@ -80,7 +80,7 @@ TEST_F(PumpRestTest, NoRestWhileTheReadyCountdownRuns) {
   ASSERT_TRUE(Resting());
   ArmTask(client.session, slot::kReadyCountdown);
   sim.RunFor(3000);
-  EXPECT_FALSE(client.session.PumpResting);
+  EXPECT_FALSE(client.session.pumpResting);
   EXPECT_EQ(client.session.TimerBong.interval(), kPumpIntervalMs);
 }
 

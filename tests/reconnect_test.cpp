@@ -107,7 +107,7 @@ TEST_F(ReconnectTest, TheRequestIsTheLoginWithStampAndGameNumberAndFollowsQueued
   sim.peer.Send(ServerPacket(cmd::kReconnectReply, golden::reconnect_reply::kAccepted));
   sim.RunFor(100);
   EXPECT_TRUE(client.session.SessionActive);
-  EXPECT_TRUE(client.session.Reconnected);
+  EXPECT_TRUE(client.session.reconnected);
   EXPECT_EQ(Lines(0), std::vector<std::string>{"正在重连服务器，请等待...！"});
   // The next count sees the socket connected and the dialog goes; no further attempt.
   const int connects = sim.peer.connects();

@@ -83,7 +83,7 @@ class ResultsTest : public ClientTest {
       auto& info = client.table.PlayerInfos[s];
       info.nickname = "玩家" + std::to_string(s);
       info.coins = 1000;
-      client.seating.SeatPortraits[s] = {info.nickname, std::to_string(s + 2)};
+      client.seating.seatPortraits[s] = {info.nickname, std::to_string(s + 2)};
     }
   }
   void NewGame() {

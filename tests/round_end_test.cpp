@@ -99,7 +99,7 @@ TEST_P(SeatShuffleTest, StartsWithTheReadyAction) {
   const bool pressed = GetParam();
   Records(4);
   client.table.SeatShuffleShown = client.table.SeatShuffleNext = true;
-  client.table.ShuffleCaptions = {"a", "b", "c", "d"};
+  client.table.shuffleCaptions = {"a", "b", "c", "d"};
   if (pressed) {
     sim.Invoke([&] { client.MainForm.AnNiu[toolbar::kContinue]->onClick(); });
     sim.RunFor(100);  // the send task's next turn

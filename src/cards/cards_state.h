@@ -43,7 +43,7 @@ struct CardsState {
 
   // The clocks.
   int Countdown = 8;
-  bool bidClockRunning = false;  // BidClockOn
+  bool BidClockOn = false;
   int BidDefaultButton = 0;
   // The code each declaration button sends.
   std::array<int, 11> ButtonCodes{0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0};

@@ -73,7 +73,7 @@ class TableEvents final : public SessionEvents {
   }
   bool TableQuiet() const override { return !client_.table.ResultsPending && !client_.props.BoxChoosing; }
   bool GameRunning() const override { return client_.table.GameRunning; }
-  bool BidClockRunning() const override { return client_.cards.bidClockRunning; }
+  bool BidClockRunning() const override { return client_.cards.BidClockOn; }
   std::uint8_t OwnSeatMask() const override { return client_.table.Players[0].seatMask; }
 
  private:

@@ -44,7 +44,7 @@ void StartBidClock(Client& client) {
   auto& c = client.cards;
   DisarmTask(client.session, slot::kReadyCountdown);
   RestartTaskCount(client.session, slot::kReadyCountdown);
-  c.bidClockRunning = true;
+  c.BidClockOn = true;
   client.session.bidTicks = 0;
   c.Countdown = client.table.HiddenAutoPlay ? 1 : 8;
   PlaceClock(client, 0);
@@ -54,7 +54,7 @@ void StartBidClock(Client& client) {
 }
 
 void StopBidClock(Client& client) {
-  client.cards.bidClockRunning = false;
+  client.cards.BidClockOn = false;
   client.session.bidTicks = 0;
   HideClock(client);
 }

@@ -42,7 +42,7 @@ std::string OneLine(std::string text) {
 
 void SaveRoundBoard(Client& client, int round) {
   ProfileEntries entries;
-  const auto& portraits = client.seating.SeatPortraits;
+  const auto& portraits = client.seating.seatPortraits;
   for (int i = 0; i < 4; ++i) {
     entries.emplace_back("name" + Index(i), OneLine(portraits[i].nickname));
     entries.emplace_back("PicIndex" + Index(i), portraits[i].portrait);

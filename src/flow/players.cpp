@@ -111,7 +111,7 @@ void ShowSeat(Client& client, int r, int portrait) {
   for (auto* ids : {&client.Score.ID, &client.Hero.ID}) (*ids)[r]->SetCaption(info.nickname);
   LoadResourcePicture(client, picture, *client.Score.Tou[r]);
   LoadResourcePicture(client, picture, *client.Hero.Tou[r]);
-  client.seating.SeatPortraits[r] = {info.nickname, std::to_string(portrait)};
+  client.seating.seatPortraits[r] = {info.nickname, std::to_string(portrait)};
 }
 
 // A free slot for a new voice: the drawn one, or else the lowest free one.
@@ -188,7 +188,7 @@ void OnPlayerInfo(Client& client, const msg::PlayerInfo& p) {
 
   if (t.Players[0].seatMask == 0) t.Players[0].seatMask = p.ownSeat & kSeatMaskBits;
   const int r = RelativeSeat(client, p.seat);
-  if (r == 0) t.ReadyGiven = false;
+  if (r == 0) t.readyGiven = false;
 
   // The fourth person before any deal: the table comes up and the lobby goes down.
   if (t.PlayerCount++ == 3 && !client.session.DealtSinceLogin) {

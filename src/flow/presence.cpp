@@ -46,7 +46,7 @@ void OnPlayerLeft(Client& client, const msg::PlayerLeft& p) {
     client.session.g_bTimeLimit = false;
     t.GameRunning = false;
     t.NextGamePrepared = false;
-    t.ReadyGiven = false;
+    t.readyGiven = false;
     if (!t.SpectatorMode) StartReadyCountdown(client, p.countdownFlag == 1 ? 10 : 15);
   }
   if (!client.session.TimerKeepAlive.enabled()) client.session.TimerKeepAlive.Start();

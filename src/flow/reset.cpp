@@ -52,7 +52,7 @@ void CloseTableSession(Client& client) {
 void EndSession(Client& client) {
   auto& t = client.table;
   t.GameRunning = false;
-  t.ReadyGiven = true;
+  t.readyGiven = true;
   for (auto* list : client.MainForm.Sysmsg) list->ClearItems();
   StopSession(client.session);
 
@@ -81,7 +81,7 @@ void EndSession(Client& client) {
 
   t.PlayerCount = 0;
   t.GameRunning = false;
-  t.GameCounter = 0;
+  t.gameCounter = 0;
   client.cards.DealtSoFar = 0;
   client.cards.dealtSinceReset = false;
   client.MainForm.form.SetWindowState(WindowState::kMinimized);
@@ -105,7 +105,7 @@ void ClearRoundState(Client& client) { ClearPlayers(client); }
 
 void ClearMatchState(Client& client) {
   ClearPlayers(client);
-  client.table.GameCounter = 0;
+  client.table.gameCounter = 0;
 }
 
 void ResetTable(Client& client) {
@@ -129,7 +129,7 @@ void ResetTable(Client& client) {
   for (auto* c : m.first) c->SetVisible(false);
   for (auto* c : m.img_dizhu) c->SetVisible(false);
   auto& c = client.cards;
-  c.bidClockRunning = false;
+  c.BidClockOn = false;
   c.BidDefaultButton = 0;
   c.Countdown = 8;
   c.MyTurn = c.MayAct = c.TimeoutActs = c.FreeLead = c.MustPlayHeartEight = false;

@@ -266,7 +266,7 @@ void ShowRoundResults(Client& client) {
 
   for (int s = 0; s < 4; ++s) {
     score.ID[s]->SetCaption(t.PlayerInfos[s].nickname);
-    const std::string& portrait = client.seating.SeatPortraits[s].portrait;
+    const std::string& portrait = client.seating.seatPortraits[s].portrait;
     if (!portrait.empty()) {
       const int n = std::clamp(std::atoi(portrait.c_str()), 0, 19);
       LoadResourcePicture(client, client.ui.pictures.PortraitPictures[static_cast<std::size_t>(n)], *score.Tou[s]);
@@ -279,7 +279,7 @@ void ShowRoundResults(Client& client) {
   ShowMessageLines(client, "请点击【继续】按钮继续游戏！", "游戏将在15秒内开始");
   client.session.HoldIncomingLeave = false;
   if (!t.SpectatorMode) {
-    t.ReadyGiven = false;
+    t.readyGiven = false;
     t.GameRunning = false;
     t.NextGamePrepared = false;
     StartReadyCountdown(client, 15);

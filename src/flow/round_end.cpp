@@ -75,7 +75,7 @@ void ReadyCountdownStep(Client& client) {
   if (!t.NextGamePrepared) {
     LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[kContinuePressedFace],
                         *m.AnNiu[toolbar::kContinue]);
-    t.ReadyGiven = true;
+    t.readyGiven = true;
   }
   DisarmTask(client.session, slot::kReadyCountdown);
   GetReady(client);
@@ -91,7 +91,7 @@ void StartSeatShuffle(Client& client) {
   }
   client.TimerShuffle.SetInterval(300);
   client.TimerShuffle.Start();
-  m.LblShuffle->SetCaption(t.ShuffleCaptions[0]);
+  m.LblShuffle->SetCaption(t.shuffleCaptions[0]);
   t.ShuffleCaptionIndex = 0;
   t.SeatShuffleShown = false;
   t.SeatShuffleRunning = true;
@@ -108,7 +108,7 @@ void StopSeatShuffle(Client& client) {
 void TimerShuffle_Timer(Client& client) {
   auto& t = client.table;
   t.ShuffleCaptionIndex = t.ShuffleCaptionIndex < 0 || t.ShuffleCaptionIndex > 3 ? 0 : t.ShuffleCaptionIndex;
-  client.MainForm.LblShuffle->SetCaption(t.ShuffleCaptions[t.ShuffleCaptionIndex]);
+  client.MainForm.LblShuffle->SetCaption(t.shuffleCaptions[t.ShuffleCaptionIndex]);
   t.ShuffleCaptionIndex = (t.ShuffleCaptionIndex + 1) % 4;
 }
 
@@ -120,13 +120,13 @@ void ContinuePressed(Client& client) {
   auto& t = client.table;
   auto& m = client.MainForm;
   client.Score.form.Hide();
-  if (!LocalSeatActs(t) || t.ReadyGiven) return;
+  if (!LocalSeatActs(t) || t.readyGiven) return;
   LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[kContinuePressedFace],
                       *m.AnNiu[toolbar::kContinue]);
   SetReady(client, 0, true);
   DisarmTask(client.session, slot::kReadyCountdown);
   HideClock(client);
-  t.ReadyGiven = true;
+  t.readyGiven = true;
   if (t.StayAfterClose) {
     t.StayAfterClose = false;
     client.session.TimerBong.Stop();

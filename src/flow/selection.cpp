@@ -75,8 +75,8 @@ void RestoreGameButtonFaces(Client& client) {
   auto& c = client.cards;
   const auto& pictures = client.ui.pictures.PlayButtonPictures;
   for (int b = 0; b < play_button::kCount; ++b) {
-    if (!client.ui.OperationHover[b]) continue;
-    client.ui.OperationHover[b] = false;
+    if (!client.ui.operationHover[b]) continue;
+    client.ui.operationHover[b] = false;
     LoadResourcePicture(client, pictures[kPlayButtonFaces[b]], *client.MainForm.Operation[b]);
   }
 }
@@ -146,8 +146,8 @@ void Operation_Click(Client& client, int index) {
 
 void Operation_MouseMove(Client& client, int index) {
   auto& c = client.cards;
-  if (index < 0 || index >= play_button::kCount || client.ui.OperationHover[index]) return;
-  client.ui.OperationHover[index] = true;
+  if (index < 0 || index >= play_button::kCount || client.ui.operationHover[index]) return;
+  client.ui.operationHover[index] = true;
   if (index == play_button::kPass) return;  // 过 has no highlighted face
   const auto& pictures = client.ui.pictures.PlayButtonPictures;
   LoadResourcePicture(client, pictures[kPlayButtonFaces[index] + kHighlighted], *client.MainForm.Operation[index]);

@@ -60,7 +60,7 @@ void DropFromTable(Client& client) {
   auto& t = client.table;
   client.session.TimerBong.Stop();
   t.StayAfterClose = true;
-  t.ReadyGiven = false;
+  t.readyGiven = false;
   EmptyOtherSeats(client);
   if (s.Winsock1) s.Winsock1->Close();
   client.platform.Wait(2000);

@@ -62,7 +62,7 @@ void MainForm_Load(Client& client, std::string_view commandLine) {
   BuildSeatControls(client);
 
   StopSeatShuffle(client);
-  t.ShuffleCaptions = {"正在随机换座中..", "正在随机换座中...", "正在随机换座中....", "正在随机换座中....."};
+  t.shuffleCaptions = {"正在随机换座中..", "正在随机换座中...", "正在随机换座中....", "正在随机换座中....."};
 
   std::string_view trimmed = commandLine;
   while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) trimmed.remove_prefix(1);
@@ -108,8 +108,8 @@ void MainForm_Load(Client& client, std::string_view commandLine) {
   BuildPlayControls(client);
   PlaceWebPanels(client);
   t.Players[0].seatMask = 0;
-  s.Reconnected = false;
-  if (t.SpectatorMode) t.GameCounter = 0;
+  s.reconnected = false;
+  if (t.SpectatorMode) t.gameCounter = 0;
 
   platform.windows().Register(client.MainForm.form.caption(),
                               [&client](std::uint32_t msg, std::int64_t wParam, std::int64_t lParam) {

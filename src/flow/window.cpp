@@ -69,7 +69,7 @@ std::int64_t MainForm_WindowMessage(Client& client, std::uint32_t msg, std::int6
       return 0;
     case lobby_msg::kConnecting:
       ReconnectForLobby(s);
-      t.ReadyGiven = false;
+      t.readyGiven = false;
       RestoreContinueButton(client);
       return 0;
     default:

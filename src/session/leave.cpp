@@ -13,7 +13,7 @@ void WriteLeave(Session& s) {
   s.TimerBong.Stop();
   s.TimerKeepAlive.Stop();
   if (SocketConnected(s)) WriteToSocket(s, leave);
-  s.platform.Wait(s.Reconnected ? 800 : 300);
+  s.platform.Wait(s.reconnected ? 800 : 300);
   s.ReconnectAllowed = false;
 }
 

@@ -110,7 +110,7 @@ bool PumpCanRest(const Session& s) {
 void TimerBong_Timer(Session& s) {
   s.TimerBong.Stop();
   // A resting pump catches up on the ticks it skipped, as long as they stay idle.
-  const int ticks = s.PumpResting ? kPumpRestMs / kPumpIntervalMs : 1;
+  const int ticks = s.pumpResting ? kPumpRestMs / kPumpIntervalMs : 1;
   bool rest = false;
   for (int i = 0; i < ticks; ++i) {
     try {
@@ -123,19 +123,19 @@ void TimerBong_Timer(Session& s) {
     rest = PumpCanRest(s);
     if (!rest) break;
   }
-  s.PumpResting = rest;
-  s.TimerBong.SetInterval(s.PumpResting ? kPumpRestMs : kPumpIntervalMs);
-  s.PumpJustTicked = true;
+  s.pumpResting = rest;
+  s.TimerBong.SetInterval(s.pumpResting ? kPumpRestMs : kPumpIntervalMs);
+  s.pumpJustTicked = true;
   s.TimerBong.Start();
 }
 
 void PumpAfterEvent(Session& s) {
-  if (s.PumpJustTicked) {
-    s.PumpJustTicked = false;
+  if (s.pumpJustTicked) {
+    s.pumpJustTicked = false;
     return;
   }
-  if (!s.PumpResting) return;
-  s.PumpResting = false;
+  if (!s.pumpResting) return;
+  s.pumpResting = false;
   s.TimerBong.SetInterval(kPumpIntervalMs);  // a running pump starts a full tick from now
 }
 

@@ -32,7 +32,7 @@ void SendReconnectRequest(Session& s) {
 
 void ReconnectAccepted(Session& s) {
   s.SessionActive = true;
-  s.Reconnected = true;
+  s.reconnected = true;
 }
 
 }  // namespace jj

@@ -175,7 +175,7 @@ struct Session {
   bool LoginSent = false;
   bool SessionActive = false;
   bool ReconnectAllowed = false;
-  bool Reconnected = false;
+  bool reconnected = false;
   bool DealtSinceLogin = false;
   bool g_bTimeLimit = false;
   int ReceiveWatchdog = 0;
@@ -183,8 +183,8 @@ struct Session {
   std::array<TaskSlot, slot::kCount> slots{};
   int bidTicks = 0;
   // While nothing is due the pump ticks in rare bursts; any event ends the rest.
-  bool PumpResting = false;
-  bool PumpJustTicked = false;
+  bool pumpResting = false;
+  bool pumpJustTicked = false;
 
   std::string LobbyTitle;
   // The chat line waiting to be encoded by SendPacket.

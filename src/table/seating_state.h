@@ -17,7 +17,7 @@ struct SeatPortrait {
 struct SeatingState {
   // Player-information messages since the last new-game reset; the third one assigns the voices.
   int InfoMessageCount = 0;
-  std::array<SeatPortrait, 4> SeatPortraits{};
+  std::array<SeatPortrait, 4> seatPortraits{};
   // Voice slots 0..3 already given out, one set per sex.
   std::array<bool, 4> maleVoiceTaken{};
   std::array<bool, 4> femaleVoiceTaken{};

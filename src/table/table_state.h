@@ -85,7 +85,7 @@ struct TableState {
   bool SeatShuffleShown = false;
   bool SeatShuffleRunning = false;
   int ShuffleCaptionIndex = 0;
-  std::array<std::string, 4> ShuffleCaptions{};
+  std::array<std::string, 4> shuffleCaptions{};
   bool ScoreInfoAnnounced = false;
   int CountdownReload = 10;
   int AutoHideAfter = 0;
@@ -100,9 +100,9 @@ struct TableState {
   std::array<double, 4> BoxPrizes{};
   std::array<std::string, 4> PropResultTexts{};
   int PluginResultsState = 0;  // 0 shown by the table, 1 handed to the plug-in, 2 shown
-  int GameCounter = 0;
+  int gameCounter = 0;
   // Ready for the next game, or no game to be ready for: the continue button does nothing.
-  bool ReadyGiven = false;
+  bool readyGiven = false;
   std::int32_t WealthMultiplier = 0;
   std::array<std::int32_t, 4> SeatWealthMultipliers{};
 

@@ -28,7 +28,7 @@ struct UiState {
   // Hover state of the window buttons: on while the pointer is away from them.
   bool windowButtonsIdle = true;
   std::array<bool, toolbar::kCount> GameButtonHover{};
-  std::array<bool, play_button::kCount> OperationHover{};
+  std::array<bool, play_button::kCount> operationHover{};
   // The declaration buttons' hover: none lit, or which button shows which face.
   bool BidHoverFree = true;
   int BidHoverIndex = 0;
