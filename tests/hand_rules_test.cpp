@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cards/hand.h"
+#include "cards/plays.h"
 #include "protocol/packet.h"
 #include "table/game_records.h"
 
@@ -108,6 +109,41 @@ TEST(HandRules, ADealIsRecordedCardByCardAndSortedOnceIn) {
   EXPECT_EQ(r.cards.DealtSoFar, 5);
   EXPECT_NO_THROW(CheckDealFits(r.cards, 5));
   EXPECT_THROW(CheckDealFits(r.cards, 6), PacketRangeError) << "past the tenth card";
+}
+
+msg::Turn Played(std::vector<CardCode> cards) {
+  msg::Turn turn;
+  turn.count = static_cast<std::uint8_t>(cards.size());
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    turn.cards[i] = {static_cast<std::uint8_t>(CardSuitMask(cards[i])), static_cast<std::uint8_t>(CardValue(cards[i]))};
+  }
+  return turn;
+}
+
+TEST(HandRules, AnotherSeatsPlayTakesItsNextCardControlsAndNoMoreThanTen) {
+  GameRecords r;
+  PlayerRecord& left = r.table.Players[1];
+  left.handCount = 10;
+  for (int i = 0; i < 10; ++i) left.hand[static_cast<std::size_t>(i)].imageIndex = static_cast<std::int16_t>(i);
+  r.cards.UsedImages[1] = 8;
+
+  const CardsOnTable laid = RecordOthersPlay(r, Played({kClub9, kDiamond9, kSpade8}), 1);
+  EXPECT_EQ(laid.images, (std::vector<int>{8, 9})) << "the seat's ten card controls are all it has";
+  EXPECT_EQ(laid.codes, (std::vector<CardCode>{MakeCard(9, suit::kClubs), MakeCard(9, suit::kDiamonds)}));
+  EXPECT_EQ(r.cards.TableCards[1].count, 3) << "the table counts the play as sent";
+  EXPECT_EQ(left.handCount, 7);
+  EXPECT_EQ(r.cards.UsedImages[1], 10);
+  EXPECT_EQ(r.cards.TablePlay[0], 9 * 256 + suit::kClubs);
+}
+
+TEST(HandRules, TheWatchedPlayTurnsUpTheLastCardsHeld) {
+  GameRecords r = Hand({kClub9, kClub9, kClub9, kClub9}, {});
+  const CardsOnTable laid = RecordWatchedPlay(r, Played({kHeart8, kSpade8}));
+  EXPECT_EQ(laid.images, (std::vector<int>{2, 3}));
+  EXPECT_EQ(r.table.Players[0].handCount, 2);
+  EXPECT_EQ(r.cards.TableCards[0].count, 2);
+  EXPECT_EQ(TakeFinishingPlace(r, 2), 1);
+  EXPECT_EQ(r.table.Players[2].finishPlace, 1);
 }
 
 }  // namespace

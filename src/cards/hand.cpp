@@ -106,8 +106,13 @@ int RecordOwnPlay(GameRecords& records, const ChosenPlay& play) {
       ++k;
     }
   }
-  if (own.handCount != 0 || c.FinishedCount >= 3) return 0;
-  own.finishPlace = static_cast<std::int16_t>(++c.FinishedCount);
+  return own.handCount == 0 ? TakeFinishingPlace(records, 0) : 0;
+}
+
+int TakeFinishingPlace(GameRecords& records, int seat) {
+  CardsState& c = records.cards;
+  if (c.FinishedCount >= 3) return 0;
+  records.table.Players.at(static_cast<std::size_t>(seat)).finishPlace = static_cast<std::int16_t>(++c.FinishedCount);
   return c.FinishedCount;
 }
 

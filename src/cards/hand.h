@@ -12,11 +12,15 @@ struct CardsState;
 struct GameRecords;
 struct PlayerRecord;
 
-// The raised cards of the own hand, in hand order, with their card controls and their kind
-// (ClassifyPlay's type; 0 is no valid set).
-struct ChosenPlay {
+// Cards laid on the table, in order, with the card controls that show them.
+struct CardsOnTable {
   std::vector<CardCode> codes;
   std::vector<int> images;
+};
+
+// The raised cards of the own hand, in hand order, and their kind (ClassifyPlay's type; 0 is no
+// valid set).
+struct ChosenPlay : CardsOnTable {
   int type = 0;
 };
 
@@ -42,5 +46,7 @@ bool MayPlay(const CardsState& cards, const ChosenPlay& play);
 // Records the own play: the play to beat and the own cards on the table are now these, they leave
 // the hand, and an emptied hand takes the next finishing place. Returns that place, or 0.
 int RecordOwnPlay(GameRecords& records, const ChosenPlay& play);
+// A seat whose hand emptied takes the next finishing place (1..3); 0 when three were given.
+int TakeFinishingPlace(GameRecords& records, int seat);
 
 }  // namespace jj

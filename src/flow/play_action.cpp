@@ -58,7 +58,7 @@ void PlaySelected(Client& client) {
   const int place = RecordOwnPlay(client, chosen);
   ShowOwnPlay(client, chosen);
   LayoutHand(client);
-  if (place != 0) ShowOwnFinishingPlace(client, place);
+  if (place != 0) ShowFinishingPlace(client, 0, place);
   client.ChuPai.form.Hide();
 }
 

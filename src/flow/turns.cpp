@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cards/card.h"
+#include "cards/plays.h"
 #include "flow/client.h"
 #include "flow/clocks.h"
 #include "flow/deal.h"
@@ -18,83 +19,12 @@ namespace {
 
 using round_state::ClearsTable;
 
-void ShowCards(Client& client, int seat, const SeatCards& cards, bool show) {
-  for (int i = 0; i < cards.count && i < kTableCardsMax; ++i) {
-    if (Control* c = CardControl(client, seat, cards.images[i])) {
-      c->SetVisible(show);
-      if (show) client.MainForm.form.BringToFront(*c);
-    }
-  }
-}
-
 // Moves the seat's table cards into the last-round grid, out of sight.
 void Archive(Client& client, int seat) {
   auto& c = client.cards;
   ShowCards(client, seat, c.LastRoundCards[seat], false);
   c.LastRoundCards[seat] = c.TableCards[seat];
   ShowCards(client, seat, c.LastRoundCards[seat], false);
-}
-
-// The others' cards are shown on that seat's next unused pictures, at its play anchor.
-void PlaceOthersPlay(Client& client, const msg::Turn& p, int s) {
-  auto& c = client.cards;
-  auto& m = client.MainForm;
-  PlayerRecord& record = client.table.Players[s];
-  const int n = p.count;
-  const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
-  for (int i = 0; i < n && i < kTableCardsMax; ++i) {
-    const int k = c.UsedImages[s] + i;
-    if (k >= 10) break;  // a seat has ten card pictures and no more
-    const int suitMask = p.cards[static_cast<std::size_t>(i)].suit & 0x0F;
-    const int value = p.cards[static_cast<std::size_t>(i)].value;
-    c.TablePlay[i] = value * 256 + suitMask;
-    const int image = record.hand[k].imageIndex;
-    Control* card = CardControl(client, s, image);
-    if (!card) break;
-    ShowCardPicture(client, s, image, CardPictureIndex(MakeCard(value, suitMask)));
-    const double width0 = m.cardImage[s][0]->width();
-    card->Move(record.playAnchorX + 90 * sx * (0.39 + 0.11 * n) + 0.22 * i * width0 * sx, record.playAnchorY,
-               80 * sx, 108 * sy);
-    card->SetVisible(true);
-    m.form.BringToFront(*card);
-    c.TableCards[s].images[i] = static_cast<std::int16_t>(image);
-  }
-  c.TableCards[s].count = n;
-  record.handCount = static_cast<std::int16_t>(std::max(0, record.handCount - n));
-  c.UsedImages[s] = std::min(10, c.UsedImages[s] + n);
-}
-
-// A spectator holds the watched player's hand as backs: its play turns up the last of them and
-// lands where the player's own client lays it.
-void PlaceWatchedPlay(Client& client, const msg::Turn& p) {
-  auto& c = client.cards;
-  auto& m = client.MainForm;
-  PlayerRecord& own = client.table.Players[0];
-  const int held = std::clamp<int>(own.handCount, 0, 10);
-  const int n = std::min<int>(p.count, held);
-  const int first = held - n;
-  const Control& tableCard = *m.cardImage[1][0];
-  const double sx = client.ui.ScaleX;
-  for (int i = 0; i < n; ++i) {
-    const int suitMask = p.cards[static_cast<std::size_t>(i)].suit & 0x0F;
-    const int value = p.cards[static_cast<std::size_t>(i)].value;
-    c.TablePlay[i] = value * 256 + suitMask;
-    const int image = own.hand[first + i].imageIndex;
-    Control* card = CardControl(client, 0, image);
-    if (!card) break;
-    card->SetVisible(false);
-    card->SetWidth(tableCard.width());
-    card->SetHeight(tableCard.height());
-    card->SetTop(own.playAnchorY);
-    card->SetLeft(own.playAnchorX - (n * 0.11 + 0.39) * 90 * sx + i * 0.22 * card->width() * sx);
-    card->SetVisible(true);
-    ShowCardPicture(client, 0, image, CardPictureIndex(MakeCard(value, suitMask)));
-    m.form.BringToFront(*card);
-    c.TableCards[0].images[i] = static_cast<std::int16_t>(image);
-  }
-  c.TableCards[0].count = n;
-  own.handCount = static_cast<std::int16_t>(first);
-  LayoutHand(client);
 }
 
 void ShowPlay(Client& client, const msg::Turn& p, int s) {
@@ -113,11 +43,12 @@ void ShowPlay(Client& client, const msg::Turn& p, int s) {
   }
   client.ui.lastSpeakingSeat = s;
   if (s == 0) {
-    PlaceWatchedPlay(client, p);
+    ShowOwnPlay(client, RecordWatchedPlay(client, p));
+    LayoutHand(client);
   } else {
-    PlaceOthersPlay(client, p, s);
+    ShowOthersPlay(client, s, p.count, RecordOthersPlay(client, p, s));
   }
-  PlayerRecord& record = client.table.Players[s];
+  const PlayerRecord& record = client.table.Players[s];
   // Seat 0 has no fan: its hand lies face down in the hand row.
   Control* fan = s == 0 ? nullptr : m.shanImage[s - 1];
   if (record.handCount > 0) {
@@ -132,12 +63,7 @@ void ShowPlay(Client& client, const msg::Turn& p, int s) {
     }
     if (p.pause == 1) client.platform.Wait(500);
   } else {
-    if (c.FinishedCount < 3) {
-      LoadResourcePicture(client, client.ui.pictures.FirstMarkPictures[c.FinishedCount], *m.first[s]);
-      m.first[s]->SetVisible(true);
-      m.form.BringToFront(*m.first[s]);
-      record.finishPlace = static_cast<std::int16_t>(++c.FinishedCount);
-    }
+    if (const int place = TakeFinishingPlace(client, s)) ShowFinishingPlace(client, s, place);
     if (fan) fan->SetVisible(false);
   }
 }

@@ -81,7 +81,7 @@ void LayoutHand(TableFace& client) {
   }
 }
 
-void ShowOwnPlay(TableFace& client, const ChosenPlay& play) {
+void ShowOwnPlay(TableFace& client, const CardsOnTable& play) {
   auto& m = client.MainForm;
   const PlayerRecord& own = client.table.Players[0];
   const int n = static_cast<int>(play.codes.size());
@@ -101,11 +101,37 @@ void ShowOwnPlay(TableFace& client, const ChosenPlay& play) {
   }
 }
 
-void ShowOwnFinishingPlace(TableFace& client, int place) {
+void ShowFinishingPlace(TableFace& client, int seat, int place) {
   auto& m = client.MainForm;
-  LoadResourcePicture(client, client.ui.pictures.FirstMarkPictures[static_cast<std::size_t>(place - 1)], *m.first[0]);
-  m.first[0]->SetVisible(true);
-  m.form.BringToFront(*m.first[0]);
+  Control& mark = *m.first.at(static_cast<std::size_t>(seat));
+  LoadResourcePicture(client, client.ui.pictures.FirstMarkPictures[static_cast<std::size_t>(place - 1)], mark);
+  mark.SetVisible(true);
+  m.form.BringToFront(mark);
+}
+
+void ShowOthersPlay(TableFace& client, int s, int count, const CardsOnTable& play) {
+  auto& m = client.MainForm;
+  const PlayerRecord& record = client.table.Players[static_cast<std::size_t>(s)];
+  const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
+  for (std::size_t i = 0; i < play.images.size(); ++i) {
+    Control* card = CardControl(client, s, play.images[i]);
+    if (!card) break;
+    ShowCardPicture(client, s, play.images[i], CardPictureIndex(play.codes[i]));
+    const double width0 = m.cardImage[s][0]->width();
+    card->Move(record.playAnchorX + 90 * sx * (0.39 + 0.11 * count) + 0.22 * static_cast<double>(i) * width0 * sx,
+               record.playAnchorY, 80 * sx, 108 * sy);
+    card->SetVisible(true);
+    m.form.BringToFront(*card);
+  }
+}
+
+void ShowCards(TableFace& client, int seat, const SeatCards& cards, bool show) {
+  for (int i = 0; i < cards.count && i < kTableCardsMax; ++i) {
+    if (Control* c = CardControl(client, seat, cards.images[i])) {
+      c->SetVisible(show);
+      if (show) client.MainForm.form.BringToFront(*c);
+    }
+  }
 }
 
 }  // namespace jj

@@ -1,6 +1,7 @@
 // The cards' controls: a seat's card control, the picture it shows, and the hand drawn sorted.
 #pragma once
 
+#include "cards/cards_state.h"
 #include "cards/hand.h"
 
 namespace jj {
@@ -27,9 +28,14 @@ Control* OwnCardControl(const TableFace& client, int slot);
 // Places the cards left in hand after a play.
 void LayoutHand(TableFace& client);
 
-// The own play laid out in front of the own seat, at the size of the other seats' plays.
-void ShowOwnPlay(TableFace& client, const ChosenPlay& play);
-// The own seat's finishing place (1..3) beside it.
-void ShowOwnFinishingPlace(TableFace& client, int place);
+// The own play (or the watched player's) laid out in front of the own seat, at the size of the
+// other seats' plays.
+void ShowOwnPlay(TableFace& client, const CardsOnTable& play);
+// Another seat's play of count cards, laid out in front of it.
+void ShowOthersPlay(TableFace& client, int seat, int count, const CardsOnTable& play);
+// A seat's finishing place (1..3) beside it.
+void ShowFinishingPlace(TableFace& client, int seat, int place);
+// Shows or hides a seat's cards on the table.
+void ShowCards(TableFace& client, int seat, const SeatCards& cards, bool show);
 
 }  // namespace jj
