@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cards/card.h"
+#include "cards/hand.h"
 #include "client_fixture.h"
 #include "flow/deal.h"
 #include "table/seats.h"
@@ -109,10 +110,10 @@ TEST_F(HandTest, OwnCardImagesAreThoseInHand) {
   Launch();
   Deal({MakeCard(9, 2), MakeCard(14, 1), MakeCard(10, 1)});
   client.table.Players[0].hand[1].imageIndex = 7;
-  EXPECT_TRUE(IsOwnCardImage(client, 0));
-  EXPECT_TRUE(IsOwnCardImage(client, 7));
-  EXPECT_FALSE(IsOwnCardImage(client, 1));
-  EXPECT_FALSE(IsOwnCardImage(client, 9));
+  EXPECT_GE(OwnSlotOfImage(client, 0), 0);
+  EXPECT_GE(OwnSlotOfImage(client, 7), 0);
+  EXPECT_EQ(OwnSlotOfImage(client, 1), -1);
+  EXPECT_EQ(OwnSlotOfImage(client, 9), -1);
 }
 
 TEST_F(HandTest, ACorruptCardGivesThePlayerBackToTheLobby) {

@@ -250,9 +250,13 @@ bool FetchScoreInfo(Client& client) {
   return true;
 }
 
+namespace {
+
 std::string PasswordOf(const Client& client) {
   return codepage::ToUtf8(wire::login::kPassword.GetRaw(client.session.LoginPacket));
 }
+
+}  // namespace
 
 bool LoadPlugin(Client& client) {
   auto& plugin = client.plugin;

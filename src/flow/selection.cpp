@@ -72,7 +72,6 @@ void Pic1_MouseDown(Client& client, const MouseEvent& e) {
 
 void RestoreGameButtonFaces(Client& client) {
   RestoreBidHover(client);
-  auto& c = client.cards;
   const auto& pictures = client.ui.pictures.PlayButtonPictures;
   for (int b = 0; b < play_button::kCount; ++b) {
     if (!client.ui.operationHover[b]) continue;
@@ -89,7 +88,6 @@ void Pic1_MouseMove(Client& client) {
 }
 
 void Pic1_KeyDown(Client& client, int& keyCode) {
-  auto& c = client.cards;
   switch (keyCode) {
     case vk::kEscape:
       ExitButton_Click(client);
@@ -145,7 +143,6 @@ void Operation_Click(Client& client, int index) {
 }
 
 void Operation_MouseMove(Client& client, int index) {
-  auto& c = client.cards;
   if (index < 0 || index >= play_button::kCount || client.ui.operationHover[index]) return;
   client.ui.operationHover[index] = true;
   if (index == play_button::kPass) return;  // 过 has no highlighted face

@@ -25,14 +25,6 @@ void ShowCardPicture(TableFace& client, int seat, int imageIndex, int pictureInd
   }
 }
 
-bool IsOwnCardImage(const TableFace& client, int imageIndex) {
-  const PlayerRecord& own = client.table.Players[0];
-  for (int k = 0; k < own.handCount && k < 10; ++k) {
-    if (own.hand[k].imageIndex == imageIndex) return true;
-  }
-  return false;
-}
-
 void DrawHand(TableFace& client, int seat, int count) {
   if (!IsSeat(seat)) return;
   const PlayerRecord& record = client.table.Players[seat];

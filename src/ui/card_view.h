@@ -15,9 +15,6 @@ Control* CardControl(const TableFace& client, int seat, int imageIndex);
 // Shows a card on a seat's card control. A corrupt picture index ends the table session.
 void ShowCardPicture(TableFace& client, int seat, int imageIndex, int pictureIndex);
 
-// Whether a card control of the own hand holds a card in hand.
-bool IsOwnCardImage(const TableFace& client, int imageIndex);
-
 // Draws the first count cards of a seat's hand in their order: the own hand in place, another
 // seat's in front of it.
 void DrawHand(TableFace& client, int seat, int count);
