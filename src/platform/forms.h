@@ -243,6 +243,9 @@ class Form {
   void SetOpacity(int v) { Set(opacity_, v); }
   bool borderless() const { return borderless_; }
   void SetBorderless(bool v) { Set(borderless_, v); }
+  // A card that comes up under the pointer: shown without taking the keyboard from the window in use.
+  bool passive() const { return passive_; }
+  void SetPassive(bool v) { Set(passive_, v); }
   std::uint32_t backColor() const { return backColor_; }
   void SetBackColor(std::uint32_t rgb) { Set(backColor_, rgb); }
 
@@ -287,6 +290,7 @@ class Form {
   bool topmost_ = false;
   int opacity_ = 255;
   bool borderless_ = false;
+  bool passive_ = false;
   std::uint32_t backColor_ = 0x1E5A32;
   Control* focus_ = nullptr;
   std::uint64_t activateRequests_ = 0;

@@ -449,6 +449,8 @@ void View::ApplyFormFlags(FormEntry& fe) {
   Qt::WindowFlags flags = Qt::Window;
   if (f.borderless()) flags |= Qt::FramelessWindowHint;
   if (f.topmost()) flags |= Qt::WindowStaysOnTopHint;
+  if (f.passive()) flags |= Qt::WindowDoesNotAcceptFocus;
+  window.setAttribute(Qt::WA_ShowWithoutActivating, f.passive());
   if (fe.flags != flags) {
     const bool wasVisible = window.isVisible();
     window.setWindowFlags(flags);

@@ -46,6 +46,7 @@ void CreateInformationForm(InformationForm& information) {
   CreateDialog(information, "玩家信息", kWidth, kHeight);
   // A card that follows the pointer has no title bar to get in its way.
   information.form.SetBorderless(true);
+  information.form.SetPassive(true);
 }
 
 }  // namespace jj

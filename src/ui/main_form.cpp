@@ -230,7 +230,10 @@ void CreateMainForm(MainFormControls& m) {
 void CreateOtherExitForm(OtherExitForm& notice) { CreateDialog(notice, "提示", 320, 160); }
 void CreateExitForm(ExitForm& confirm) { CreateDialog(confirm, "退出", 300, 150); }
 void CreateRuleNoticeForm(RuleNoticeForm& rule) { CreateDialog(rule, "提示", 220, 90); }
-void CreateDetailsForm(DetailsForm& details) { CreateDialog(details, "明细", 300, 150); }
+void CreateDetailsForm(DetailsForm& details) {
+  CreateDialog(details, "明细", 300, 150);
+  details.form.SetPassive(true);
+}
 void CreateReconnectForm(ReconnectForm& reconnect) { CreateDialog(reconnect, "重连", 240, 70); }
 
 }  // namespace jj

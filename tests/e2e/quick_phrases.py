@@ -3,9 +3,10 @@
 
 Real double clicks on the first, a middle and the last row of both quick-phrase lists (each row
 where the client says it is drawn, the list scrolled by the mouse wheel when a row is out of
-sight): the server receives exactly those phrases, each as the person's line to the table. A click
-on a bot's portrait addresses the next phrase to that bot: the server receives the phrase alone,
-addressed to the bot's seat.
+sight): the server receives exactly those phrases, each as the person's line to the table. Resting
+on a bot's portrait brings up its player card, which leaves the keyboard with the table; a click on
+the portrait addresses the next phrase to that bot: the server receives the phrase alone, addressed
+to the bot's seat.
 """
 import os
 import re
@@ -16,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 TABLE = "MainForm"
+CARD = "Information"
 HAND = 10  # cards dealt to each player
 PHRASES = "huifu"
 SERVER = ["--bots", "3", "--seed", "14", "--bot-delay", "300", "--bid-seconds", "8", "--turn-seconds", "120"]
@@ -92,6 +94,11 @@ with harness.Run("quick_phrases") as run:
     portrait = (harness.seat_index(mask) - own) % 4
     # The label by the portrait shows the player's group before the name.
     label = run.wait_for(lambda: alice.echoed("Nid(%d)" % portrait), 10, "the name by portrait %d" % portrait)[-1]
+    # Resting on the portrait brings up the player's card, which leaves the keyboard with the table.
+    point = alice.point(TABLE, "Tou", portrait)
+    alice.xdotool("mousemove", "--sync", point[0], point[1])
+    alice.wait_form(CARD)
+    run.wait_for(lambda: alice.active_form() == TABLE, 5, "the table to keep the keyboard under the player's card")
     alice.click(TABLE, "Tou", portrait)
 
     def addressed(layout):
