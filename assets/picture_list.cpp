@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "ui/captions.h"
 #include "ui/picture_ids.h"
 
 namespace jj::assets {
@@ -75,16 +76,23 @@ void AddFans(List& list) {
 // and small (kPictureSmallToolbar + entry - 2) size. The continue button shows 开始 before the first round and its
 // pressed face after it.
 void AddToolbar(List& list) {
-  AddButtonPair(list, kPictureGameButtons, 48, 30, Tone::kToolbar, "发送");
+  using namespace toolbar;
+  AddButtonPair(list, kPictureGameButtons, 48, 30, Tone::kToolbar, captions::kToolbar[kSend]);
   struct Button {
     int entry;  // its highlighted face is the next entry
     std::string_view word;
     Face face = Face::kNormal;
   };
   constexpr std::array kButtons = {
-      Button{2, "聊天"},  Button{4, "开始"},  Button{6, "继续", Face::kPressed},
-      Button{8, "音效"},  Button{10, "隐藏"}, Button{12, "战绩"},
-      Button{14, "积分"}, Button{16, "帮助"}, Button{18, "离开"},
+      Button{2, captions::kToolbar[kChatHistory]},
+      Button{4, captions::kStart},
+      Button{6, captions::kToolbar[kContinue], Face::kPressed},
+      Button{8, captions::kToolbar[kSound]},
+      Button{10, captions::kToolbar[kHide]},
+      Button{12, captions::kToolbar[kScoreBoard]},
+      Button{14, captions::kToolbar[kTableHistory]},
+      Button{16, captions::kToolbar[kInformation]},
+      Button{18, captions::kToolbar[kLeave]},
   };
   for (const Button& b : kButtons) {
     const int full = kPictureGameButtons + b.entry;
@@ -99,14 +107,14 @@ void AddToolbar(List& list) {
 // Dialog buttons: OK and cancel at entries 0 and 2 with leave and reconnect between them; the sound dialog's
 // switches (on, off) and its cloth switch (default, changed) at the second size.
 void AddDialogButtons(List& list) {
-  AddButton(list, kPictureDialogOk, 70, 29, Tone::kConfirm, Face::kNormal, "确定");
-  AddButton(list, kPictureDialogLeave, 70, 29, Tone::kDanger, Face::kNormal, "退出");
-  AddButton(list, kPictureDialogCancel, 70, 29, Tone::kCancel, Face::kNormal, "取消");
-  AddButton(list, 173, 70, 29, Tone::kConfirm, Face::kNormal, "重连");
-  AddButton(list, 174, 64, 26, Tone::kSwitchOn, Face::kNormal, "开启");
-  AddButton(list, 175, 64, 26, Tone::kSwitchOff, Face::kNormal, "关闭");
-  AddButton(list, 176, 64, 26, Tone::kNeutral, Face::kNormal, "默认");
-  AddButton(list, 177, 64, 26, Tone::kNeutral, Face::kNormal, "更换");
+  AddButton(list, kPictureDialogOk, 70, 29, Tone::kConfirm, Face::kNormal, captions::kOk);
+  AddButton(list, kPictureDialogLeave, 70, 29, Tone::kDanger, Face::kNormal, captions::kLeave);
+  AddButton(list, kPictureDialogCancel, 70, 29, Tone::kCancel, Face::kNormal, captions::kCancel);
+  AddButton(list, 173, 70, 29, Tone::kConfirm, Face::kNormal, captions::kReconnect);
+  AddButton(list, 174, 64, 26, Tone::kSwitchOn, Face::kNormal, captions::kSwitchOn);
+  AddButton(list, 175, 64, 26, Tone::kSwitchOff, Face::kNormal, captions::kSwitchOff);
+  AddButton(list, 176, 64, 26, Tone::kNeutral, Face::kNormal, captions::kClothDefault);
+  AddButton(list, 177, 64, 26, Tone::kNeutral, Face::kNormal, captions::kClothChange);
 }
 
 // The six play buttons: play, hint and pass with normal, highlighted and disabled faces, then sort, last round and
@@ -118,15 +126,17 @@ void AddPlayButtons(List& list) {
     std::string_view word;
   };
   constexpr int kFirst = kPicturePlayButtons;
-  for (const Big& b : {Big{kFirst, Tone::kPlay, "出牌"}, Big{kFirst + 3, Tone::kHint, "提示"},
-                       Big{kFirst + 6, Tone::kPass, "过"}}) {
+  using namespace play_button;
+  for (const Big& b : {Big{kFirst, Tone::kPlay, captions::kPlayButtons[kPlay]},
+                       Big{kFirst + 3, Tone::kHint, captions::kPlayButtons[kHint]},
+                       Big{kFirst + 6, Tone::kPass, captions::kPlayButtons[kPass]}}) {
     AddButton(list, b.id, 66, 38, b.tone, Face::kNormal, b.word);
     AddButton(list, b.id + 1, 66, 38, b.tone, Face::kHover, b.word);
     AddButton(list, b.id + 2, 66, 38, b.tone, Face::kDisabled, b.word);
   }
-  AddButtonPair(list, kFirst + 9, 62, 25, Tone::kToolbar, "排序");
-  AddButtonPair(list, kFirst + 11, 62, 25, Tone::kToolbar, "上一轮");
-  AddButtonPair(list, kFirst + 13, 62, 25, Tone::kToolbar, "恢复");
+  AddButtonPair(list, kFirst + 9, 62, 25, Tone::kToolbar, captions::kPlayButtons[kSort]);
+  AddButtonPair(list, kFirst + 11, 62, 25, Tone::kToolbar, captions::kPlayButtons[kLastRound]);
+  AddButtonPair(list, kFirst + 13, 62, 25, Tone::kToolbar, captions::kPlayButtons[kRestore]);
 }
 
 // The declarations in bubble order: their buttons (kPictureDeclareButtons + 2k, hover one above) and bubbles
@@ -135,10 +145,13 @@ struct Declaration {
   std::string_view word;
   Tone tone;
 };
+// Codes 1 to 9; code 0, the pass, wears the pass play button.
 constexpr std::array kDeclarations = {
-    Declaration{"反踹", Tone::kKick},    Declaration{"踹", Tone::kKick},  Declaration{"投降", Tone::kSurrender},
-    Declaration{"宣", Tone::kDeclare},   Declaration{"揪", Tone::kSeize}, Declaration{"天踹", Tone::kOpening},
-    Declaration{"天宣", Tone::kOpening}, Declaration{"独", Tone::kAlone}, Declaration{"天揪", Tone::kOpening},
+    Declaration{captions::kDeclarations[1], Tone::kKick},    Declaration{captions::kDeclarations[2], Tone::kKick},
+    Declaration{captions::kDeclarations[3], Tone::kSurrender}, Declaration{captions::kDeclarations[4], Tone::kDeclare},
+    Declaration{captions::kDeclarations[5], Tone::kSeize},   Declaration{captions::kDeclarations[6], Tone::kOpening},
+    Declaration{captions::kDeclarations[7], Tone::kOpening}, Declaration{captions::kDeclarations[8], Tone::kAlone},
+    Declaration{captions::kDeclarations[9], Tone::kOpening},
 };
 
 void AddBubble(List& list, int id, Pointing pointing, Tone tone, std::string_view word) {
@@ -158,9 +171,10 @@ void AddDeclarations(List& list) {
     }
   }
   // The pass bubbles.
-  AddBubble(list, kPicturePassBubbleDown, Pointing::kDown, Tone::kPass, "过");
-  AddBubble(list, kPicturePassBubbleLeft, Pointing::kLeft, Tone::kPass, "过");
-  AddBubble(list, kPicturePassBubbleRight, Pointing::kRight, Tone::kPass, "过");
+  const std::string_view pass = captions::kDeclarations[0];
+  AddBubble(list, kPicturePassBubbleDown, Pointing::kDown, Tone::kPass, pass);
+  AddBubble(list, kPicturePassBubbleLeft, Pointing::kLeft, Tone::kPass, pass);
+  AddBubble(list, kPicturePassBubbleRight, Pointing::kRight, Tone::kPass, pass);
 }
 
 void AddPeople(List& list) {
@@ -169,25 +183,25 @@ void AddPeople(List& list) {
     list.push_back(Picture(kPicturePortraits + i, larger ? 87 : 85, larger ? 92 : 90, Family::kPortrait, i));
   }
   for (int c = 0; c < 3; ++c) {
-    list.push_back(WithWord(Picture(kPictureReadyMarks + c, 70, 29, Family::kReadyMark, c), "准备"));
+    list.push_back(WithWord(Picture(kPictureReadyMarks + c, 70, 29, Family::kReadyMark, c), captions::kReady));
   }
-  constexpr std::array kPlaces = {std::string_view("第一名"), std::string_view("第二名"), std::string_view("第三名")};
+  constexpr auto kPlaces = captions::kPlaces;
   for (int p = 0; p < 3; ++p) {
     list.push_back(WithWord(Picture(kPicturePlaceMarks + p, 70, 29, Family::kPlaceMark, p), kPlaces[p]));
   }
 }
 
 void AddSmallControls(List& list) {
-  AddButtonPair(list, kPictureBank, 55, 31, Tone::kBank, "银行");
+  AddButtonPair(list, kPictureBank, 55, 31, Tone::kBank, captions::kBank);
   const auto plate = [&list](int id, Face face, std::string_view word) {
     PictureEntry e = WithWord(Picture(id, 57, 13, Family::kWordPlate), word);
     e.face = face;
     list.push_back(e);
   };
-  plate(kPictureCommonPhrases, Face::kNormal, "常用语");
-  plate(kPictureQuickPhrases, Face::kNormal, "快捷语");
-  plate(kPictureCommonPhrases + 2, Face::kHover, "常用语");
-  plate(kPictureQuickPhrases + 2, Face::kHover, "快捷语");
+  plate(kPictureCommonPhrases, Face::kNormal, captions::kCommonPhrases);
+  plate(kPictureQuickPhrases, Face::kNormal, captions::kQuickPhrases);
+  plate(kPictureCommonPhrases + 2, Face::kHover, captions::kCommonPhrases);
+  plate(kPictureQuickPhrases + 2, Face::kHover, captions::kQuickPhrases);
 }
 
 void AddNamed(List& list) {

@@ -25,6 +25,10 @@ enum class Align { kLeft, kRight, kCenter };
 
 enum class Cursor { kDefault, kArrow, kHand, kSizeAll };
 
+// What a control is to a screen reader. By default a label is text and a list or text box is
+// itself; a picture says nothing unless it is given a role and a name.
+enum class AccessRole { kDefault, kButton, kCard, kSeat, kText, kClock };
+
 // Mouse buttons and shift state as the event handlers receive them.
 inline constexpr int kLeftButton = 1;
 inline constexpr int kRightButton = 2;
@@ -33,13 +37,29 @@ inline constexpr int kMiddleButton = 4;
 // Virtual-key codes the table reacts to.
 namespace vk {
 inline constexpr int kBack = 8;
+inline constexpr int kTab = 9;
 inline constexpr int kReturn = 13;
+inline constexpr int kShift = 16;
 inline constexpr int kMenu = 18;  // Alt
 inline constexpr int kEscape = 27;
+inline constexpr int kSpace = 32;
+inline constexpr int kEnd = 35;
+inline constexpr int kHome = 36;
+inline constexpr int kLeft = 37;
+inline constexpr int kUp = 38;
+inline constexpr int kRight = 39;
+inline constexpr int kDown = 40;
+inline constexpr int k0 = 48;
+inline constexpr int kA = 65;
 inline constexpr int kC = 67;
 inline constexpr int kF1 = 112;
 inline constexpr int kF2 = 113;
 inline constexpr int kF6 = 117;
+inline constexpr int kF9 = 120;
+// Shift state bits as the key and mouse events carry them.
+inline constexpr int kShiftMask = 1;
+inline constexpr int kCtrlMask = 2;
+inline constexpr int kAltMask = 4;
 }  // namespace vk
 
 struct MouseEvent {
@@ -115,6 +135,18 @@ class Control {
   Cursor cursor() const { return cursor_; }
   void SetCursor(Cursor c) { Set(cursor_, c); }
 
+  // For a screen reader: the role, the name (a label without one says its caption) and, for a
+  // card, whether it is chosen.
+  AccessRole accessRole() const { return accessRole_; }
+  void SetAccessRole(AccessRole r) { Set(accessRole_, r); }
+  const std::string& accessName() const { return accessName_; }
+  void SetAccessName(std::string_view v) { SetText(accessName_, v); }
+  bool chosen() const { return chosen_; }
+  void SetChosen(bool v) { Set(chosen_, v); }
+  // The mark around the control the keyboard is on.
+  bool focusMark() const { return focusMark_; }
+  void SetFocusMark(bool v) { Set(focusMark_, v); }
+
   // List box.
   const std::vector<std::string>& items() const { return items_; }
   void AddItem(std::string_view line);
@@ -183,6 +215,10 @@ class Control {
   Align alignment_ = Align::kLeft;
   std::string toolTip_;
   Cursor cursor_ = Cursor::kDefault;
+  AccessRole accessRole_ = AccessRole::kDefault;
+  std::string accessName_;
+  bool chosen_ = false;
+  bool focusMark_ = false;
   std::vector<std::string> items_;
   int topIndex_ = 0;
   int listIndex_ = -1;

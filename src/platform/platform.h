@@ -153,6 +153,20 @@ class WebPanels {
   std::function<void(int panel)> onNavigateError;
 };
 
+// The table's news told as it happens: to a screen reader that listens, and aloud in the spoken
+// mode for a desktop without one.
+class Announcer {
+ public:
+  virtual ~Announcer() = default;
+  virtual void Announce(std::string_view text) = 0;
+  // Off by default; a voice that cannot start leaves the screen reader's part working.
+  virtual void SetSpoken(bool on) = 0;
+  virtual bool spoken() const = 0;
+  // Someone listens: a screen reader, or the spoken mode. The table spends nothing on what it would
+  // say while nobody does.
+  virtual bool Listening() const = 0;
+};
+
 struct ScreenSize {
   int width = 0;
   int height = 0;
@@ -191,6 +205,7 @@ class Platform {
   virtual WindowLink& windows() = 0;
   virtual SoundDevice& sound() = 0;
   virtual WebPanels& web() = 0;
+  virtual Announcer& announcer() = 0;
 
   // A message box with one OK button. The real one waits for the user.
   virtual void MessageBox(std::string_view text, std::string_view title) = 0;

@@ -22,7 +22,8 @@ void WriteLine(std::FILE* to, std::string_view text) {
   std::fflush(to);
 }
 
-QtPlatform::QtPlatform() : sound_(ProgramFolder() + "/" + kSoundModuleFile, EchoRequested()), web_(*this) {}
+QtPlatform::QtPlatform()
+    : sound_(ProgramFolder() + "/" + kSoundModuleFile, EchoRequested()), web_(*this), announcer_(*this) {}
 
 // Lock files stay open on purpose: the lock must last until the process is gone.
 QtPlatform::~QtPlatform() = default;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "qt/qt_announcer.h"
 #include "qt/qt_sound.h"
 #include "qt/qt_web.h"
 
@@ -52,6 +53,8 @@ class QtPlatform : public Platform {
   QtSound& qtSound() { return sound_; }
   WebPanels& web() override { return web_; }
   QtWebPanels& webPanels() { return web_; }
+  Announcer& announcer() override { return announcer_; }
+  QtAnnouncer& qtAnnouncer() { return announcer_; }
   void MessageBox(std::string_view text, std::string_view title) override;
   void ReportError(std::string_view reason) override;
   ScreenSize Screen() override;
@@ -76,6 +79,7 @@ class QtPlatform : public Platform {
   std::unique_ptr<QtWindowLink> windows_;
   QtSound sound_;
   QtWebPanels web_;
+  QtAnnouncer announcer_;
   std::map<std::string, int> locks_;
   std::optional<std::string> dataFolder_;
   std::mt19937_64 random_;

@@ -44,6 +44,9 @@ class View : public QObject {
   // Used when painting picture and image controls.
   PictureSource& pictures() const { return pictures_; }
 
+  // A screen reader pressed a button (view_access.cpp).
+  void PressForReader(const Control& control);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -74,6 +77,13 @@ class View : public QObject {
   bool HandleWindowEvent(FormEntry& fe, QEvent* event);
   void ReportListPosition(ControlEntry& ce);
   void TextEdited(ControlEntry& ce);
+
+  // The screen reader's part (view_access.cpp).
+  void InstallAccessibility();
+  void RegisterPainted(QWidget* widget, const Control& control);
+  void SyncAccessible(ControlEntry& ce);
+  // Tells a listening screen reader the text as a notification.
+  void Announce(std::string_view text);
 
   // The reports for automated runs (view_reports.cpp).
   // Reads from the environment which reports are wanted.
@@ -108,6 +118,8 @@ class View : public QObject {
   std::unordered_map<const Control*, ControlEntry*> controlEntries_;
   std::unordered_map<const QObject*, FormEntry*> byWindow_;
   std::unordered_map<const QObject*, ControlEntry*> byWidget_;
+  std::vector<std::unique_ptr<QWidget>> announcements_;
+  std::size_t nextAnnouncement_ = 0;
 };
 
 }  // namespace jj::qt

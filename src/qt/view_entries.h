@@ -78,6 +78,8 @@ struct View::ControlEntry {
   std::optional<std::size_t> selStart;
   std::string caption;
   bool echoCaption = false;
+  std::string spokenName;  // what the screen reader was last told the control is called
+  bool chosen = false;
 };
 
 struct View::FormEntry {

@@ -93,8 +93,25 @@ class ControlWidget final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    const Control& c = control_;
     QPainter painter(this);
+    Paint(painter);
+    if (control_.focusMark()) PaintFocusMark(painter);
+  }
+
+ private:
+  // A gold frame with a dark edge inside, seen on the felt, on a card's face and on a button alike.
+  void PaintFocusMark(QPainter& painter) const {
+    const QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0xFF, 0xC8, 0x00), 3));
+    painter.drawRoundedRect(r, 4, 4);
+    painter.setPen(QPen(QColor(0x20, 0x10, 0x00), 1));
+    painter.drawRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), 3, 3);
+  }
+
+  void Paint(QPainter& painter) {
+    const Control& c = control_;
     if (c.hasBackColor()) painter.fillRect(rect(), ToColor(c.backColor()));
     if (c.kind() == ControlKind::kLabel) {
       if (c.caption().empty()) return;
@@ -123,7 +140,6 @@ class ControlWidget final : public QWidget {
     }
   }
 
- private:
   const Control& control_;
   PictureSource& pictures_;
 };
@@ -136,6 +152,7 @@ View::View(Desktop& desktop, QtPlatform& platform, PictureSource& pictures)
   syncTimer_.setInterval(0);
   connect(&syncTimer_, &QTimer::timeout, this, [this] { Sync(); });
   ReadReportRequests();
+  InstallAccessibility();
 }
 
 View::~View() {
@@ -298,6 +315,7 @@ void View::CreateControl(FormEntry& fe, Control& c) {
     case ControlKind::kLabel:
       ce.widget = new ControlWidget(c, pictures_, parent);
       ce.input = ce.widget;
+      RegisterPainted(ce.widget, c);
       break;
   }
   ce.widget->setMouseTracking(true);
@@ -350,6 +368,7 @@ void View::SyncControl(ControlEntry& ce) {
     ce.font = font;
   }
 
+  SyncAccessible(ce);
   switch (c.kind()) {
     case ControlKind::kListBox:
       SyncListItems(ce);

@@ -191,6 +191,18 @@ class SimWebPanels : public WebPanels {
   std::map<int, Panel> panels;
 };
 
+// The announcements, recorded in order.
+class SimAnnouncer : public Announcer {
+ public:
+  void Announce(std::string_view text) override { said.emplace_back(text); }
+  void SetSpoken(bool on) override { spokenMode = on; }
+  bool spoken() const override { return spokenMode; }
+  bool Listening() const override { return readerListens || spokenMode; }
+  std::vector<std::string> said;
+  bool spokenMode = false;
+  bool readerListens = false;  // as a screen reader on the desktop would
+};
+
 // A shared library stand-in: symbols by name.
 class FakeModule : public Module {
  public:
@@ -219,6 +231,7 @@ class SimPlatform : public Platform {
   WindowLink& windows() override { return windowLink; }
   SoundDevice& sound() override { return soundDevice; }
   WebPanels& web() override { return webPanels; }
+  Announcer& announcer() override { return announcements; }
   void MessageBox(std::string_view text, std::string_view title) override;
   void ReportError(std::string_view reason) override { errorReports.emplace_back(reason); }
   ScreenSize Screen() override { return screen; }
@@ -254,6 +267,7 @@ class SimPlatform : public Platform {
   SimWindowLink windowLink;
   SimSound soundDevice;
   SimWebPanels webPanels;
+  SimAnnouncer announcements;
   ScreenSize screen{1280, 1024};
   struct Box {
     std::string title;

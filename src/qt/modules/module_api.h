@@ -12,6 +12,7 @@ namespace jj::qt {
 
 inline constexpr const char* kSoundModuleFile = "jinjiu-sound.so";
 inline constexpr const char* kWebModuleFile = "jinjiu-web.so";
+inline constexpr const char* kSpeechModuleFile = "jinjiu-speech.so";
 
 // The sound device's work, done on the sound thread: created there, every call made there.
 class SoundBackend {
@@ -33,5 +34,14 @@ using WebViewCreate = QWidget* (*)(QWidget* parent, void (*loaded)(void* context
 using WebViewLoad = void (*)(QWidget* view, const char* address);
 inline constexpr const char* kWebViewCreate = "jj_web_view_create_v1";
 inline constexpr const char* kWebViewLoad = "jj_web_view_load_v1";
+
+// A voice of the desktop's speech service: opened once, then each UTF-8 text is queued to be said.
+// Open gives nullptr when the service cannot be reached.
+using SpeechOpen = void* (*)();
+using SpeechSay = void (*)(void* voice, const char* text);
+using SpeechClose = void (*)(void* voice);
+inline constexpr const char* kSpeechOpen = "jj_speech_open_v1";
+inline constexpr const char* kSpeechSay = "jj_speech_say_v1";
+inline constexpr const char* kSpeechClose = "jj_speech_close_v1";
 
 }  // namespace jj::qt

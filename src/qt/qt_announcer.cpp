@@ -1,0 +1,55 @@
+#include "qt/qt_announcer.h"
+
+#include <QAccessible>
+#include <string>
+
+#include "qt/modules/module_api.h"
+#include "qt/qt_platform.h"
+
+namespace jj::qt {
+
+struct QtAnnouncer::Voice {
+  std::unique_ptr<Module> module;
+  SpeechSay say = nullptr;
+  SpeechClose close = nullptr;
+  void* handle = nullptr;
+  ~Voice() {
+    if (close && handle) close(handle);
+  }
+};
+
+QtAnnouncer::QtAnnouncer(QtPlatform& platform) : platform_(platform), echo_(EchoRequested()) {}
+
+QtAnnouncer::~QtAnnouncer() = default;
+
+void QtAnnouncer::Announce(std::string_view text) {
+  if (text.empty()) return;
+  if (echo_) WriteLine(stdout, "client: announce: " + std::string(text) + "\n");
+  if (reader_) reader_(text);
+  if (spoken_ && voice_) voice_->say(voice_->handle, std::string(text).c_str());
+}
+
+bool QtAnnouncer::Listening() const { return spoken_ || QAccessible::isActive(); }
+
+void QtAnnouncer::SetSpoken(bool on) {
+  spoken_ = on;
+  if (echo_) WriteLine(stdout, std::string("client: spoken ") + (on ? "on" : "off") + "\n");
+  if (!on || voice_ || voiceFailed_) return;
+  auto voice = std::make_unique<Voice>();
+  voice->module = platform_.LoadModule(platform_.ProgramFolder() + "/" + kSpeechModuleFile);
+  if (voice->module) {
+    auto open = reinterpret_cast<SpeechOpen>(voice->module->Symbol(kSpeechOpen));
+    voice->say = reinterpret_cast<SpeechSay>(voice->module->Symbol(kSpeechSay));
+    voice->close = reinterpret_cast<SpeechClose>(voice->module->Symbol(kSpeechClose));
+    if (open && voice->say && voice->close) voice->handle = open();
+  }
+  if (!voice->handle) {
+    // No speech service: the screen reader's part goes on, and the failure is not retried each time.
+    voiceFailed_ = true;
+    if (echo_) WriteLine(stdout, "client: spoken: no speech service\n");
+    return;
+  }
+  voice_ = std::move(voice);
+}
+
+}  // namespace jj::qt

@@ -1,0 +1,193 @@
+// The view's side of a screen reader: each painted control as an accessible object with the role,
+// name and chosen state the model gives it, and the announcements as notifications. Qt speaks
+// AT-SPI for us; while nothing listens, Qt asks for none of this and the view sends no events.
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QWidget>
+#include <array>
+#include <unordered_map>
+
+#include "qt/qt_platform.h"
+#include "qt/qt_text.h"
+#include "qt/view.h"
+#include "qt/view_entries.h"
+
+namespace jj::qt {
+
+namespace {
+
+struct Registered {
+  const Control* control = nullptr;
+  View* view = nullptr;
+};
+
+// The painted controls' widgets, for the factory that Qt asks.
+std::unordered_map<const QObject*, Registered>& Painted() {
+  static std::unordered_map<const QObject*, Registered> painted;
+  return painted;
+}
+
+bool Named(const Control& c) {
+  return !c.accessName().empty() || (c.kind() == ControlKind::kLabel && !c.caption().empty());
+}
+
+QAccessible::Role RoleOf(const Control& c) {
+  switch (c.accessRole()) {
+    case AccessRole::kButton:
+      return QAccessible::PushButton;
+    case AccessRole::kCard:
+      return QAccessible::ListItem;
+    case AccessRole::kSeat:
+      return QAccessible::Grouping;
+    case AccessRole::kText:
+    case AccessRole::kClock:
+      return QAccessible::StaticText;
+    case AccessRole::kDefault:
+      break;
+  }
+  return c.kind() == ControlKind::kLabel ? QAccessible::StaticText : QAccessible::Graphic;
+}
+
+class ControlAccessible final : public QAccessibleWidget {
+ public:
+  ControlAccessible(QWidget* widget, const Control& control, View& view)
+      : QAccessibleWidget(widget, RoleOf(control)), control_(control), view_(view) {}
+
+  QAccessible::Role role() const override { return RoleOf(control_); }
+
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+    if (!control_.accessName().empty()) return FromUtf8(control_.accessName());
+    return control_.kind() == ControlKind::kLabel ? FromUtf8(control_.caption()) : QString();
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    // A nameless picture is decoration: the reader passes over it.
+    if (!Named(control_)) s.invisible = true;
+    if (!EffectiveEnabled(control_)) s.disabled = true;
+    if (control_.accessRole() == AccessRole::kCard) {
+      s.selectable = true;
+      s.selected = control_.chosen();
+    }
+    return s;
+  }
+
+  QStringList actionNames() const override {
+    if (control_.accessRole() == AccessRole::kButton) return {pressAction()};
+    return QAccessibleWidget::actionNames();
+  }
+
+  void doAction(const QString& name) override {
+    if (name == pressAction() && control_.accessRole() == AccessRole::kButton) view_.PressForReader(control_);
+  }
+
+ private:
+  const Control& control_;
+  View& view_;
+};
+
+QAccessibleInterface* PaintedControlFactory(const QString&, QObject* object) {
+  const auto it = Painted().find(object);
+  if (it == Painted().end()) return nullptr;
+  return new ControlAccessible(static_cast<QWidget*>(object), *it->second.control, *it->second.view);
+}
+
+// Texts one after the other may reach the reader before it asked for the first one's name, so each
+// announcement has an object of its own for a while.
+constexpr std::size_t kAnnouncementObjects = 8;
+
+// An announcement: a notification object that is never drawn. Its "showing" event makes Orca say it.
+class AnnouncementAccessible final : public QAccessibleWidget {
+ public:
+  explicit AnnouncementAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Notification) {}
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? widget()->accessibleName() : QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* AnnouncementFactory(const QString&, QObject* object) {
+  if (!object->isWidgetType() || !object->property("jjAnnouncement").toBool()) return nullptr;
+  return new AnnouncementAccessible(static_cast<QWidget*>(object));
+}
+
+}  // namespace
+
+void View::InstallAccessibility() {
+  static const bool installed = [] {
+    QAccessible::installFactory(PaintedControlFactory);
+    QAccessible::installFactory(AnnouncementFactory);
+    return true;
+  }();
+  (void)installed;
+  platform_.qtAnnouncer().SetReader([this](std::string_view text) { Announce(text); });
+}
+
+void View::RegisterPainted(QWidget* widget, const Control& control) {
+  Painted()[widget] = {&control, this};
+  connect(widget, &QObject::destroyed, this, [widget] { Painted().erase(widget); });
+}
+
+void View::SyncAccessible(ControlEntry& ce) {
+  const Control& c = *ce.control;
+  if (ce.edit || ce.list) {
+    // Qt's own objects for a text box or a list: only the name comes from the model.
+    const QString name = FromUtf8(c.accessName());
+    if (ce.widget->accessibleName() != name) ce.widget->setAccessibleName(name);
+    return;
+  }
+  static const std::string kNone;
+  const std::string& said = !c.accessName().empty()           ? c.accessName()
+                            : c.kind() == ControlKind::kLabel ? c.caption()
+                                                              : kNone;
+  const bool nameChanged = ce.spokenName != said;
+  const bool chosenChanged = ce.chosen != c.chosen();
+  if (nameChanged) ce.spokenName = said;
+  ce.chosen = c.chosen();
+  if (!QAccessible::isActive()) return;
+  if (nameChanged) {
+    QAccessibleEvent event(ce.widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  }
+  if (chosenChanged && c.accessRole() == AccessRole::kCard) {
+    QAccessibleEvent event(ce.widget, c.chosen() ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void View::PressForReader(const Control& control) {
+  auto it = controlEntries_.find(&control);
+  if (it == controlEntries_.end() || !control.visible() || !EffectiveEnabled(control) || !control.onClick) return;
+  auto handler = control.onClick;
+  platform_.Dispatch(handler);
+}
+
+void View::Announce(std::string_view text) {
+  if (!QAccessible::isActive()) return;
+  // In the window that has the keyboard, where the reader listens; else the first window.
+  QWidget* host = QApplication::activeWindow();
+  if (!host || !byWindow_.contains(host)) host = forms_.empty() ? nullptr : forms_.front()->window.get();
+  if (!host) return;
+  if (announcements_.empty() || announcements_.front()->window() != host) {
+    announcements_.clear();
+    for (std::size_t i = 0; i < kAnnouncementObjects; ++i) {
+      auto object = std::make_unique<QWidget>(host);
+      object->setProperty("jjAnnouncement", true);
+      object->hide();
+      announcements_.push_back(std::move(object));
+    }
+    nextAnnouncement_ = 0;
+  }
+  QWidget* object = announcements_[nextAnnouncement_].get();
+  nextAnnouncement_ = (nextAnnouncement_ + 1) % announcements_.size();
+  object->setAccessibleName(FromUtf8(text));
+  QAccessibleEvent named(object, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&named);
+  QAccessibleEvent shown(object, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+}
+
+}  // namespace jj::qt
