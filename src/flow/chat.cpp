@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "flow/client.h"
+#include "flow/keyboard.h"
 #include "flow/selection.h"
 #include "platform/codepage.h"
 #include "protocol/wire.h"
@@ -18,6 +19,7 @@
 #include "table/seats.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
+#include "ui/spoken.h"
 
 namespace jj {
 
@@ -240,6 +242,7 @@ void OnChatLine(Client& client, const msg::ChatLine& packet) {
     line = FilterChatText(line);
     AddToHistory(client, line);
     PutIntoStrip(client, line);
+    Say(client, [&] { return line; });
     if (!fromSelf) {
       client.chat.ChatBlinkCount = kBlinkSteps;
       ArmTask(client.session, slot::kChatBlink);
@@ -281,9 +284,11 @@ void TimerChat_Timer(Client& client) {
   client.chat.ChatCanSend = true;
 }
 
-void Chat_KeyDown(Client& client, int& keyCode, int) {
+void Chat_KeyDown(Client& client, int& keyCode, int shift) {
   auto& chat = client.chat;
   chat.ChatHasFocus = true;
+  ChatBoxKeyDown(client, keyCode, shift);
+  if (keyCode == 0) return;
   if (keyCode >= vk::kF1 && keyCode <= vk::kF6 && client.plugin.Loaded() && client.plugin.api().SetKeyDown) {
     client.plugin.api().SetKeyDown(keyCode);
   }

@@ -11,6 +11,7 @@
 #include "session/pump.h"
 #include "ui/card_view.h"
 #include "ui/sound.h"
+#include "ui/spoken.h"
 
 namespace jj {
 
@@ -86,6 +87,9 @@ void PlayCountdownStep(Client& client) {
     --c.Countdown;
     ShowClockNumber(client, c.Countdown);
     if (c.Countdown < 6) PlayClockWarning(client);
+    if (c.MyTurn && c.MayAct && c.Countdown >= 1 && c.Countdown <= 5) {
+      Say(client, [&] { return std::to_string(c.Countdown); });
+    }
     RestartTaskCount(client.session, slot::kPlayCountdown);
     return;
   }
@@ -112,6 +116,7 @@ void BidCountdownStep(Client& client) {
   if (c.Countdown > 0) {
     --c.Countdown;
     ShowClockNumber(client, c.Countdown);
+    if (c.Countdown >= 1 && c.Countdown <= 5) Say(client, [&] { return std::to_string(c.Countdown); });
     return;
   }
   HideBidButtons(client);

@@ -1,8 +1,11 @@
 #include "flow/deal.h"
 
+#include <vector>
+
 #include "cards/card.h"
 #include "cards/hand.h"
 #include "flow/client.h"
+#include "flow/keyboard.h"
 #include "flow/players.h"
 #include "flow/reset.h"
 #include "protocol/wire.h"
@@ -11,8 +14,14 @@
 #include "ui/picture_store.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
+#include "ui/spoken.h"
 
 namespace jj {
+
+namespace {
+// A whole hand: the deal comes in one packet or two.
+constexpr int kHandSize = 10;
+}  // namespace
 
 namespace {
 
@@ -47,6 +56,7 @@ void ShowDealtCard(Client& client, int s) {
   Control& card = *m.cardImage[0][static_cast<std::size_t>(s)];
   card.SetStretch(true);
   ShowCardPicture(client, 0, s, CardPictureIndex(own.hand[static_cast<std::size_t>(s)].code));
+  NameHandCard(card, own.hand[static_cast<std::size_t>(s)].code, false);
   card.Move(client.ui.DealStartX, client.ui.HandBaseY);
   card.SetVisible(true);
   m.form.BringToFront(card);
@@ -113,6 +123,18 @@ void OnDeal(Client& client, const msg::Deal& deal) {
   }
   SetWealthLabelVisible(client, t.WealthMultiplier != 0);
   t.RoundEndCount = 0;
+  const PlayerRecord& own = t.Players[0];
+  if (own.handCount >= kHandSize) {
+    Say(client, [&] {
+      std::vector<CardCode> hand;
+      for (int k = 0; k < own.handCount && k < kHandSize; ++k) {
+        hand.push_back(own.hand[static_cast<std::size_t>(k)].code);
+      }
+      return DealText(hand);
+    });
+  }
+  NameSeats(client);
+  KeepKeyboardPlace(client);
 }
 
 }  // namespace jj

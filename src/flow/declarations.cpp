@@ -4,6 +4,7 @@
 #include "table/seats.h"
 #include "ui/layout.h"
 #include "ui/pictures.h"
+#include "ui/spoken.h"
 
 namespace jj {
 
@@ -44,6 +45,13 @@ void ShowKeyFive(Client& client, int seat, int slot, int suitMask, bool opening 
   auto [left, top] = RevealSlotPlace(client, seat, slot, opening);
   card->Move(left, top);
   PutUp(client, *card, 16 * MaskToIndex(static_cast<std::uint32_t>(suitMask)) + 5);
+  if (Listening(client)) {
+    const CardCode five = MakeCard(order::kKeyFive, suitMask);
+    const std::string text = RevealText(SeatCalled(client, seat), std::span(&five, 1));
+    card->SetAccessRole(AccessRole::kText);
+    card->SetAccessName(text);
+    Announce(client, text);
+  }
 }
 
 void ShowHolders(Client& client, int r1, int suitA, int r2, int suitB) {
@@ -86,6 +94,7 @@ void OnDeclaration(Client& client, const msg::Declaration& p) {
   const int byte15 = p.shown;
   FillDetails(client, p);
   auto holder = [&](std::uint8_t mask) { return RelativeSeat(client, mask); };
+  Say(client, [&] { return DeclarationText(SeatCalled(client, d), code); });
 
   switch (code) {
     case decl::kSummary:

@@ -4,6 +4,7 @@
 #include "flow/chat.h"
 #include "flow/client.h"
 #include "flow/exit_dialogs.h"
+#include "flow/keyboard.h"
 #include "flow/own_declaration.h"
 #include "flow/play_action.h"
 #include "flow/players.h"
@@ -40,9 +41,15 @@ void WireMainForm(Client& client) {
   m.LbMove->onMouseMove = [c](const MouseEvent&) { LbMove_MouseMove(*c); };
   m.LbMove->onMouseDown = [c](const MouseEvent& e) { LbMove_MouseDown(*c, e); };
 
-  m.Pic1->onMouseDown = [c](const MouseEvent& e) { Pic1_MouseDown(*c, e); };
+  m.Pic1->onMouseDown = [c](const MouseEvent& e) {
+    DropKeyboardMark(*c);
+    Pic1_MouseDown(*c, e);
+  };
   m.Pic1->onMouseMove = [c](const MouseEvent&) { Pic1_MouseMove(*c); };
-  m.Pic1->onKeyDown = [c](int& keyCode, int) { Pic1_KeyDown(*c, keyCode); };
+  m.Pic1->onKeyDown = [c](int& keyCode, int shift) {
+    TableKeyDown(*c, keyCode, shift);
+    if (keyCode != 0) Pic1_KeyDown(*c, keyCode);
+  };
   m.imgDilan->onMouseMove = [c](const MouseEvent&) { imgDilan_MouseMove(*c); };
   m.imgDinglan->onMouseMove = [c](const MouseEvent&) { imgDinglan_MouseMove(*c); };
   m.imgJishu->onMouseMove = [c](const MouseEvent&) { imgJishu_MouseMove(*c); };
@@ -60,7 +67,10 @@ void WireMainForm(Client& client) {
     m.Tou[r]->onClick = [c, r] { Tou_Click(*c, r); };
   }
   for (int k = 0; k < 10; ++k) {
-    m.cardImage[0][k]->onMouseDown = [c, k](const MouseEvent& e) { cardImage0_MouseDown(*c, k, e); };
+    m.cardImage[0][k]->onMouseDown = [c, k](const MouseEvent& e) {
+      DropKeyboardMark(*c);
+      cardImage0_MouseDown(*c, k, e);
+    };
   }
 
   for (int b = 0; b < toolbar::kCount; ++b) {
@@ -104,8 +114,9 @@ void WireRuleNotice(Client& client) {
 void WireTalk(Client& client) {
   Client* c = &client;
   // Its list has Alt then C of its own.
-  client.Talk.form.onKeyDown = [c](int& keyCode, int) {
-    if (keyCode != vk::kMenu && keyCode != vk::kC) TableDialog_KeyDown(*c, keyCode);
+  client.Talk.form.onKeyDown = [c](int& keyCode, int shift) {
+    DialogKeyDown(*c, c->Talk.form, keyCode, shift);
+    if (keyCode != 0 && keyCode != vk::kMenu && keyCode != vk::kC) TableDialog_KeyDown(*c, keyCode);
   };
   client.Talk.Text1->onKeyDown = [c](int& keyCode, int shift) { Talk_Text1_KeyDown(*c, keyCode, shift); };
   client.Talk.Label1->onClick = [c] { Talk_Label1_Click(*c); };
@@ -153,7 +164,10 @@ void WireTableKeys(Client& client) {
   Client* c = &client;
   for (Form* dialog : {&client.frmExit.form, &client.huifu.form, &client.VosSet.form, &client.Hero.form,
                        &client.Score.form, &client.MingXi.form, &client.Information.form, &client.ChuPai.form}) {
-    dialog->onKeyDown = [c](int& keyCode, int) { TableDialog_KeyDown(*c, keyCode); };
+    dialog->onKeyDown = [c, dialog](int& keyCode, int shift) {
+      DialogKeyDown(*c, *dialog, keyCode, shift);
+      if (keyCode != 0) TableDialog_KeyDown(*c, keyCode);
+    };
   }
 }
 

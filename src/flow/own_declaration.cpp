@@ -1,10 +1,13 @@
 #include "flow/own_declaration.h"
 
+#include <vector>
+
 #include "flow/client.h"
 #include "flow/clocks.h"
 #include "protocol/wire.h"
 #include "session/rings.h"
 #include "ui/pictures.h"
+#include "ui/spoken.h"
 
 namespace jj {
 
@@ -56,6 +59,7 @@ void OnDeclarePrompt(Client& client, const msg::DeclarePrompt& p) {
       SetButtonPicture(client, NormalPicture(client, prompt.codes[i]), *buttons[i], i, -1,
                        kButtonLeft[i] * client.ui.ScaleX);
       c.ButtonCodes[i] = prompt.codes[i];
+      NameDeclarationButton(*buttons[i], prompt.codes[i]);
       shown = i + 1;
     }
     c.BidDefaultButton = prompt.defaultButton;
@@ -65,6 +69,11 @@ void OnDeclarePrompt(Client& client, const msg::DeclarePrompt& p) {
     buttons[i]->SetVisible(i < shown);
     if (i < shown) client.MainForm.form.BringToFront(*buttons[i]);
   }
+  Say(client, [&] {
+    std::vector<int> bits;
+    for (int i = 0; i < shown; ++i) bits.push_back(1 << c.ButtonCodes[static_cast<std::size_t>(i)]);
+    return PromptText(bits);
+  });
 }
 
 void PressBidButton(Client& client, int index) {

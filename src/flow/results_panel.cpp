@@ -11,6 +11,7 @@
 #include "flow/client.h"
 #include "flow/deal.h"
 #include "flow/info_file.h"
+#include "flow/keyboard.h"
 #include "flow/players.h"
 #include "flow/props.h"
 #include "flow/round_end.h"
@@ -22,6 +23,7 @@
 #include "ui/pictures.h"
 #include "ui/results_forms.h"
 #include "ui/sound.h"
+#include "ui/spoken.h"
 
 namespace jj {
 
@@ -233,6 +235,25 @@ std::string LevelName(int level) {
   return "第" + numeral + "级";
 }
 
+namespace {
+
+// What the score board shows, read out: the own outcome, then each seat's final lines.
+std::string ResultsAnnouncement(Client& client, bool ownWon) {
+  std::string text = ownWon ? "本局结束，你赢了" : "本局结束，你输了";
+  for (int s = 0; s < 4; ++s) {
+    std::string lines;
+    for (const std::string& line : client.Score.State[static_cast<std::size_t>(s + 4)]->items()) {
+      if (line.find_first_not_of(' ') == std::string::npos) continue;
+      if (!lines.empty()) lines += " ";
+      lines += line;
+    }
+    if (!lines.empty()) text += "。" + SeatCalled(client, s) + "：" + lines;
+  }
+  return text + "。按 N 继续";
+}
+
+}  // namespace
+
 void ShowRoundResults(Client& client) {
   auto& t = client.table;
   auto& m = client.MainForm;
@@ -284,6 +305,8 @@ void ShowRoundResults(Client& client) {
     t.NextGamePrepared = false;
     StartReadyCountdown(client, 15);
   }
+  Say(client, [&] { return ResultsAnnouncement(client, ownWon); });
+  KeepKeyboardPlace(client);
   // The round-end sound follows the own result: the win sound only when the own record says won.
   PlaySoundEffect(client, ownWon ? "pk/sys121.wav" : "pk/sys150.wav");
   SaveRoundBoard(client, round);

@@ -10,6 +10,7 @@
 #include "session/pump.h"
 #include "session/rings.h"
 #include "ui/pictures.h"
+#include "ui/spoken.h"
 #include "ui/web_panels.h"
 
 namespace jj {
@@ -75,6 +76,7 @@ void ReadyCountdownStep(Client& client) {
   if (!t.NextGamePrepared) {
     LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[kContinuePressedFace],
                         *m.AnNiu[toolbar::kContinue]);
+    NameContinueButton(client, false);
     t.readyGiven = true;
   }
   DisarmTask(client.session, slot::kReadyCountdown);
@@ -123,6 +125,7 @@ void ContinuePressed(Client& client) {
   if (!LocalSeatActs(t) || t.readyGiven) return;
   LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[kContinuePressedFace],
                       *m.AnNiu[toolbar::kContinue]);
+  NameContinueButton(client, false);
   SetReady(client, 0, true);
   DisarmTask(client.session, slot::kReadyCountdown);
   HideClock(client);

@@ -38,6 +38,7 @@ void SetRaised(Client& client, int slot, bool raised, double lift) {
   if (!card) return;
   client.table.Players[0].hand[static_cast<std::size_t>(slot)].raised = raised;
   card->SetTop(raised ? client.ui.HandBaseY - lift : client.ui.HandBaseY);
+  card->SetChosen(raised);
 }
 
 void LowerAllCards(Client& client) {

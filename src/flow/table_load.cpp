@@ -12,6 +12,7 @@
 #include "ui/layout.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
+#include "ui/spoken.h"
 #include "ui/web_panels.h"
 
 namespace jj {
@@ -106,6 +107,7 @@ void MainForm_Load(Client& client, std::string_view commandLine) {
   }
 
   BuildPlayControls(client);
+  NameButtons(client);
   PlaceWebPanels(client);
   t.Players[0].seatMask = 0;
   s.reconnected = false;

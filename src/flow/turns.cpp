@@ -1,23 +1,59 @@
 #include "flow/turns.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "cards/card.h"
 #include "cards/plays.h"
 #include "flow/client.h"
 #include "flow/clocks.h"
 #include "flow/deal.h"
+#include "flow/keyboard.h"
+#include "protocol/card_names.h"
 #include "table/seats.h"
 #include "ui/card_view.h"
 #include "ui/picture_ids.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
+#include "ui/spoken.h"
 
 namespace jj {
 
 namespace {
 
 using round_state::ClearsTable;
+
+std::vector<CardCode> PlayedCards(const msg::Turn& p) {
+  std::vector<CardCode> cards;
+  const int n = std::min<int>(p.count, static_cast<int>(p.cards.size()));
+  for (int i = 0; i < n; ++i) {
+    const msg::Turn::Card& card = p.cards[static_cast<std::size_t>(i)];
+    cards.push_back(MakeCard(card.value, card.suit));
+  }
+  return cards;
+}
+
+// One announcement per turn message: the play or pass it carries, then whose turn it is.
+std::string TurnAnnouncement(Client& client, const msg::Turn& p, int a, int b) {
+  auto& c = client.cards;
+  std::string& toBeat = client.ui.playToBeat;
+  if (ClearsTable(p.state)) toBeat.clear();
+  std::string text;
+  if (p.count != 0) {
+    const std::vector<CardCode> cards = PlayedCards(p);
+    text = PlayText(SeatCalled(client, a), cards);
+    toBeat = CardNames(cards);
+  } else if (c.GameMessageCount != 1) {
+    text = PassText(SeatCalled(client, a));
+  }
+  if (p.state >= round_state::kOver) return text;
+  const bool own = b == 0 && LocalSeatActs(client.table);
+  if (own && c.FreeLead) toBeat.clear();
+  if (!text.empty()) text += "。";
+  text += TurnText(SeatCalled(client, b), own, c.FreeLead, toBeat);
+  return text;
+}
 
 // Moves the seat's table cards into the last-round grid, out of sight.
 void Archive(Client& client, int seat) {
@@ -122,6 +158,9 @@ void OnTurn(Client& client, const msg::Turn& p) {
   if (p.count != 0) ShowPlay(client, p, a);
   RunPlayClock(client, p.seconds);
   if (ClearsTable(state)) c.TablePlayType = 0;
+  Say(client, [&] { return TurnAnnouncement(client, p, a, b); });
+  NameSeats(client);
+  KeepKeyboardPlace(client);
 }
 
 void ShowLastRound(Client& client) {

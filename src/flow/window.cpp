@@ -113,7 +113,11 @@ void MainForm_KeyDown(Client& client, int& keyCode, int) {
   if (keyCode == vk::kF1) HideTable(client);
 }
 
-void MainForm_Activate(Client& client) { client.MainForm.form.SetFocus(client.MainForm.Chat); }
+void MainForm_Activate(Client& client) {
+  // A player at the keyboard comes back to where the keyboard was; the others to the chat box.
+  Control* marked = client.ui.keyMarked;
+  client.MainForm.form.SetFocus(marked && marked->visible() ? marked : client.MainForm.Chat);
+}
 
 void TableDialog_KeyDown(Client& client, int& keyCode) {
   if (keyCode >= vk::kF2 && keyCode <= vk::kF6) client.plugin.SetKeyDown(keyCode);

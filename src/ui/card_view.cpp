@@ -5,6 +5,7 @@
 #include "cards/card.h"
 #include "table/seats.h"
 #include "ui/pictures.h"
+#include "ui/spoken.h"
 
 #include "ui/table_face.h"
 
@@ -41,7 +42,10 @@ void DrawHand(TableFace& client, int seat, int count) {
     Control* c = control(k);
     if (!c) continue;
     ShowCardPicture(client, seat, hand[k].imageIndex, CardPictureIndex(hand[k].code));
-    if (seat != 0) {
+    if (seat == 0) {
+      NameHandCard(*c, hand[k].code, hand[k].raised);
+    } else {
+      NameTableCard(client, *c, seat, hand[k].code);
       c->SetVisible(false);
       double left = record.playAnchorX - (count * 0.11 + 0.39) * 90 * client.ui.ScaleX +
                     k * 0.22 * client.MainForm.cardImage[seat][0]->width();
@@ -89,6 +93,7 @@ void ShowOwnPlay(TableFace& client, const CardsOnTable& play) {
     card.SetLeft(own.playAnchorX - (n * 0.11 + 0.39) * 90 * sx + i * 0.22 * card.width() * sx);
     card.SetVisible(true);
     ShowCardPicture(client, 0, play.images[at], CardPictureIndex(play.codes[at]));
+    NameTableCard(client, card, 0, play.codes[at]);
     m.form.BringToFront(card);
   }
 }
@@ -109,6 +114,7 @@ void ShowOthersPlay(TableFace& client, int s, int count, const CardsOnTable& pla
     Control* card = CardControl(client, s, play.images[i]);
     if (!card) break;
     ShowCardPicture(client, s, play.images[i], CardPictureIndex(play.codes[i]));
+    NameTableCard(client, *card, s, play.codes[i]);
     const double width0 = m.cardImage[s][0]->width();
     card->Move(record.playAnchorX + 90 * sx * (0.39 + 0.11 * count) + 0.22 * static_cast<double>(i) * width0 * sx,
                record.playAnchorY, 80 * sx, 108 * sy);

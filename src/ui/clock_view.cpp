@@ -1,5 +1,7 @@
 #include "ui/clock_view.h"
 
+#include "ui/spoken.h"
+
 #include <string>
 
 #include "ui/table_face.h"
@@ -26,6 +28,8 @@ void ShowClockNumber(TableFace& client, int value) {
   Control& number = *client.MainForm.Number;
   number.SetCaption(std::to_string(value));
   number.SetForeColor(value < 6 ? kRed : kGreen);
+  number.SetAccessRole(AccessRole::kClock);
+  if (Listening(client)) number.SetAccessName(ClockText(value));
 }
 
 void ShowClock(TableFace& client) {

@@ -4,6 +4,7 @@
 #include "ui/picture_ids.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
+#include "ui/spoken.h"
 #include "ui/table_face.h"
 
 namespace jj {
@@ -14,11 +15,13 @@ using S = SoundSettingsForm;
 using enum ControlKind;
 
 constexpr Look kButton{.stretch = true, .cursor = Cursor::kHand};
-constexpr const char* kNames[sound_switch::kCount] = {"背景音乐", "游戏音效", "倒计时提示", "桌面背景"};
+constexpr const char* kNames[sound_switch::kCount] = {"背景音乐", "游戏音效", "倒计时提示", "桌面背景", "朗读播报"};
 constexpr Look kName{.captions = kNames, .color = kDialogText, .fontSize = 11};
 constexpr Look kMark{.caption = "●", .color = 0xC08000, .fontSize = 9};
 constexpr double kButtonWidth = 65;
 constexpr double kNameLeft = 28, kNameTop = 40, kNameWidth = 110, kNameHeight = 24, kRowStep = 52;
+constexpr double kButtonsTop = kNameTop + sound_switch::kCount * kRowStep + 16;
+constexpr double kDialogHeight = kButtonsTop + 46;
 // A switch sits 20 right of its name and 3 below its top.
 constexpr double kSwitchLeft = kNameLeft + kNameWidth + 20;
 
@@ -30,10 +33,10 @@ constexpr ControlRow<S> kSoundSettings[] = {
      Stepped(kSwitchLeft, kNameTop + 3, 64, 26, 0, kRowStep), kNoPicture, kShown, kButton, Into<&S::Command2>},
     {"Mark", Array(sound_switch::kCount), kLabel, kOnForm,
      Stepped(kSwitchLeft + 68, kNameTop + 7, 14, 16, 0, kRowStep), kNoPicture, kHidden, kMark, Into<&S::Mark>},
-    {"Command1", Element(0), kImage, kOnForm, At(28, 264, kButtonWidth, 30), kPictureDialogOk, kShown, kButton,
-     Into<&S::Command1>},
-    {"Command1", Element(1), kImage, kOnForm, At(28 + 1.4 * kButtonWidth, 264, kButtonWidth, 30), kPictureDialogCancel,
-     kShown, kButton, Into<&S::Command1>},
+    {"Command1", Element(0), kImage, kOnForm, At(28, kButtonsTop, kButtonWidth, 30), kPictureDialogOk, kShown,
+     kButton, Into<&S::Command1>},
+    {"Command1", Element(1), kImage, kOnForm, At(28 + 1.4 * kButtonWidth, kButtonsTop, kButtonWidth, 30),
+     kPictureDialogCancel, kShown, kButton, Into<&S::Command1>},
 };
 // clang-format on
 
@@ -76,6 +79,9 @@ void Toggle(TableFace& client, int index) {
       ShowFace(client, index, s.CountdownSoundOn ? kSwitchOn : kSwitchOff);
       client.plugin.RecState(1, s.EffectsOn);
       break;
+    case sound_switch::kSpoken:
+      SetSpokenMode(client, !client.platform.announcer().spoken());
+      break;
     case sound_switch::kCloth:
       if (!FullSizeTable(client)) return;
       s.AltBackground = !s.AltBackground;
@@ -98,7 +104,7 @@ void Close(TableFace& client) {
 
 FormTable<SoundSettingsForm> SoundSettingsForm::Table() { return kSoundSettings; }
 
-void CreateSoundSettingsForm(SoundSettingsForm& settings) { CreateDialog(settings, "音效设置", 260, 310); }
+void CreateSoundSettingsForm(SoundSettingsForm& settings) { CreateDialog(settings, "音效设置", 260, kDialogHeight); }
 
 void LoadSoundSettings(TableFace& client) {
   auto& d = client.VosSet;
@@ -109,11 +115,16 @@ void LoadSoundSettings(TableFace& client) {
   // The cloth switch offers the other cloth: "更换" on the default one, "默认" on the second.
   const bool offersChange = s.AltBackground ? false : client.table.PlayerInfos[0].voiceSet != "00";
   ShowFace(client, sound_switch::kCloth, offersChange ? kClothChange : kClothDefault);
+  ShowSpokenSwitch(client);
   const bool full = FullSizeTable(client);
   d.Command2[sound_switch::kCloth]->SetVisible(full);
   d.Image1[sound_switch::kCloth]->SetVisible(full);
   d.changed.fill(false);
   for (Control* mark : d.Mark) mark->SetVisible(false);
+}
+
+void ShowSpokenSwitch(TableFace& client) {
+  ShowFace(client, sound_switch::kSpoken, client.platform.announcer().spoken() ? kSwitchOn : kSwitchOff);
 }
 
 void VosSet_Command2_Click(TableFace& client, int index) {

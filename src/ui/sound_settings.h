@@ -1,4 +1,4 @@
-// The sound settings window VosSet: four switches that act at once, each with a mark while it
+// The sound settings window VosSet: five switches that act at once, each with a mark while it
 // differs from how the window was opened; OK keeps the changes, Cancel switches the marked ones back.
 #pragma once
 
@@ -17,6 +17,7 @@ enum Switch : int {
   kEffects,     // the event sounds
   kCountdown,   // the clock's warning
   kCloth,       // the second table cloth, full-size table only
+  kSpoken,      // the spoken mode: the table's news said aloud
   kCount
 };
 }  // namespace sound_switch
@@ -39,5 +40,7 @@ void LoadSoundSettings(TableFace& client);
 void VosSet_Command2_Click(TableFace& client, int index);
 // OK (0) keeps the changes, Cancel (1) switches the marked ones back; both close the window.
 void VosSet_Command1_Click(TableFace& client, int index);
+// The spoken mode's switch shows the mode, however it was changed.
+void ShowSpokenSwitch(TableFace& client);
 
 }  // namespace jj

@@ -10,6 +10,9 @@
 
 namespace jj {
 
+// Where the keyboard is on the table: Tab and Shift+Tab go round these groups.
+enum class KeyGroup { kNone, kHand, kButtons, kSeats, kToolbar, kChat };
+
 struct UiState {
   // The reconnect dialog: attempts since the loss, and the seconds its label counts down.
   int ReconnectAttempts = 0;
@@ -19,6 +22,9 @@ struct UiState {
   double ScaleY = 1.0;
   bool frameDrawn = false;  // the window has the painted frame around the canvas
   int lastSpeakingSeat = -1;
+  // The last play on the table as the announcements name it, while someone listens; empty after the table
+  // cleared.
+  std::string playToBeat;
   PictureTables pictures;
   std::array<int, 11> bidButtonStates{};
   // Hand geometry, whole pixels.
@@ -33,6 +39,10 @@ struct UiState {
   bool BidHoverFree = true;
   int BidHoverIndex = 0;
   int BidHoverPicture = 0;
+  // The keyboard's place: its group, the member it is on, and the control that wears the mark.
+  KeyGroup keyGroup = KeyGroup::kNone;
+  int keyIndex = 0;
+  Control* keyMarked = nullptr;
   // Alt then C opens the history: the keys seen so far.
   bool AltSeen = false;
   bool CSeen = false;

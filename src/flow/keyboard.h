@@ -1,0 +1,27 @@
+// The table played from the keyboard alone. Tab and Shift+Tab go round the hand, the buttons of the
+// turn, the seats, the toolbar and the chat box; Left and Right (Home, End) move within; Space
+// raises or lowers a card or presses a button; Enter plays the raised cards, or presses the button
+// the keyboard is on; letters reach the turn's buttons at once. The table's own keys (F1, Esc,
+// Alt then C, and Enter and Backspace in the chat box) keep their meaning.
+#pragma once
+
+namespace jj {
+
+struct Client;
+class Form;
+
+// A key on the table (the canvas, a card or a button has the keyboard). Takes the key (sets it to
+// 0) when it is one of these.
+void TableKeyDown(Client& client, int& keyCode, int shift);
+// Tab in the chat box leaves it for the hand (Shift+Tab for the toolbar); F9 switches the spoken mode.
+void ChatBoxKeyDown(Client& client, int& keyCode, int shift);
+// A key in a dialog over the table: Tab, Shift+Tab and the arrows go round its buttons, Space and
+// Enter press the one the keyboard is on.
+void DialogKeyDown(Client& client, Form& dialog, int& keyCode, int shift);
+// After the table changed under the keyboard (a play, a deal, a turn), the mark stays in its group
+// on a member that is still there, or moves on to the next group that has one.
+void KeepKeyboardPlace(Client& client);
+// The mouse took over: no mark is drawn until a key moves the keyboard again.
+void DropKeyboardMark(Client& client);
+
+}  // namespace jj

@@ -1,0 +1,173 @@
+#include "ui/spoken.h"
+
+#include <bit>
+
+#include "protocol/card_names.h"
+#include "table/seat_texts.h"
+#include "table/seats.h"
+#include "ui/captions.h"
+#include "ui/roles.h"
+#include "ui/sound_settings.h"
+#include "ui/table_face.h"
+
+namespace jj {
+
+namespace {
+
+// Where the other seats sit around the table, as a person says it.
+constexpr std::string_view kSeatPlaces[4] = {"你", "左边", "对面", "右边"};
+
+std::string_view DeclarationWord(int code) {
+  if (code <= 0 || !std::has_single_bit(static_cast<unsigned>(code))) return {};
+  const auto bit = static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(code)));
+  return bit < captions::kDeclarations.size() ? captions::kDeclarations[bit] : std::string_view{};
+}
+
+std::string_view ButtonWord(const ControlRole& r) {
+  using namespace std::string_view_literals;
+  if (r.control == "Operation"sv) return captions::kPlayButtons.at(static_cast<std::size_t>(r.index));
+  if (r.control == "AnNiu"sv) return captions::kToolbar.at(static_cast<std::size_t>(r.index));
+  if (r.control == "imgword1"sv) return captions::kCommonPhrases;
+  if (r.control == "imgword2"sv) return captions::kQuickPhrases;
+  if (r.control == "ImgMin"sv) return "最小化";
+  if (r.control == "ImgClose"sv) return "关闭";
+  if (r.role == "confirm_leave"sv) return captions::kLeave;
+  if (r.role == "cancel_leave"sv || r.role == "notice_cancel"sv || r.role == "sound_cancel"sv) return captions::kCancel;
+  if (r.role == "notice_ok"sv || r.role == "sound_ok"sv || r.role == "dismiss_rule_notice"sv) return captions::kOk;
+  if (r.control == "Command2"sv) {
+    constexpr std::string_view kSwitches[] = {"背景音乐", "游戏音效", "倒计时提示", "桌面背景", "朗读播报"};
+    return r.index >= 0 && r.index < static_cast<int>(std::size(kSwitches)) ? kSwitches[r.index] : ""sv;
+  }
+  if (r.role.starts_with("close"sv)) return "关闭";
+  return {};  // the declaration buttons are named by their prompt
+}
+
+}  // namespace
+
+bool Listening(const TableFace& face) { return face.platform.announcer().Listening(); }
+
+void Announce(TableFace& face, std::string_view text) {
+  if (!text.empty()) face.platform.announcer().Announce(text);
+}
+
+void SetSpokenMode(TableFace& face, bool on) {
+  Announcer& announcer = face.platform.announcer();
+  if (!on) Announce(face, "朗读关闭");
+  announcer.SetSpoken(on);
+  if (on) Announce(face, "朗读开启");
+  ShowSpokenSwitch(face);
+}
+
+void NameButtons(TableFace& face) {
+  for (const ControlRole& r : kControlRoles) {
+    for (Form* form : face.desktop.forms()) {
+      if (form->name() != r.form) continue;
+      if (Control* c = form->Find(r.control, r.index)) {
+        c->SetAccessRole(AccessRole::kButton);
+        c->SetAccessName(ButtonWord(r));
+      }
+    }
+  }
+  NameContinueButton(face, true);
+  // The list of quick phrases reads as what it holds.
+  for (Control* list : face.huifu.List) list->SetAccessName(captions::kQuickPhrases);
+  face.MainForm.Chat->SetAccessName("聊天");
+  face.Talk.Text1->SetAccessName("聊天记录");
+}
+
+void NameDeclarationButton(Control& button, int code) {
+  button.SetAccessRole(AccessRole::kButton);
+  const bool known = code >= 0 && code < static_cast<int>(captions::kDeclarations.size());
+  button.SetAccessName(known ? captions::kDeclarations[static_cast<std::size_t>(code)] : std::string_view{});
+}
+
+void NameContinueButton(TableFace& face, bool first) {
+  face.MainForm.AnNiu[toolbar::kContinue]->SetAccessName(first ? captions::kStart
+                                                               : captions::kToolbar[toolbar::kContinue]);
+}
+
+void NameHandCard(Control& card, CardCode code, bool chosen) {
+  card.SetAccessRole(AccessRole::kCard);
+  card.SetAccessName(CardName(code));
+  card.SetChosen(chosen);
+}
+
+void NameTableCard(TableFace& face, Control& card, int seat, CardCode code) {
+  card.SetAccessRole(AccessRole::kText);
+  card.SetChosen(false);
+  if (!Listening(face)) return;
+  card.SetAccessName(SeatCalled(face, seat) + "出的 " + CardName(code));
+}
+
+std::string SeatCalled(const TableFace& face, int seat) {
+  if (!IsSeat(seat)) return {};
+  if (seat == 0) return std::string(kSeatPlaces[0]);
+  const std::string& nickname = face.table.PlayerInfos[static_cast<std::size_t>(seat)].nickname;
+  return nickname.empty() ? std::string(kSeatPlaces[seat]) : nickname;
+}
+
+void NameSeats(TableFace& face) {
+  if (!Listening(face)) return;
+  for (int r = 0; r < 4; ++r) {
+    const auto at = static_cast<std::size_t>(r);
+    const PlayerInfo& info = face.table.PlayerInfos[at];
+    const PlayerRecord& record = face.table.Players[at];
+    Control& portrait = *face.MainForm.Tou[at];
+    portrait.SetAccessRole(AccessRole::kSeat);
+    if (info.nickname.empty()) {
+      portrait.SetAccessName(std::string(kSeatPlaces[r]) + "：空座");
+      continue;
+    }
+    std::string name(kSeatPlaces[r]);
+    name += " ";
+    name += info.nickname;
+    name += "，" + CoinCaption(info.coins);
+    if (!info.level.empty()) name += "，" + info.level;
+    if (face.table.GameRunning) name += "，剩 " + std::to_string(record.handCount) + " 张";
+    if (record.ready) name += "，" + std::string(captions::kReady);
+    if (record.finishPlace >= 1 && record.finishPlace <= 3) {
+      name += "，" + std::string(captions::kPlaces[static_cast<std::size_t>(record.finishPlace - 1)]);
+    }
+    portrait.SetAccessName(name);
+  }
+}
+
+std::string PlayText(std::string_view who, std::span<const CardCode> cards) {
+  return std::string(who) + "出 " + CardNames(cards);
+}
+
+std::string PassText(std::string_view who) { return std::string(who) + "：过"; }
+
+std::string TurnText(std::string_view who, bool own, bool freeLead, std::string_view toBeat) {
+  if (!own) return "轮到" + std::string(who);
+  if (freeLead || toBeat.empty()) return "轮到你出牌，随意出";
+  return "轮到你出牌，要压过 " + std::string(toBeat);
+}
+
+std::string DeclarationText(std::string_view who, int code) {
+  const std::string_view word = DeclarationWord(code);
+  if (word.empty()) return {};
+  return std::string(who) + "喊 " + std::string(word);
+}
+
+std::string RevealText(std::string_view who, std::span<const CardCode> cards) {
+  return std::string(who) + "亮出 " + CardNames(cards);
+}
+
+std::string DealText(std::span<const CardCode> hand) { return "发牌，你的牌：" + CardNames(hand); }
+
+std::string PromptText(std::span<const int> codes) {
+  std::string text = "请选择";
+  int key = 1;
+  for (int code : codes) {
+    const std::string_view word = DeclarationWord(code);
+    if (word.empty()) continue;
+    text += key == 1 ? "：" : "，";
+    text += std::to_string(key++) + " " + std::string(word);
+  }
+  return text;
+}
+
+std::string ClockText(int seconds) { return "还剩 " + std::to_string(seconds) + " 秒"; }
+
+}  // namespace jj

@@ -1,0 +1,61 @@
+// What the table says to a person who hears it: the names a screen reader reads for the buttons,
+// the cards and the seats, and the texts of the announcements. Seats are relative: 0 is the
+// player's own.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "protocol/card_code.h"
+
+namespace jj {
+
+class Control;
+struct TableFace;
+
+// Someone listens (a screen reader or the spoken mode); names and texts that change with the game
+// are made only then.
+bool Listening(const TableFace& face);
+// Hands the text to the screen reader and the spoken mode.
+void Announce(TableFace& face, std::string_view text);
+// Makes the text and announces it, only when someone listens.
+template <typename MakeText>
+void Say(TableFace& face, MakeText&& make) {
+  if (Listening(face)) Announce(face, make());
+}
+
+// The spoken mode, switched by F9 and by the sound settings; it says that it changed.
+void SetSpokenMode(TableFace& face, bool on);
+
+// The buttons of every window get their role and their caption's word, once at start-up.
+void NameButtons(TableFace& face);
+// A declaration button shows the word of its code (0 the pass, 1 to 9 the declarations).
+void NameDeclarationButton(Control& button, int code);
+// The continue button reads as its face does: 开始 before the first round.
+void NameContinueButton(TableFace& face, bool first);
+
+// A card of the own hand, and whether it is chosen for the next play.
+void NameHandCard(Control& card, CardCode code, bool chosen);
+// A card on the table, with whose play it is.
+void NameTableCard(TableFace& face, Control& card, int seat, CardCode code);
+
+// Who sits in a seat, as the announcements say it: "你", or the nickname, or where the seat is.
+std::string SeatCalled(const TableFace& face, int seat);
+// Every seat's portrait says who sits there: name, coins, level, cards left and its marks.
+void NameSeats(TableFace& face);
+
+// The texts of the announcements.
+std::string PlayText(std::string_view who, std::span<const CardCode> cards);
+std::string PassText(std::string_view who);
+// The turn passes to a seat; for the player's own turn, the play to beat or a free lead.
+std::string TurnText(std::string_view who, bool own, bool freeLead, std::string_view toBeat);
+// The code is a bit of the declaration mask, as the server announces it.
+std::string DeclarationText(std::string_view who, int code);
+std::string RevealText(std::string_view who, std::span<const CardCode> cards);
+std::string DealText(std::span<const CardCode> hand);
+// The offered declarations (bits of the mask) with their keys, 1 for the first.
+std::string PromptText(std::span<const int> codes);
+std::string ClockText(int seconds);
+
+}  // namespace jj

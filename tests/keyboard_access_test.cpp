@@ -1,0 +1,333 @@
+// The table without a mouse and with a screen reader: the cards' and buttons' names, the texts
+// announced, the keys that move the keyboard round the table and act, and the spoken mode.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client_fixture.h"
+#include "protocol/card_names.h"
+#include "ui/captions.h"
+#include "ui/sound_settings.h"
+#include "ui/spoken.h"
+
+namespace jj::test {
+namespace {
+
+TEST(CardNames, EveryCodeToItsName) {
+  struct Case {
+    CardCode code;
+    const char* name;
+  };
+  const Case cases[] = {
+      {MakeCard(8, suit::kHearts), "红桃 8"},
+      {MakeCard(9, suit::kDiamonds), "方块 9"},
+      {MakeCard(10, suit::kSpades), "黑桃 10"},
+      {MakeCard(11, suit::kClubs), "梅花 J"},
+      {MakeCard(12, suit::kHearts, 33), "红桃 Q"},  // the identifier is not part of the name
+      {MakeCard(13, suit::kSpades), "黑桃 K"},
+      {MakeCard(14, suit::kDiamonds), "方块 A"},
+      {MakeCard(order::kTwo, suit::kClubs), "梅花 2"},
+      {MakeCard(order::kRaisedThree, suit::kHearts), "红桃 3"},
+      {MakeCard(order::kKeyFive, suit::kDiamonds), "方块 5"},
+      {MakeCard(order::kSmallJoker, 1), "小王"},
+      {MakeCard(order::kBigJoker, 1), "大王"},
+      {kHiddenCard, "暗牌"},
+      {MakeCard(7, suit::kHearts), "未知的牌"},                 // below the eights
+      {MakeCard(20, suit::kHearts), "未知的牌"},                // above the jokers
+      {MakeCard(9, suit::kHearts | suit::kClubs), "未知的牌"},  // two suits
+      {MakeCard(9, 0), "未知的牌"},                             // no suit
+  };
+  for (const Case& c : cases) EXPECT_EQ(CardName(c.code), c.name) << std::hex << c.code;
+
+  // The deck: eights to twos and threes in four suits, two key fives and the jokers, all told apart.
+  std::set<std::string> names;
+  for (int value = order::kEight; value <= order::kRaisedThree; ++value) {
+    for (int s : {suit::kDiamonds, suit::kClubs, suit::kHearts, suit::kSpades})
+      names.insert(CardName(MakeCard(value, s)));
+  }
+  for (int s : {suit::kDiamonds, suit::kHearts}) names.insert(CardName(MakeCard(order::kKeyFive, s)));
+  names.insert(CardName(MakeCard(order::kSmallJoker, 1)));
+  names.insert(CardName(MakeCard(order::kBigJoker, 1)));
+  EXPECT_EQ(names.size(), 40u);
+  EXPECT_FALSE(names.contains("未知的牌"));
+
+  const std::vector<CardCode> play = {MakeCard(9, suit::kSpades), MakeCard(9, suit::kHearts)};
+  EXPECT_EQ(CardNames(play), "黑桃 9、红桃 9");
+  EXPECT_EQ(CardNames({}), "");
+}
+
+TEST(AnnouncementTexts, SayWhatTheTableShows) {
+  const std::vector<CardCode> pair = {MakeCard(10, suit::kClubs), MakeCard(10, suit::kDiamonds)};
+  const std::vector<CardCode> five = {MakeCard(order::kKeyFive, suit::kHearts)};
+  const std::vector<int> offered = {decl::kOpeningSeize, decl::kPass};
+  const std::vector<int> passOnly = {decl::kPass, 0, 0x400};  // words only for known single bits
+  struct Case {
+    std::string text;
+    const char* want;
+  };
+  const Case cases[] = {
+      {PlayText("阿强", pair), "阿强出 梅花 10、方块 10"},
+      {PassText("小红"), "小红：过"},
+      {TurnText("老王", false, false, "梅花 10"), "轮到老王"},
+      {TurnText("你", true, false, "梅花 10、方块 10"), "轮到你出牌，要压过 梅花 10、方块 10"},
+      {TurnText("你", true, true, "梅花 10"), "轮到你出牌，随意出"},
+      {TurnText("你", true, false, ""), "轮到你出牌，随意出"},
+      {DeclarationText("阿强", decl::kKick), "阿强喊 踹"},
+      {DeclarationText("阿强", decl::kPass), "阿强喊 过"},
+      {DeclarationText("阿强", decl::kSummary), ""},
+      {DeclarationText("阿强", decl::kKick | decl::kSeize), ""},
+      {RevealText("小红", five), "小红亮出 红桃 5"},
+      {DealText(pair), "发牌，你的牌：梅花 10、方块 10"},
+      {PromptText(offered), "请选择：1 天揪，2 过"},
+      {PromptText(passOnly), "请选择：1 过"},
+      {ClockText(5), "还剩 5 秒"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, c.want);
+}
+
+// Sorted: 大王, 方块 5, 梅花 A, 梅花 Q, 黑桃 J, 红桃 10, 黑桃 9, 红桃 9, 红桃 8 (slot 8), 方块 8.
+const std::vector<CardCode> kHand = {MakeCard(9, 8, 11),  MakeCard(8, 4, 12), MakeCard(19, 1, 13), MakeCard(14, 2, 14),
+                                     MakeCard(9, 4, 15),  MakeCard(8, 1, 16), MakeCard(17, 1, 17), MakeCard(12, 2, 18),
+                                     MakeCard(11, 8, 19), MakeCard(10, 4, 20)};
+constexpr int kHeartEightSlot = 8;
+
+// A logged-in client at seat mask 1, driven by keys the way the view routes them: the window's
+// handler first, then the one of the control that has the keyboard or of what holds it.
+class KeyboardTest : public ClientTest {
+ protected:
+  void SetUpTable(bool listening) {
+    sim.announcements.readerListens = listening;
+    LaunchAndLogIn();
+    client.table.Players[0].seatMask = 1;
+    client.table.PlayerInfos[0].nickname = "alice";
+    Packet deal(cmd::kDeal);
+    deal.Put(golden::deal::kCount, static_cast<std::uint8_t>(kHand.size()));
+    for (std::size_t k = 0; k < kHand.size(); ++k) deal.PutU32Le(golden::deal::kCards + 4 * k, kHand[k]);
+    Receive(deal);
+    Sent();
+  }
+  void Receive(const Packet& p) {
+    sim.peer.Send(p);
+    sim.RunFor(100);
+  }
+  void Key(int code, int shift = 0) {
+    sim.Invoke([&] {
+      Form& form = client.MainForm.form;
+      int key = code;
+      if (form.onKeyDown) form.onKeyDown(key, shift);
+      Control* target = form.focus() == client.MainForm.Chat ? client.MainForm.Chat : client.MainForm.Pic1;
+      if (key != 0) target->onKeyDown(key, shift);
+    });
+  }
+  void DialogKey(Form& dialog, int code, int shift = 0) {
+    sim.Invoke([&] {
+      int key = code;
+      dialog.onKeyDown(key, shift);
+    });
+  }
+  Control* Focus() const { return client.MainForm.form.focus(); }
+  Control* Card(int slot) const { return OwnCardControl(client, slot); }
+  std::vector<Packet> Out(std::uint8_t command) {
+    sim.RunFor(100);
+    auto out = Sent();
+    std::erase_if(out, [&](const Packet& p) { return p.command() != command; });
+    return out;
+  }
+  // Controls that wear the keyboard's mark; there is at most one.
+  int Marks() const {
+    int n = 0;
+    for (Form* f : client.desktop.forms()) {
+      for (const auto& c : f->controls()) n += c->focusMark();
+    }
+    return n;
+  }
+};
+
+TEST_F(KeyboardTest, ArrowsSpaceAndEnterPlayTheLeadWithoutTheMouse) {
+  SetUpTable(false);
+  Receive(Turn(1, 1, 1));  // the own free lead
+  ASSERT_TRUE(client.cards.MyTurn);
+  EXPECT_EQ(Marks(), 0) << "no mark before a key";
+
+  Key(vk::kTab);
+  ASSERT_EQ(Focus(), Card(0));
+  EXPECT_TRUE(Card(0)->focusMark());
+  for (int i = 0; i < kHeartEightSlot; ++i) Key(vk::kRight);
+  ASSERT_EQ(Focus(), Card(kHeartEightSlot));
+  EXPECT_EQ(Card(kHeartEightSlot)->accessName(), "红桃 8");
+  Key(vk::kRight);
+  Key(vk::kLeft);
+  Key(vk::kSpace);
+  EXPECT_TRUE(client.table.Players[0].hand[kHeartEightSlot].raised);
+  EXPECT_TRUE(Card(kHeartEightSlot)->chosen()) << "the reader hears it chosen";
+  EXPECT_EQ(Marks(), 1);
+
+  Key(vk::kReturn);
+  const auto plays = Out(cmd::kPlay);
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_EQ(client.table.Players[0].handCount, 9);
+  // The keyboard stays in the hand, on a card still held.
+  ASSERT_NE(Focus(), nullptr);
+  EXPECT_EQ(Focus(), Card(kHeartEightSlot));
+  EXPECT_TRUE(Focus()->focusMark());
+  EXPECT_EQ(Marks(), 1);
+}
+
+TEST_F(KeyboardTest, TabGoesRoundTheGroupsAndShiftTabBack) {
+  SetUpTable(false);
+  Receive(Turn(1, 1, 1));
+  auto& m = client.MainForm;
+  Key(vk::kTab);
+  EXPECT_EQ(Focus(), Card(0));
+  Key(vk::kTab);
+  EXPECT_EQ(Focus(), m.Operation[play_button::kPlay]) << "the turn's buttons, from the left";
+  Key(vk::kRight);
+  EXPECT_EQ(Focus(), m.Operation[play_button::kHint]);
+  Key(vk::kTab);
+  EXPECT_EQ(Focus(), m.Tou[0]) << "the seats";
+  Key(vk::kTab);
+  EXPECT_EQ(Focus(), m.AnNiu[toolbar::kSend]) << "the toolbar";
+  Key(vk::kTab);
+  EXPECT_EQ(Focus(), m.Chat);
+  EXPECT_EQ(Marks(), 0) << "the chat box shows its own caret";
+  Key(vk::kTab);
+  EXPECT_EQ(Focus(), Card(0));
+  Key(vk::kTab, vk::kShiftMask);
+  EXPECT_EQ(Focus(), m.Chat);
+  Key(vk::kTab, vk::kShiftMask);
+  EXPECT_EQ(Focus(), m.AnNiu[toolbar::kSend]);
+
+  // Typing in the chat box stays typing: a letter that is a key elsewhere reaches the box.
+  Key(vk::kTab);
+  ASSERT_EQ(Focus(), m.Chat);
+  Key('P');
+  EXPECT_TRUE(Out(cmd::kPlay).empty());
+}
+
+TEST_F(KeyboardTest, LettersAndDigitsPressTheTurnsButtons) {
+  SetUpTable(false);
+  // Another seat leads; the own turn follows it.
+  Receive(Turn(2, 1, 0, {MakeCard(10, suit::kClubs)}));
+  ASSERT_TRUE(client.cards.MyTurn);
+  Key(vk::kTab);
+  Key('H');
+  int raised = 0;
+  for (int k = 0; k < client.table.Players[0].handCount; ++k) raised += client.table.Players[0].hand[k].raised;
+  EXPECT_EQ(raised, 1) << "the hint raised a card that beats a ten";
+  Key('P');
+  const auto passes = Out(cmd::kPlay);
+  ASSERT_EQ(passes.size(), 1u);
+  EXPECT_EQ(passes[0].Get(golden::play::kAction), wire::play::kPass);
+
+  Packet prompt(cmd::kDeclarePrompt);
+  prompt.Put(golden::kSeat, 1);
+  prompt.PutU16Be(golden::kValue, 513);  // 天揪 or 过
+  Receive(prompt);
+  EXPECT_EQ(client.MainForm.btnJiaofen[0]->accessName(), "天揪");
+  EXPECT_EQ(client.MainForm.btnJiaofen[1]->accessName(), "过");
+  Key('2');
+  const auto declared = Out(cmd::kDeclare);
+  ASSERT_EQ(declared.size(), 1u);
+  EXPECT_EQ(declared[0].GetU16Be(golden::kValue), decl::kPass);
+}
+
+TEST_F(KeyboardTest, TheMouseTakesTheMarkAway) {
+  SetUpTable(false);
+  Key(vk::kTab);
+  ASSERT_EQ(Marks(), 1);
+  sim.Invoke([&] { client.MainForm.cardImage[0][0]->onMouseDown({kLeftButton}); });
+  EXPECT_EQ(Marks(), 0);
+}
+
+TEST_F(KeyboardTest, ADialogsButtonsGoRoundAndPress) {
+  SetUpTable(false);
+  Key(vk::kEscape);
+  Form& dialog = client.frmExit.form;
+  ASSERT_TRUE(dialog.visible());
+  DialogKey(dialog, vk::kTab);
+  ASSERT_EQ(dialog.focus(), client.frmExit.pbCloseMe);
+  DialogKey(dialog, vk::kRight);
+  ASSERT_EQ(dialog.focus(), client.frmExit.pbCancel);
+  EXPECT_EQ(dialog.focus()->accessName(), captions::kCancel);
+  DialogKey(dialog, vk::kReturn);
+  EXPECT_FALSE(dialog.visible()) << "cancel pressed";
+}
+
+TEST_F(KeyboardTest, TheButtonsAreNamedByTheirCaptions) {
+  SetUpTable(false);
+  auto& m = client.MainForm;
+  for (int b = 0; b < play_button::kCount; ++b) {
+    EXPECT_EQ(m.Operation[b]->accessName(), captions::kPlayButtons[b]);
+    EXPECT_EQ(m.Operation[b]->accessRole(), AccessRole::kButton);
+  }
+  for (int b = 0; b < toolbar::kCount; ++b) {
+    const std::string_view want = b == toolbar::kContinue ? captions::kStart : captions::kToolbar[b];
+    EXPECT_EQ(m.AnNiu[b]->accessName(), want) << b;
+  }
+  EXPECT_EQ(client.VosSet.Command2[sound_switch::kSpoken]->accessName(), "朗读播报");
+  EXPECT_EQ(client.frmExit.pbCloseMe->accessName(), captions::kLeave);
+}
+
+TEST_F(KeyboardTest, AnnouncementsFollowThePlayOnlyWhileSomeoneListens) {
+  SetUpTable(true);
+  auto& said = sim.announcements.said;
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back().rfind("发牌，你的牌：大王、方块 5、梅花 A", 0), 0u) << said.back();
+  said.clear();
+  Receive(Turn(1, 2, 1));  // the game opens: nothing was played
+  Receive(Turn(2, 4, 0, {MakeCard(10, suit::kClubs)}));
+  Receive(Turn(4, 1, 0));  // a pass, and the own turn
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_EQ(said[0].find("轮到"), 0u) << said[0];
+  EXPECT_NE(said[1].find("出 梅花 10。轮到"), std::string::npos) << said[1];
+  EXPECT_NE(said[2].find("：过。轮到你出牌，要压过 梅花 10"), std::string::npos) << said[2];
+  // The seats say who sits there and how many cards they hold.
+  EXPECT_NE(client.MainForm.Tou[0]->accessName().find("剩 10 张"), std::string::npos)
+      << client.MainForm.Tou[0]->accessName();
+
+  // The own clock's last five seconds, one by one.
+  said.clear();
+  sim.RunFor(19'500);
+  const std::vector<std::string> lastFive = {"5", "4", "3", "2", "1"};
+  EXPECT_EQ(said, lastFive);
+}
+
+TEST_F(KeyboardTest, NothingIsSaidOrNamedForNobody) {
+  SetUpTable(false);
+  Receive(Turn(1, 2, 1));
+  Receive(Turn(2, 1, 0, {MakeCard(10, suit::kClubs)}));
+  EXPECT_TRUE(sim.announcements.said.empty());
+  EXPECT_TRUE(client.MainForm.Tou[0]->accessName().empty());
+  // The names the table needs anyway are there: the hand's.
+  EXPECT_EQ(Card(0)->accessName(), "大王");
+}
+
+TEST_F(KeyboardTest, F9AndTheSoundSettingsSwitchTheSpokenMode) {
+  SetUpTable(false);
+  Key(vk::kF9);
+  EXPECT_TRUE(sim.announcements.spokenMode);
+  ASSERT_FALSE(sim.announcements.said.empty());
+  EXPECT_EQ(sim.announcements.said.back(), "朗读开启");
+
+  // The switch in the sound settings, and Cancel switching it back.
+  sim.Invoke([&] { client.MainForm.AnNiu[toolbar::kSound]->onClick(); });
+  ASSERT_TRUE(client.VosSet.form.visible());
+  Control& spoken = *client.VosSet.Command2[sound_switch::kSpoken];
+  const int onFace = spoken.picture();
+  sim.Invoke([&] { spoken.onClick(); });
+  EXPECT_FALSE(sim.announcements.spokenMode);
+  EXPECT_NE(spoken.picture(), onFace);
+  sim.Invoke([&] { client.VosSet.Command1[1]->onClick(); });
+  EXPECT_TRUE(sim.announcements.spokenMode) << "Cancel switches it back";
+
+  // In the chat box F9 switches it too, and types nothing.
+  client.MainForm.form.SetFocus(client.MainForm.Chat);
+  Key(vk::kF9);
+  EXPECT_FALSE(sim.announcements.spokenMode);
+  EXPECT_EQ(client.MainForm.Chat->text(), "");
+}
+
+}  // namespace
+}  // namespace jj::test
