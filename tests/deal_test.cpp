@@ -4,6 +4,8 @@
 #include "cards/card.h"
 #include "golden_layout.h"
 #include "client_fixture.h"
+#include "flow/reset.h"
+#include "flow/selection.h"
 
 namespace jj::test {
 namespace {
@@ -52,6 +54,34 @@ TEST_F(DealTest, TenCardsInOnePacket) {
   }
   EXPECT_TRUE(client.MainForm.Operation[play_button::kSort]->visible());
   EXPECT_TRUE(client.MainForm.Operation[play_button::kSort]->enabled());
+}
+
+TEST_F(DealTest, ACardPlayedInTheLastGameComesBackAtTheHandsSize) {
+  LaunchAndLogIn();
+  client.table.Players[0].seatMask = 1;
+  Deal(kTen);
+  sim.peer.Send(Turn(1, 1, 1));  // the own first lead
+  sim.RunFor(100);
+  const int eight = 8;  // the eight of hearts, second lowest
+  ASSERT_EQ(CardValue(client.table.Players[0].hand[eight].code), 8);
+  const int image = client.table.Players[0].hand[eight].imageIndex;
+  sim.Invoke([&] { cardImage0_MouseDown(client, image, {kLeftButton}); });
+  sim.Invoke([&] { Operation_Click(client, play_button::kPlay); });
+  ASSERT_LT(client.MainForm.cardImage[0][image]->width(), 90) << "played in front of the seat, at the table's size";
+
+  // The next game: the table is made ready for it, as the continue button does, and dealt again.
+  sim.Invoke([&] {
+    ResetTable(client);
+    ClearRoundState(client);
+  });
+  client.cards.DealtSoFar = 0;
+  Deal(kTen);
+  for (int k = 0; k < 10; ++k) {
+    const Control& card = *client.MainForm.cardImage[0][k];
+    EXPECT_EQ(card.width(), 90) << k;
+    EXPECT_EQ(card.height(), 120) << k;
+    EXPECT_NEAR(card.left(), 300 + 19.8 * k, 0.001) << k;
+  }
 }
 
 TEST_F(DealTest, EachCardSlidesInElevenStepsTwentyMillisecondsApart) {

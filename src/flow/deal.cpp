@@ -55,6 +55,9 @@ void ShowDealtCard(Client& client, int s) {
   const int before = own.handCount - 1;  // the cards in hand before this one
   Control& card = *m.cardImage[0][static_cast<std::size_t>(s)];
   card.SetStretch(true);
+  // A card played in the last game was made smaller on the table; in the hand it has the hand's size.
+  card.SetWidth(kHandCardWidth * client.ui.ScaleX);
+  card.SetHeight(kHandCardHeight * client.ui.ScaleY);
   ShowCardPicture(client, 0, s, CardPictureIndex(own.hand[static_cast<std::size_t>(s)].code));
   NameHandCard(card, own.hand[static_cast<std::size_t>(s)].code, false);
   card.Move(client.ui.DealStartX, client.ui.HandBaseY);

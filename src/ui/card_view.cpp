@@ -117,7 +117,7 @@ void ShowOthersPlay(TableFace& client, int s, int count, const CardsOnTable& pla
     NameTableCard(client, *card, s, play.codes[i]);
     const double width0 = m.cardImage[s][0]->width();
     card->Move(record.playAnchorX + 90 * sx * (0.39 + 0.11 * count) + 0.22 * static_cast<double>(i) * width0 * sx,
-               record.playAnchorY, 80 * sx, 108 * sy);
+               record.playAnchorY, kTableCardWidth * sx, kTableCardHeight * sy);
     card->SetVisible(true);
     m.form.BringToFront(*card);
   }

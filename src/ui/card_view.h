@@ -9,6 +9,11 @@ namespace jj {
 class Control;
 struct TableFace;
 
+// Card sizes at the full table, in pixels: the own hand's, and that of the cards played in front of
+// a seat, the own played cards included.
+inline constexpr double kHandCardWidth = 90, kHandCardHeight = 120;
+inline constexpr double kTableCardWidth = 80, kTableCardHeight = 108;
+
 // A seat's card control by its number (0..9); none for a seat or number out of range.
 Control* CardControl(const TableFace& client, int seat, int imageIndex);
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/codepage.h"
+#include "ui/card_view.h"
 #include "ui/chat_forms.h"
 #include "ui/clock_view.h"
 #include "ui/information.h"
@@ -243,7 +244,8 @@ void BuildPlayControls(TableFace& client) {
     button.SetVisible(false);
   }
   for (int seat = 0; seat < 4; ++seat) {
-    const double width = seat == 0 ? 90 : 80, height = seat == 0 ? 120 : 108;
+    const double width = seat == 0 ? kHandCardWidth : kTableCardWidth;
+    const double height = seat == 0 ? kHandCardHeight : kTableCardHeight;
     for (int k = 0; k < 10; ++k) {
       Control& card = *m.cardImage[seat][k];
       card.Move(client.ui.HandOriginX, client.ui.HandBaseY, width * sx, height * sy);
