@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/card_names.h"
 #include "protocol/wire.h"
 
 namespace jj::server::wire_names {
@@ -322,6 +323,21 @@ std::string DescribeProtocol() {
       out += ':' + std::to_string(values[i].value);
     }
     out += '}';
+  }
+  // How the client names each face aloud, by its code without the identifier.
+  out += "},\"cardNames\":{";
+  std::vector<CardCode> faces{kHiddenCard};
+  for (int value = order::kEight; value <= order::kRaisedThree; ++value) {
+    for (int s : {suit::kDiamonds, suit::kClubs, suit::kHearts, suit::kSpades}) faces.push_back(MakeCard(value, s));
+  }
+  for (int s : {suit::kDiamonds, suit::kHearts}) faces.push_back(MakeCard(order::kKeyFive, s));
+  faces.push_back(MakeCard(order::kSmallJoker, 1));
+  faces.push_back(MakeCard(order::kBigJoker, 1));
+  for (CardCode face : faces) {
+    if (out.back() != '{') out += ',';
+    AppendString(out, std::to_string(face));
+    out += ':';
+    AppendString(out, CardName(face));
   }
   out += "}}";
   return out;

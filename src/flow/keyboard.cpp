@@ -349,6 +349,11 @@ void DialogKeyDown(Client& client, Form& dialog, int& keyCode, int shift) {
 void KeepKeyboardPlace(Client& client) {
   auto& ui = client.ui;
   if (ui.keyGroup == KeyGroup::kNone || ui.keyGroup == KeyGroup::kChat) return;
+  // A line being typed is never interrupted.
+  if (client.MainForm.form.focus() == client.MainForm.Chat) {
+    DropKeyboardMark(client);
+    return;
+  }
   const std::vector<Control*> members = GroupMembers(client, ui.keyGroup);
   if (!members.empty()) {
     const int at = CurrentIndex(client, members);

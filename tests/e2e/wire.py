@@ -17,12 +17,17 @@ class Protocol:
         self.names = {number: name for name, number in self.numbers.items()}
         self.layouts = description["layouts"]
         self.values = description["values"]
+        self.card_names = {int(code): name for code, name in description["cardNames"].items()}
 
     @classmethod
     def of_server(cls, server):
         """The description the server program prints."""
         out = subprocess.run([server, "--describe-protocol"], stdout=subprocess.PIPE, check=True, text=True).stdout
         return cls(json.loads(out))
+
+    def card_name(self, code):
+        """How the client names a card aloud ("红桃 8"), from its code; the identifier does not count."""
+        return self.card_names.get(code & 0xFFFFFF, "未知的牌")
 
     def number(self, command):
         return self.numbers[command]

@@ -1,0 +1,191 @@
+"""A whole game played from the keyboard alone: one person against three bots at the real table
+under a window manager, with xdotool sending keys and never a pointer event.
+
+The person chooses the offered declaration with its digit, leads the eight of hearts by walking
+the hand with the arrows and raising it with Space, then plays each turn with the hint (H) and
+Enter, continues from the results with N, and reaches the second deal. The table history agrees
+with the round-end records in the server's transcript, and every play the client sent is one the
+keys chose. Then a line to the table and a line to one player go out from the chat box, reached
+with Tab, and Esc, Tab and Enter leave the table.
+"""
+import os
+import sys
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+TABLE = "MainForm"
+SERVER = ["--bots", "3", "--seed", "14", "--bot-delay", "100", "--bid-seconds", "60", "--turn-seconds", "60"]
+KEY_GROUPS = 6  # at most this many Tabs go round the table's groups
+TOO_FAST = "发送消息太快"
+
+
+def card_value(code):
+    return (code >> 8) & 0xFF
+
+
+def card_suit(code):
+    return code & 0x0F
+
+
+def card_id(code):
+    return code >> 24
+
+
+with harness.Run("keyboard_only_game") as run:
+
+    def dealt_hand(after=0):
+        codes = []
+        for p in run.transcript("out", "deal"):
+            if p.ms >= after:
+                codes += p.field("cards")[:p.field("count")]
+        if len(codes) < 10:
+            return None
+        # The client's order: value high to low, then the larger suit mask first.
+        return sorted(codes, key=lambda c: (card_value(c), card_suit(c)), reverse=True)
+
+    def focus():
+        table = alice.layout().form(TABLE)
+        return table.focus if table else None
+
+    def keys_to(where, what):
+        """Tab until the keyboard is on the control named where (name, or name and index)."""
+        for _ in range(KEY_GROUPS + 1):
+            f = focus()
+            if f and (f["name"], f["index"])[:len(where)] == where:
+                return
+            alice.press("Tab")
+            alice.wait_layout(lambda l, was=f: l.form(TABLE) and l.form(TABLE).focus != was, 5,
+                              "the keyboard to move on from %r" % (f,))
+        run.fail("Tab never brought the keyboard to %s" % what)
+
+    def raised_cards(layout):
+        cards = harness.hand_cards(layout)
+        if not cards:
+            return []
+        base = max(c["y"] for c in cards)
+        return [c for c in cards if c["y"] < base]
+
+    def plays_sent():
+        return run.transcript("in", "play")
+
+    run.write("accounts", "alice:s3cret\n")
+    run.start_server(["--accounts", run.path("accounts")] + SERVER)
+    alice = run.person("alice", run.start_display(window_manager=True))
+    alice.env["JINJIU_ECHO_LABELS"] = "sunScore"
+    alice.start_lobby("s3cret")
+    alice.wait_line("连接服务器成功", 20, "the login")
+    alice.wait_form(TABLE)
+    hand = run.wait_for(dealt_hand, 30, "the deal")
+    seat = run.dealt_seat()
+    alice.wait_hand(10)
+    run.wait_for(lambda: alice.active_form() == TABLE, 10, "the table to have the keyboard")
+
+    # ---- the declaration: the digit of the first offered one, with the keyboard on the hand ----
+
+    keys_to(("cardImage0",), "the hand")
+    alice.wait_layout(lambda l: l.shown_role("declaration_1"), 30, "the declaration prompt")
+    declared_before = len(run.transcript("in", "declare"))
+    alice.press("1")
+    run.wait_for(lambda: len(run.transcript("in", "declare")) > declared_before, 5, "the declaration to go out")
+
+    # ---- the game: arrows and Space for the first lead, then H and Enter ----
+
+    chosen_ids = []
+    first = True
+    deadline = time.monotonic() + 240
+    while time.monotonic() < deadline:
+        if "game 1 over" in run.read("server.log"):
+            break
+        report = run.my_turn(seat)
+        if not report:
+            time.sleep(harness.POLL_SECONDS)
+            continue
+        sent_before = len(plays_sent())
+        left = [c for c in hand if card_id(c) not in run.played_ids()]
+        alice.wait_layout(lambda l: harness.hand_on_screen(l, len(left)) and l.shown_role("hint"), 10,
+                          "the own turn with a hand of %d cards" % len(left))
+        if first and run.first_lead(report[-1]):
+            heart_eight = [k for k, c in enumerate(left) if card_value(c) == 8 and card_suit(c) == 4][0]
+            alice.press("Home", *(["Right"] * heart_eight))
+            alice.wait_layout(lambda l: l.form(TABLE).has_focus("cardImage0") and
+                              harness.hand_cards(l)[heart_eight]["index"] == l.form(TABLE).focus["index"], 5,
+                              "the keyboard on the eight of hearts")
+            alice.press("space")
+            alice.wait_layout(lambda l: len(raised_cards(l)) == 1, 5, "the eight of hearts raised")
+            alice.press("Return")
+        else:
+            alice.press("h")
+            # The hint raises a play, or passes by itself when nothing beats the table.
+            got = run.wait_for(lambda: raised_cards(alice.layout()) or len(plays_sent()) > sent_before, 5,
+                               "the hint to raise cards or pass")
+            if got is not True:
+                alice.press("Return")
+        first = False
+        run.wait_for(lambda: len(plays_sent()) > sent_before, 5, "the play to leave")
+        sent = plays_sent()[sent_before]
+        if sent.field("action") == run.wire.value("play.action", "playCards"):
+            chosen_ids += sent.field("ids")[:sent.field("count")]
+        run.wait_for(lambda: not run.my_turn(seat) or run.my_turn(seat)[-1].ms > report[-1].ms, 10,
+                     "the turn to move on")
+    else:
+        run.fail("game 1 did not end within 240 s")
+    if run.played_ids() != chosen_ids:
+        run.fail("the client sent %r, the keys chose %r" % (run.played_ids(), chosen_ids))
+
+    # ---- the results: N continues, the second deal comes ----
+
+    alice.wait_line("form Score shown", 20, "the score board")
+    ended = run.transcript("out", "round_end")[-1].ms
+    alice.press("n")
+    ready = run.wire.value("seat_action.action", "ready")
+    run.wait_for(lambda: [p for p in run.transcript("in", "table_status") if p.field("action") == ready and p.ms > ended],
+                 10, "the ready action after N")
+    run.wait_for(lambda: dealt_hand(ended), 30, "the second deal")
+    records = run.transcript("out", "round_end")[:4]
+    alice.check_history(records, harness.seat_index(seat))
+
+    # ---- chat: a line to the table, and one to a player through the seats ----
+
+    alice.wait_hand(10)
+    keys_to(("Chat",), "the chat box")
+    chats_before = len(run.transcript("in", "chat"))
+    alice.type_into(TABLE, "Chat", "hello")
+    alice.press("Return")
+    run.wait_for(lambda: len(run.transcript("in", "chat")) > chats_before, 10, "the line to the table")
+    if run.transcript("in", "chat")[-1].field("target") != 0:
+        run.fail("the line to the table went to seat bits %d" % run.transcript("in", "chat")[-1].field("target"))
+
+    # A seat's Enter addresses the chat box to its player. The table refuses a line too soon after the
+    # one before and empties the box: then the player is addressed and the line typed again.
+    chats_before = len(run.transcript("in", "chat"))
+    for _ in range(3):
+        refusals = alice.count(TOO_FAST)
+        keys_to(("Tou",), "the seats")
+        alice.press("End", "Return")  # the last seat's player
+        alice.wait_layout(lambda l: l.form(TABLE).has_focus("Chat") and
+                          l.control(TABLE, "Chat")["text"].startswith("你对"), 5, "the chat box addressed to a player")
+        alice.type_into(TABLE, "Chat", "hi")
+        alice.press("Return")
+        run.wait_for(lambda: len(run.transcript("in", "chat")) > chats_before or alice.count(TOO_FAST) > refusals,
+                     10, "the addressed line to leave")
+        if len(run.transcript("in", "chat")) > chats_before:
+            break
+    else:
+        run.fail("the addressed line was refused as too fast every time")
+    target = run.transcript("in", "chat")[-1].field("target")
+    if target == 0:
+        run.fail("the addressed line went to the whole table")
+
+    # ---- leaving: Esc opens the question, Tab reaches the leave button, Enter leaves ----
+
+    alice.press("Escape")
+    alice.wait_line("form frmExit shown", 5, "the leave question")
+    alice.press("Tab")
+    alice.wait_layout(lambda l: l.form("frmExit") and l.form("frmExit").has_focus("pbCloseMe"), 5,
+                      "the keyboard on the leave button")
+    alice.press("Return")
+    alice.wait_line("lobby: client exited", 20, "the client to leave")
+    print("e2e keyboard_only_game: passed (%d cards played by keys, history of 4 seats)" % len(chosen_ids))

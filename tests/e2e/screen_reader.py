@@ -1,0 +1,117 @@
+"""The table as a screen reader finds it: one person against three bots under Xvfb, the client on an
+AT-SPI bus of its own (a private D-Bus session with at-spi2-core), read with pyatspi.
+
+After the deal the ten cards of the hand, left to right, are named as the server dealt them; the
+buttons carry their captions, the seats their players, the clock its seconds. The client's own
+clock then plays the game out, and the announcements the reader hears (notifications that show)
+name every play and pass of the server's transcript, in order.
+"""
+import os
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+TABLE = "MainForm"
+SERVER = ["--bots", "3", "--seed", "14", "--bot-delay", "100", "--bid-seconds", "6", "--turn-seconds", "2"]
+BUTTONS = ["排序", "上一轮", "恢复", "发送", "聊天", "开始", "音效", "隐藏", "战绩", "积分", "帮助", "离开"]
+
+
+def card_value(code):
+    return (code >> 8) & 0xFF
+
+
+def card_suit(code):
+    return code & 0x0F
+
+
+with harness.Run("screen_reader") as run:
+
+    def dealt_hand():
+        codes = []
+        for p in run.transcript("out", "deal"):
+            codes += p.field("cards")[:p.field("count")]
+        if len(codes) < 10:
+            return None
+        # The client's order: value high to low, then the larger suit mask first.
+        return sorted(codes[:10], key=lambda c: (card_value(c), card_suit(c)), reverse=True)
+
+    def showing(node):
+        return "showing" in node["states"] and "visible" in node["states"]
+
+    run.write("accounts", "alice:s3cret\n")
+    run.start_server(["--accounts", run.path("accounts")] + SERVER)
+    alice = run.person("alice", run.start_display(window_manager=True), accessibility=True)
+    ax = alice.accessibility
+    alice.env["JINJIU_ECHO_LABELS"] = "Nid"  # the players' names by their portraits
+    alice.start_lobby("s3cret")
+    alice.wait_line("连接服务器成功", 20, "the login")
+    alice.wait_form(TABLE)
+    hand = run.wait_for(dealt_hand, 30, "the deal")
+    own = harness.seat_index(run.dealt_seat())
+    alice.wait_hand(10)
+
+    # ---- the tree after the deal ----
+
+    def hand_names(tree):
+        # The message strip's lines are list items too; a card's item is named as a card.
+        faces = set(run.wire.card_names.values())
+        cards = [n for n in ax.nodes(tree) if n["role"] == "list item" and showing(n) and n["name"] in faces]
+        return [n["name"] for n in sorted(cards, key=lambda n: n["extents"][0])]
+
+    want = [run.wire.card_name(c) for c in hand]
+    tree = run.wait_for(lambda: (lambda t: t if hand_names(t) == want else None)(ax.tree()), 10,
+                        "the hand's ten cards named %s" % want)
+    buttons = {n["name"] for n in ax.nodes(tree) if n["role"] == "push button" and showing(n)}
+    missing = [b for b in BUTTONS if b not in buttons]
+    if missing:
+        run.fail("no push buttons named %s among %s" % (missing, sorted(buttons)))
+    nicknames = {}
+    for r in range(4):
+        label = run.wait_for(lambda: alice.echoed("Nid(%d)" % r), 10, "the name by portrait %d" % r)[-1]
+        nicknames[r] = label.split("] ", 1)[-1]
+    seats = [n["name"] for n in ax.nodes(tree) if n["role"] == "panel" and showing(n)]
+    for r, nickname in nicknames.items():
+        if not any(nickname in s and "剩 10 张" in s for s in seats):
+            run.fail("no seat reads %s with ten cards: %s" % (nickname, seats))
+    run.wait_for(lambda: [n for n in ax.find(role="label") if n["name"].startswith("还剩 ") and showing(n)], 10,
+                 "the clock reading its seconds")
+
+    # ---- the announcements of a whole game ----
+
+    run.wait_line("server.log", "game 1 over", 120, "the end of game 1")
+    ended = run.transcript("out", "round_end")[0].ms
+
+    def called(mask):
+        r = (harness.seat_index(mask) - own) % 4
+        return "你" if r == 0 else nicknames[r]
+
+    expected = []
+    for k, p in enumerate(q for q in run.transcript("out", "turn") if q.ms < ended):
+        count = p.field("count")
+        if count:
+            cards = [p.field("cardValue")[i] << 8 | p.field("cardSuit")[i] for i in range(count)]
+            expected.append("%s出 %s" % (called(p.field("seat")), "、".join(run.wire.card_name(c) for c in cards)))
+        elif k > 0:  # the game's first report plays nothing: it only opens the game
+            expected.append("%s：过" % called(p.field("seat")))
+
+    def heard():
+        return [e["name"] for e in ax.events("object:state-changed:showing", role="notification") if e["detail1"] == 1]
+
+    def unheard(said):
+        """The first expected text no announcement names in order after the one before, or None."""
+        at = 0
+        for text in expected:
+            while at < len(said) and text not in said[at]:
+                at += 1
+            if at == len(said):
+                return text
+            at += 1
+        return None
+
+    # The client may still be showing the last turns when the server has ended the game.
+    if not run.poll(lambda: unheard(heard()) is None, 10):
+        run.fail("no announcement names %r in order; heard %s" % (unheard(heard()), heard()))
+    print("e2e screen_reader: passed (%d plays and passes announced, %d announcements)"
+          % (len(expected), len(heard())))
