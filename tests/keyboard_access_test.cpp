@@ -235,10 +235,13 @@ TEST_F(KeyboardTest, LettersAndDigitsPressTheTurnsButtons) {
 
 TEST_F(KeyboardTest, TheMouseTakesTheMarkAway) {
   SetUpTable(false);
+  EXPECT_FALSE(client.MainForm.form.keyHintsShown());
   Key(vk::kTab);
   ASSERT_EQ(Marks(), 1);
+  EXPECT_TRUE(client.MainForm.form.keyHintsShown()) << "the buttons show their keys";
   sim.Invoke([&] { client.MainForm.cardImage[0][0]->onMouseDown({kLeftButton}); });
   EXPECT_EQ(Marks(), 0);
+  EXPECT_FALSE(client.MainForm.form.keyHintsShown());
 }
 
 TEST_F(KeyboardTest, ADialogsButtonsGoRoundAndPress) {
@@ -267,6 +270,12 @@ TEST_F(KeyboardTest, TheButtonsAreNamedByTheirCaptions) {
     EXPECT_EQ(m.AnNiu[b]->accessName(), want) << b;
   }
   EXPECT_EQ(client.VosSet.Command2[sound_switch::kSpoken]->accessName(), "朗读播报");
+  // The keys that press them, for the reader and for their corners.
+  EXPECT_EQ(m.Operation[play_button::kPlay]->keyHint(), "Enter");
+  EXPECT_EQ(m.Operation[play_button::kPass]->keyHint(), "P");
+  EXPECT_EQ(m.Operation[play_button::kHint]->keyHint(), "H");
+  EXPECT_EQ(m.AnNiu[toolbar::kContinue]->keyHint(), "N");
+  EXPECT_EQ(m.btnJiaofen[3]->keyHint(), "4");
   EXPECT_EQ(client.frmExit.pbCloseMe->accessName(), captions::kLeave);
 }
 

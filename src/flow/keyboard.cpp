@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cards/hand.h"
@@ -16,6 +17,25 @@
 namespace jj {
 
 namespace {
+
+// The keys that reach a button wherever the keyboard is on the table, with what its corner shows.
+struct Shortcut {
+  int key;
+  std::string_view hint;
+  Control* (*target)(Client&);
+};
+constexpr Shortcut kShortcuts[] = {
+    {'P', "P", [](Client& c) { return c.MainForm.Operation[play_button::kPass]; }},
+    {'H', "H", [](Client& c) { return c.MainForm.Operation[play_button::kHint]; }},
+    {'S', "S", [](Client& c) { return c.MainForm.Operation[play_button::kSort]; }},
+    {'L', "L", [](Client& c) { return c.MainForm.Operation[play_button::kLastRound]; }},
+    {'R', "R", [](Client& c) { return c.MainForm.Operation[play_button::kRestore]; }},
+    {'N', "N", [](Client& c) { return c.MainForm.AnNiu[toolbar::kContinue]; }},
+    {'1', "1", [](Client& c) { return c.MainForm.btnJiaofen[0]; }},
+    {'2', "2", [](Client& c) { return c.MainForm.btnJiaofen[1]; }},
+    {'3', "3", [](Client& c) { return c.MainForm.btnJiaofen[2]; }},
+    {'4', "4", [](Client& c) { return c.MainForm.btnJiaofen[3]; }},
+};
 
 constexpr std::array kGroups = {KeyGroup::kHand, KeyGroup::kButtons, KeyGroup::kSeats, KeyGroup::kToolbar,
                                 KeyGroup::kChat};
@@ -77,7 +97,11 @@ void Mark(Client& client, Control* c) {
   auto& ui = client.ui;
   if (ui.keyMarked && ui.keyMarked != c) ui.keyMarked->SetFocusMark(false);
   ui.keyMarked = c;
-  if (c) c->SetFocusMark(true);
+  if (c) {
+    c->SetFocusMark(true);
+    // A player at the keyboard sees the buttons' keys.
+    client.MainForm.form.SetKeyHintsShown(true);
+  }
 }
 
 // Puts the keyboard on a member of a group of the table.
@@ -166,22 +190,12 @@ std::string WhereAmI(Client& client) {
   return text.empty() ? std::string("还没有发牌") : text;
 }
 
-// Letters and digits that reach a button wherever the keyboard is on the table.
+// Letters and digits that reach a button wherever the keyboard is on the table, and I and F9.
 bool ShortcutKey(Client& client, int keyCode) {
-  auto& m = client.MainForm;
+  for (const Shortcut& s : kShortcuts) {
+    if (s.key == keyCode) return PressIfUsable(client, s.target(client));
+  }
   switch (keyCode) {
-    case 'P':
-      return PressIfUsable(client, m.Operation[play_button::kPass]);
-    case 'H':
-      return PressIfUsable(client, m.Operation[play_button::kHint]);
-    case 'S':
-      return PressIfUsable(client, m.Operation[play_button::kSort]);
-    case 'L':
-      return PressIfUsable(client, m.Operation[play_button::kLastRound]);
-    case 'R':
-      return PressIfUsable(client, m.Operation[play_button::kRestore]);
-    case 'N':
-      return PressIfUsable(client, m.AnNiu[toolbar::kContinue]);
     case 'I':
       Announce(client, WhereAmI(client));
       return true;
@@ -189,12 +203,8 @@ bool ShortcutKey(Client& client, int keyCode) {
       SetSpokenMode(client, !client.platform.announcer().spoken());
       return true;
     default:
-      break;
+      return false;
   }
-  if (keyCode >= vk::k0 + 1 && keyCode <= vk::k0 + 4) {
-    return PressIfUsable(client, m.btnJiaofen[static_cast<std::size_t>(keyCode - vk::k0 - 1)]);
-  }
-  return false;
 }
 
 }  // namespace
@@ -368,6 +378,12 @@ void KeepKeyboardPlace(Client& client) {
 void DropKeyboardMark(Client& client) {
   Mark(client, nullptr);
   client.ui.keyGroup = KeyGroup::kNone;
+  client.MainForm.form.SetKeyHintsShown(false);
+}
+
+void NameKeys(Client& client) {
+  for (const Shortcut& s : kShortcuts) s.target(client)->SetKeyHint(s.hint);
+  client.MainForm.Operation[play_button::kPlay]->SetKeyHint("Enter");
 }
 
 }  // namespace jj

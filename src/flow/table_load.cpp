@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flow/client.h"
+#include "flow/keyboard.h"
 #include "flow/round_end.h"
 #include "flow/window.h"
 #include "session/connect.h"
@@ -108,6 +109,7 @@ void MainForm_Load(Client& client, std::string_view commandLine) {
 
   BuildPlayControls(client);
   NameButtons(client);
+  NameKeys(client);
   PlaceWebPanels(client);
   t.Players[0].seatMask = 0;
   s.reconnected = false;

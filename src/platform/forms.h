@@ -146,6 +146,10 @@ class Control {
   // The mark around the control the keyboard is on.
   bool focusMark() const { return focusMark_; }
   void SetFocusMark(bool v) { Set(focusMark_, v); }
+  // The key that presses the control ("P", "Enter"): told to a screen reader, and drawn in the
+  // control's corner while its form shows the keys.
+  const std::string& keyHint() const { return keyHint_; }
+  void SetKeyHint(std::string_view v) { SetText(keyHint_, v); }
 
   // List box.
   const std::vector<std::string>& items() const { return items_; }
@@ -219,6 +223,7 @@ class Control {
   std::string accessName_;
   bool chosen_ = false;
   bool focusMark_ = false;
+  std::string keyHint_;
   std::vector<std::string> items_;
   int topIndex_ = 0;
   int listIndex_ = -1;
@@ -282,6 +287,9 @@ class Form {
   // A card that comes up under the pointer: shown without taking the keyboard from the window in use.
   bool passive() const { return passive_; }
   void SetPassive(bool v) { Set(passive_, v); }
+  // The controls' keys are drawn on them: while the form is played from the keyboard.
+  bool keyHintsShown() const { return keyHintsShown_; }
+  void SetKeyHintsShown(bool v) { Set(keyHintsShown_, v); }
   std::uint32_t backColor() const { return backColor_; }
   void SetBackColor(std::uint32_t rgb) { Set(backColor_, rgb); }
 
@@ -327,6 +335,7 @@ class Form {
   int opacity_ = 255;
   bool borderless_ = false;
   bool passive_ = false;
+  bool keyHintsShown_ = false;
   std::uint32_t backColor_ = 0x1E5A32;
   Control* focus_ = nullptr;
   std::uint64_t activateRequests_ = 0;

@@ -76,6 +76,11 @@ class ControlAccessible final : public QAccessibleWidget {
     return s;
   }
 
+  QStringList keyBindingsForAction(const QString& name) const override {
+    if (name == pressAction() && !control_.keyHint().empty()) return {FromUtf8(control_.keyHint())};
+    return QAccessibleWidget::keyBindingsForAction(name);
+  }
+
   QStringList actionNames() const override {
     if (control_.accessRole() == AccessRole::kButton) return {pressAction()};
     return QAccessibleWidget::actionNames();

@@ -95,6 +95,7 @@ struct View::FormEntry {
   std::optional<int> opacity;
   std::optional<Qt::WindowFlags> flags;
   bool shown = false;
+  bool keyHintsShown = false;
   Control* focus = nullptr;
   bool focusApplied = false;
   std::uint64_t activateRequests = 0;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
 #include <QWidget>
@@ -96,6 +97,7 @@ class ControlWidget final : public QWidget {
     QPainter painter(this);
     Paint(painter);
     if (control_.focusMark()) PaintFocusMark(painter);
+    if (!control_.keyHint().empty() && control_.form().keyHintsShown()) PaintKeyHint(painter);
   }
 
  private:
@@ -108,6 +110,24 @@ class ControlWidget final : public QWidget {
     painter.drawRoundedRect(r, 4, 4);
     painter.setPen(QPen(QColor(0x20, 0x10, 0x00), 1));
     painter.drawRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), 3, 3);
+  }
+
+  // The key in the top right corner, gold on a dark plate, small enough to leave the word readable.
+  void PaintKeyHint(QPainter& painter) const {
+    QFont small = font();
+    small.setPointSizeF(8);
+    small.setBold(true);
+    painter.setFont(small);
+    const QString key = FromUtf8(control_.keyHint());
+    const QFontMetricsF metrics(small);
+    const double w = metrics.horizontalAdvance(key) + 6, h = metrics.height() + 1;
+    const QRectF plate(width() - w - 1, 1, w, h);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x20, 0x10, 0x00, 210));
+    painter.drawRoundedRect(plate, 3, 3);
+    painter.setPen(QColor(0xFF, 0xC8, 0x00));
+    painter.drawText(plate, Qt::AlignCenter, key);
   }
 
   void Paint(QPainter& painter) {
@@ -224,6 +244,12 @@ void View::SyncForm(FormEntry& fe) {
     CreateControl(fe, *f.controls()[i]);
   }
   for (std::size_t i = 0; i < fe.controls.size(); ++i) SyncControl(*fe.controls[i]);
+  if (fe.keyHintsShown != f.keyHintsShown()) {
+    fe.keyHintsShown = f.keyHintsShown();
+    for (const auto& ce : fe.controls) {
+      if (!ce->control->keyHint().empty()) ce->widget->update();
+    }
+  }
   if (fe.zOrder != f.zOrder()) {
     fe.zOrder = f.zOrder();
     for (Control* c : fe.zOrder) {
