@@ -2,11 +2,13 @@
 // announced, the keys that move the keyboard round the table and act, and the spoken mode.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "client_fixture.h"
+#include "platform/codepage.h"
 #include "protocol/card_names.h"
 #include "ui/captions.h"
 #include "ui/sound_settings.h"
@@ -256,6 +258,44 @@ TEST_F(KeyboardTest, ADialogsButtonsGoRoundAndPress) {
   EXPECT_EQ(dialog.focus()->accessName(), captions::kCancel);
   DialogKey(dialog, vk::kReturn);
   EXPECT_FALSE(dialog.visible()) << "cancel pressed";
+}
+
+TEST_F(KeyboardTest, AQuickPhraseAndTheSoundSettingsFromTheToolbar) {
+  std::ofstream(sim.ProgramFolder() + "/chat.txt", std::ios::binary)
+      << codepage::FromUtf8("[chat]\nnum=1\n1=大家好\n[chat1]\nnum=2\n1=你好\n2=谢谢\n");
+  SetUpTable(false);
+  auto& m = client.MainForm;
+  // Tab to the toolbar, End to its last member: the quick phrases' plate.
+  for (int i = 0; i < 4 && Focus() != m.AnNiu[toolbar::kSend]; ++i) Key(vk::kTab);
+  ASSERT_EQ(Focus(), m.AnNiu[toolbar::kSend]);
+  Key(vk::kEnd);
+  ASSERT_EQ(Focus(), m.imgword2);
+  Key(vk::kReturn);
+  Form& phrases = client.huifu.form;
+  ASSERT_TRUE(phrases.visible());
+  Control& list = *client.huifu.List[1];
+  EXPECT_EQ(phrases.focus(), &list) << "the list opens with the keyboard on its first line";
+  DialogKey(phrases, vk::kDown);
+  EXPECT_EQ(list.listIndex(), 1);
+  DialogKey(phrases, vk::kReturn);
+  const auto lines = Out(cmd::kChat);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(codepage::ToUtf8(lines[0].GetZeroTerminated(golden::chat::kText, 200)).find("谢谢"), std::string::npos);
+  EXPECT_FALSE(phrases.visible());
+
+  // The sound settings: the toolbar's 音效, then Tab to a switch and Space.
+  Key(vk::kHome);
+  for (int i = 0; i < toolbar::kSound; ++i) Key(vk::kRight);
+  ASSERT_EQ(Focus(), m.AnNiu[toolbar::kSound]);
+  Key(vk::kSpace);
+  Form& settings = client.VosSet.form;
+  ASSERT_TRUE(settings.visible());
+  const bool effects = client.ui.sound.EffectsOn;
+  DialogKey(settings, vk::kTab);
+  DialogKey(settings, vk::kDown);
+  ASSERT_EQ(settings.focus(), client.VosSet.Command2[sound_switch::kEffects]);
+  DialogKey(settings, vk::kSpace);
+  EXPECT_NE(client.ui.sound.EffectsOn, effects);
 }
 
 TEST_F(KeyboardTest, TheButtonsAreNamedByTheirCaptions) {
