@@ -284,6 +284,15 @@ class Run:
                 records.append(packet)
         return records
 
+    def dealt_hand(self, since=0, connection=None):
+        """The ten cards of the first deal from since (ms) on, in the client's order of the hand; None before
+        all ten have come."""
+        codes = []
+        for p in self.transcript("out", "deal", connection):
+            if p.ms >= since:
+                codes += p.field("cards")[:p.field("count")]
+        return in_hand_order(codes[:10]) if len(codes) >= 10 else None
+
     def dealt_seat(self, connection=None):
         """The seat (mask) the first deal of the run tells its receiver, or None before it."""
         deals = self.transcript("out", "deal", connection)
@@ -508,6 +517,26 @@ def hand_on_screen(layout, count=None):
     if steps and (max(steps) - min(steps) > 1 or min(steps) <= 0):
         return None
     return cards
+
+
+def card_value(code):
+    """A card code's order value (8 to 19)."""
+    return (code >> 8) & 0xFF
+
+
+def card_suit(code):
+    """A card code's suit mask."""
+    return code & 0x0F
+
+
+def card_id(code):
+    """The identifier a play sends back for the card."""
+    return code >> 24
+
+
+def in_hand_order(codes):
+    """Card codes in the client's order of the hand: value high to low, then the larger suit mask first."""
+    return sorted(codes, key=lambda c: (card_value(c), card_suit(c)), reverse=True)
 
 
 def seat_index(mask):

@@ -15,6 +15,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+from harness import card_id, card_suit, card_value  # noqa: E402
 
 TABLE = "MainForm"
 SERVER = ["--bots", "3", "--seed", "14", "--bot-delay", "100", "--bid-seconds", "60", "--turn-seconds", "60"]
@@ -22,29 +23,7 @@ KEY_GROUPS = 6  # at most this many Tabs go round the table's groups
 TOO_FAST = "发送消息太快"
 
 
-def card_value(code):
-    return (code >> 8) & 0xFF
-
-
-def card_suit(code):
-    return code & 0x0F
-
-
-def card_id(code):
-    return code >> 24
-
-
 with harness.Run("keyboard_only_game") as run:
-
-    def dealt_hand(after=0):
-        codes = []
-        for p in run.transcript("out", "deal"):
-            if p.ms >= after:
-                codes += p.field("cards")[:p.field("count")]
-        if len(codes) < 10:
-            return None
-        # The client's order: value high to low, then the larger suit mask first.
-        return sorted(codes, key=lambda c: (card_value(c), card_suit(c)), reverse=True)
 
     def focus():
         table = alice.layout().form(TABLE)
@@ -78,7 +57,7 @@ with harness.Run("keyboard_only_game") as run:
     alice.start_lobby("s3cret")
     alice.wait_line("连接服务器成功", 20, "the login")
     alice.wait_form(TABLE)
-    hand = run.wait_for(dealt_hand, 30, "the deal")
+    hand = run.wait_for(run.dealt_hand, 30, "the deal")
     seat = run.dealt_seat()
     alice.wait_hand(10)
     run.wait_for(lambda: alice.active_form() == TABLE, 10, "the table to have the keyboard")
@@ -143,7 +122,7 @@ with harness.Run("keyboard_only_game") as run:
     ready = run.wire.value("seat_action.action", "ready")
     run.wait_for(lambda: [p for p in run.transcript("in", "table_status") if p.field("action") == ready and p.ms > ended],
                  10, "the ready action after N")
-    run.wait_for(lambda: dealt_hand(ended), 30, "the second deal")
+    run.wait_for(lambda: run.dealt_hand(ended), 30, "the second deal")
     records = run.transcript("out", "round_end")[:4]
     alice.check_history(records, harness.seat_index(seat))
 

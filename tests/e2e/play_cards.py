@@ -13,35 +13,15 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+from harness import card_id, card_suit, card_value  # noqa: E402
 
 TURN_SECONDS = 6
 TABLE = "MainForm"
 
 
-def card_value(code):
-    return (code >> 8) & 0xFF
-
-
-def card_suit(code):
-    return code & 0x0F
-
-
-def card_id(code):
-    return code >> 24
-
-
 with harness.Run("play_cards") as run:
 
     # ---- the transcript: packets of the one human connection ----
-
-    def dealt_hand():
-        codes = []
-        for p in run.transcript("out", "deal"):
-            codes += p.field("cards")[:p.field("count")]
-        if len(codes) < 10:
-            return None
-        # The client's order: value high to low, then the larger suit mask first.
-        return sorted(codes, key=lambda c: (card_value(c), card_suit(c)), reverse=True)
 
     def remaining():
         played = run.played_ids()
@@ -83,7 +63,7 @@ with harness.Run("play_cards") as run:
     alice.start_lobby("s3cret")
     alice.wait_line("连接服务器成功", 20, "the login")
     alice.wait_form(TABLE)
-    hand = run.wait_for(dealt_hand, 30, "the deal")
+    hand = run.wait_for(run.dealt_hand, 30, "the deal")
     seat = run.dealt_seat()
 
     illegal_checked = False

@@ -18,24 +18,7 @@ SERVER = ["--bots", "3", "--seed", "14", "--bot-delay", "100", "--bid-seconds", 
 BUTTONS = ["排序", "上一轮", "恢复", "发送", "聊天", "开始", "音效", "隐藏", "战绩", "积分", "帮助", "离开"]
 
 
-def card_value(code):
-    return (code >> 8) & 0xFF
-
-
-def card_suit(code):
-    return code & 0x0F
-
-
 with harness.Run("screen_reader") as run:
-
-    def dealt_hand():
-        codes = []
-        for p in run.transcript("out", "deal"):
-            codes += p.field("cards")[:p.field("count")]
-        if len(codes) < 10:
-            return None
-        # The client's order: value high to low, then the larger suit mask first.
-        return sorted(codes[:10], key=lambda c: (card_value(c), card_suit(c)), reverse=True)
 
     def showing(node):
         return "showing" in node["states"] and "visible" in node["states"]
@@ -48,7 +31,7 @@ with harness.Run("screen_reader") as run:
     alice.start_lobby("s3cret")
     alice.wait_line("连接服务器成功", 20, "the login")
     alice.wait_form(TABLE)
-    hand = run.wait_for(dealt_hand, 30, "the deal")
+    hand = run.wait_for(run.dealt_hand, 30, "the deal")
     own = harness.seat_index(run.dealt_seat())
     alice.wait_hand(10)
 

@@ -30,6 +30,7 @@ import wave
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+from harness import card_id, card_suit, card_value  # noqa: E402
 
 TABLE = "MainForm"
 CORNER = (1279, 1023)
@@ -44,18 +45,6 @@ VOICE_CLEARANCE = 4.5
 # The bots sit down two seconds after the person, so the deal comes after the start-up sound ended.
 SERVER = ["--bot-wait", "2", "--bot-delay", "800", "--bot-chat", "10", "--turn-seconds", "30",
           "--bid-seconds", "20", "--seed", "21"]
-
-
-def card_value(code):
-    return (code >> 8) & 0xFF
-
-
-def card_suit(code):
-    return code & 0x0F
-
-
-def card_id(code):
-    return code >> 24
 
 
 class Transcript:
@@ -116,8 +105,7 @@ def play_a_game_with_sound(build_common, pictures):
             return packets("out", "deal")
 
         def hand_of(deal):
-            codes = deal.field("cards")[:deal.field("count")]
-            return sorted(codes, key=lambda c: (card_value(c), card_suit(c)), reverse=True)
+            return harness.in_hand_order(deal.field("cards")[:deal.field("count")])
 
         # ---- the person acts by clicks at once: 过 to every declaration prompt, a pass when following,
         # the lowest card (the eight of hearts on the game's first lead) when leading ----
