@@ -10,6 +10,13 @@
 
 namespace jj {
 
+std::vector<CardCode> HeldCodes(const PlayerRecord& record) {
+  std::vector<CardCode> codes;
+  const int held = std::clamp<int>(record.handCount, 0, static_cast<int>(record.hand.size()));
+  for (int k = 0; k < held; ++k) codes.push_back(record.hand[static_cast<std::size_t>(k)].code);
+  return codes;
+}
+
 bool IsRaised(const GameRecords& records, int slot) {
   const PlayerRecord& own = records.table.Players[0];
   return slot >= 0 && slot < own.handCount && slot < 10 && own.hand[static_cast<std::size_t>(slot)].raised;

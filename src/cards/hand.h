@@ -24,6 +24,8 @@ struct ChosenPlay : CardsOnTable {
   int type = 0;
 };
 
+// The cards a record holds, in hand order.
+std::vector<CardCode> HeldCodes(const PlayerRecord& record);
 // Whether slot k of the own hand holds a card raised for the next play.
 bool IsRaised(const GameRecords& records, int slot);
 // The slot of the own hand whose card a card control (0..9) shows, or -1.

@@ -1,7 +1,5 @@
 #include "flow/deal.h"
 
-#include <vector>
-
 #include "cards/card.h"
 #include "cards/hand.h"
 #include "flow/client.h"
@@ -128,13 +126,7 @@ void OnDeal(Client& client, const msg::Deal& deal) {
   t.RoundEndCount = 0;
   const PlayerRecord& own = t.Players[0];
   if (own.handCount >= kHandSize) {
-    Say(client, [&] {
-      std::vector<CardCode> hand;
-      for (int k = 0; k < own.handCount && k < kHandSize; ++k) {
-        hand.push_back(own.hand[static_cast<std::size_t>(k)].code);
-      }
-      return DealText(hand);
-    });
+    Say(client, [&] { return DealText(HeldCodes(own)); });
   }
   NameSeats(client);
   KeepKeyboardPlace(client);

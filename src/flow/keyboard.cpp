@@ -184,8 +184,7 @@ std::string WhereAmI(Client& client) {
   } else if (!client.ui.playToBeat.empty()) {
     text = "桌上：" + client.ui.playToBeat;
   }
-  std::vector<CardCode> hand;
-  for (int k = 0; k < own.handCount && k < 10; ++k) hand.push_back(own.hand[static_cast<std::size_t>(k)].code);
+  const std::vector<CardCode> hand = HeldCodes(own);
   if (!hand.empty()) text += (text.empty() ? "" : "。") + std::string("你的牌：") + CardNames(hand);
   return text.empty() ? std::string("还没有发牌") : text;
 }
