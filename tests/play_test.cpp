@@ -505,6 +505,22 @@ TEST_P(DeclareTimeOutTest, TheClockPassesForAPlayerWhoOnlyWaits) {
 
 INSTANTIATE_TEST_SUITE_P(Masks, DeclareTimeOutTest, ::testing::Values(513, 3, 25, 13, 11));
 
+// The server may end the bidding before the eight seconds are over (its own clock ran out first).
+// The play that follows runs its clock alone: the two clocks share one counter.
+TEST_F(DeclareTest, ThePlayClockEndsAnUnansweredBiddingClock) {
+  SetUpTable(kHand);
+  Prompt(513);
+  sim.RunFor(3000);
+  Receive(Turn(2, 4, 1, {}, 20));  // the first report: another seat opens
+  EXPECT_FALSE(client.cards.BidClockOn);
+  EXPECT_FALSE(client.MainForm.btnJiaofen[0]->visible());
+  EXPECT_FALSE(client.MainForm.btnJiaofen[1]->enabled());
+  sim.RunFor(5000);
+  EXPECT_EQ(client.MainForm.Number->caption(), "15") << "one second per second";
+  sim.RunFor(10000);
+  EXPECT_TRUE(Declarations().empty()) << "no late declaration in the middle of the play";
+}
+
 TEST_F(DeclareTest, HoverNeedsTheCanvasBetweenTwoButtons) {
   SetUpTable(kHand);
   Prompt(25);

@@ -62,6 +62,12 @@ void StopBidClock(Client& client) {
 
 void RunPlayClock(Client& client, int seconds) {
   auto& c = client.cards;
+  // A bidding clock still running means the server ended the bidding without the player's answer;
+  // the two clocks count one number, and a choice pressed now would come in the middle of the play.
+  if (c.BidClockOn) {
+    HideBidButtons(client);
+    StopBidClock(client);
+  }
   ArmTask(client.session, slot::kPlayCountdown);
   c.Countdown = client.table.HiddenAutoPlay ? 1 : (seconds < 2 ? 20 : seconds);
   ShowClockNumber(client, c.Countdown);
