@@ -11,6 +11,7 @@ namespace jj::qt {
 struct QtAnnouncer::Voice {
   std::unique_ptr<Module> module;
   SpeechSay say = nullptr;
+  SpeechHush hush = nullptr;
   SpeechClose close = nullptr;
   void* handle = nullptr;
   ~Voice() {
@@ -34,14 +35,17 @@ bool QtAnnouncer::Listening() const { return spoken_ || QAccessible::isActive();
 void QtAnnouncer::SetSpoken(bool on) {
   spoken_ = on;
   if (echo_) WriteLine(stdout, std::string("client: spoken ") + (on ? "on" : "off") + "\n");
+  // Off means quiet now, not once the queue has been said.
+  if (!on && voice_) voice_->hush(voice_->handle);
   if (!on || voice_ || voiceFailed_) return;
   auto voice = std::make_unique<Voice>();
   voice->module = platform_.LoadModule(platform_.ProgramFolder() + "/" + kSpeechModuleFile);
   if (voice->module) {
     auto open = reinterpret_cast<SpeechOpen>(voice->module->Symbol(kSpeechOpen));
     voice->say = reinterpret_cast<SpeechSay>(voice->module->Symbol(kSpeechSay));
+    voice->hush = reinterpret_cast<SpeechHush>(voice->module->Symbol(kSpeechHush));
     voice->close = reinterpret_cast<SpeechClose>(voice->module->Symbol(kSpeechClose));
-    if (open && voice->say && voice->close) voice->handle = open();
+    if (open && voice->say && voice->hush && voice->close) voice->handle = open();
   }
   if (!voice->handle) {
     // No speech service: the screen reader's part goes on, and the failure is not retried each time.

@@ -327,6 +327,24 @@ class Run:
                 ids += p.field("ids")[:p.field("count")]
         return ids
 
+    def turn_texts(self, own, nicknames, until):
+        """What the table announces of each play and pass of the turn reports before until (ms), in order:
+        "阿强出 红桃 Q、梅花 Q", "小红：过"; own is the client's seat index, nicknames its players' names by
+        relative seat (the client says 你 for itself)."""
+        def called(mask):
+            r = (seat_index(mask) - own) % 4
+            return "你" if r == 0 else nicknames[r]
+
+        texts = []
+        for k, p in enumerate(q for q in self.transcript("out", "turn") if q.ms < until):
+            count = p.field("count")
+            if count:
+                cards = [p.field("cardValue")[i] << 8 | p.field("cardSuit")[i] for i in range(count)]
+                texts.append("%s出 %s" % (called(p.field("seat")), "、".join(self.wire.card_name(c) for c in cards)))
+            elif k > 0:  # the game's first report plays nothing: it only opens the game
+                texts.append("%s：过" % called(p.field("seat")))
+        return texts
+
     def history_line(self, record):
         """What the table history shows for a round-end record: the result, signed."""
         result = record.field("result")
@@ -424,6 +442,19 @@ class Run:
         run as that user (see OrdinaryUser); with accessibility, whose client shows itself on an AT-SPI bus of
         its own (see Accessibility)."""
         return Person(self, name, display, user, accessibility)
+
+
+def first_unsaid(expected, said):
+    """The first of the expected texts that no text said names in order after the one before; None when all
+    are."""
+    at = 0
+    for text in expected:
+        while at < len(said) and text not in said[at]:
+            at += 1
+        if at == len(said):
+            return text
+        at += 1
+    return None
 
 
 class OrdinaryUser:
@@ -794,6 +825,15 @@ class Pulse:
         os.chmod(self.socket, 0o666)
         os.chmod(self.run.work, 0o711)
 
+    def start_speech_service(self, person):
+        """The person's speech service (speech-dispatcher, speaking with espeak-ng) as a desktop session has it,
+        playing to the sink; started here rather than by its first caller so that the run ends it."""
+        socket = os.path.join(person.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+        self.run.start("speech-dispatcher", ["speech-dispatcher", "--run-single", "--timeout", "0", "--log-dir",
+                                             self.run.private_folder("speech-dispatcher")],
+                       log="speech-dispatcher.log", env=self.client_env(person.env))
+        self.run.wait_for(lambda: os.path.exists(socket), 20, "the speech service's socket")
+
     def client_env(self, env=None):
         env = dict(env or self.run.env())
         env["PULSE_SERVER"] = "unix:" + self.socket
@@ -933,6 +973,15 @@ class Person:
     def echoed(self, control):
         """The lines the client echoed for a list or label, in order."""
         return re.findall(r"^client: " + re.escape(control) + r": (.*)$", self.read(), re.M)
+
+    def nicknames(self, seconds=10):
+        """The players' names by relative seat as the client shows them by the portraits; the client must echo
+        the labels Nid (JINJIU_ECHO_LABELS)."""
+        names = {}
+        for r in range(4):
+            label = self.run.wait_for(lambda: self.echoed("Nid(%d)" % r), seconds, "the name by portrait %d" % r)[-1]
+            names[r] = label.split("] ", 1)[-1]
+        return names
 
     def check_history(self, records, own_seat):
         """The client's table history holds one line per seat for these records of one game."""

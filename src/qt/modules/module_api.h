@@ -36,12 +36,14 @@ inline constexpr const char* kWebViewCreate = "jj_web_view_create_v1";
 inline constexpr const char* kWebViewLoad = "jj_web_view_load_v1";
 
 // A voice of the desktop's speech service: opened once, then each UTF-8 text is queued to be said.
-// Open gives nullptr when the service cannot be reached.
+// Open gives nullptr when the service cannot be reached; Hush drops what is being said and queued.
 using SpeechOpen = void* (*)();
 using SpeechSay = void (*)(void* voice, const char* text);
+using SpeechHush = void (*)(void* voice);
 using SpeechClose = void (*)(void* voice);
 inline constexpr const char* kSpeechOpen = "jj_speech_open_v1";
 inline constexpr const char* kSpeechSay = "jj_speech_say_v1";
+inline constexpr const char* kSpeechHush = "jj_speech_hush_v1";
 inline constexpr const char* kSpeechClose = "jj_speech_close_v1";
 
 }  // namespace jj::qt

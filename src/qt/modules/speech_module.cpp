@@ -19,6 +19,11 @@ __attribute__((visibility("default"))) void jj_speech_say_v1(void* voice, const 
   if (voice && text) spd_say(static_cast<SPDConnection*>(voice), SPD_MESSAGE, text);
 }
 
+__attribute__((visibility("default"))) void jj_speech_hush_v1(void* voice) {
+  // Only this connection's messages: another program's speech is not ours to stop.
+  if (voice) spd_cancel(static_cast<SPDConnection*>(voice));
+}
+
 __attribute__((visibility("default"))) void jj_speech_close_v1(void* voice) {
   if (voice) spd_close(static_cast<SPDConnection*>(voice));
 }
