@@ -4,7 +4,9 @@ AT-SPI bus of its own (a private D-Bus session with at-spi2-core), read with pya
 After the deal the ten cards of the hand, left to right, are named as the server dealt them; the
 buttons carry their captions, the seats their players, the clock its seconds. The client's own
 clock then plays the game out, and the announcements the reader hears (notifications that show)
-name every play and pass of the server's transcript, in order.
+name every play and pass of the server's transcript, in order, and then the results. The score
+board's lines are list items with the texts it shows; after N and the second deal, Esc's leave
+question reads its question, its warning and its two buttons.
 """
 import os
 import sys
@@ -50,10 +52,7 @@ with harness.Run("screen_reader") as run:
     missing = [b for b in BUTTONS if b not in buttons]
     if missing:
         run.fail("no push buttons named %s among %s" % (missing, sorted(buttons)))
-    nicknames = {}
-    for r in range(4):
-        label = run.wait_for(lambda: alice.echoed("Nid(%d)" % r), 10, "the name by portrait %d" % r)[-1]
-        nicknames[r] = label.split("] ", 1)[-1]
+    nicknames = alice.nicknames()
     seats = [n["name"] for n in ax.nodes(tree) if n["role"] == "panel" and showing(n)]
     for r, nickname in nicknames.items():
         if not any(nickname in s and "剩 10 张" in s for s in seats):
@@ -66,35 +65,47 @@ with harness.Run("screen_reader") as run:
     run.wait_line("server.log", "game 1 over", 120, "the end of game 1")
     ended = run.transcript("out", "round_end")[0].ms
 
-    def called(mask):
-        r = (harness.seat_index(mask) - own) % 4
-        return "你" if r == 0 else nicknames[r]
-
-    expected = []
-    for k, p in enumerate(q for q in run.transcript("out", "turn") if q.ms < ended):
-        count = p.field("count")
-        if count:
-            cards = [p.field("cardValue")[i] << 8 | p.field("cardSuit")[i] for i in range(count)]
-            expected.append("%s出 %s" % (called(p.field("seat")), "、".join(run.wire.card_name(c) for c in cards)))
-        elif k > 0:  # the game's first report plays nothing: it only opens the game
-            expected.append("%s：过" % called(p.field("seat")))
+    expected = run.turn_texts(own, nicknames, ended)
 
     def heard():
         return [e["name"] for e in ax.events("object:state-changed:showing", role="notification") if e["detail1"] == 1]
 
-    def unheard(said):
-        """The first expected text no announcement names in order after the one before, or None."""
-        at = 0
-        for text in expected:
-            while at < len(said) and text not in said[at]:
-                at += 1
-            if at == len(said):
-                return text
-            at += 1
-        return None
-
     # The client may still be showing the last turns when the server has ended the game.
-    if not run.poll(lambda: unheard(heard()) is None, 10):
-        run.fail("no announcement names %r in order; heard %s" % (unheard(heard()), heard()))
+    if not run.poll(lambda: harness.first_unsaid(expected, heard()) is None, 10):
+        run.fail("no announcement names %r in order; heard %s" % (harness.first_unsaid(expected, heard()), heard()))
+
+    # ---- the results, the score board's lines, the leave question ----
+
+    alice.wait_line("form Score shown", 20, "the score board")
+    if not run.poll(lambda: any("按 N 继续" in text for text in heard()), 10):
+        run.fail("the results were not announced: %s" % heard()[-5:])
+    # The board's lines, as the client shows them: per seat its detail lines and its final line.
+    lines = {line for s in range(8) for line in alice.echoed("State(%d)" % s) if line.strip()}
+
+    def items(tree):
+        return {n["name"] for n in ax.nodes(tree) if n["role"] == "list item" and showing(n)}
+
+    if not run.poll(lambda: lines <= items(ax.tree()), 10):
+        run.fail("score board lines not read: %s" % sorted(lines - items(ax.tree())))
+    alice.press("n")
+    alice.wait_line("form Score hidden", 10, "N to close the score board")
+    # A new game puts the leave question away: asked once the second deal is in the hand.
+    run.wait_for(lambda: run.dealt_hand(ended), 30, "the second deal")
+    alice.wait_hand(10)
+    run.wait_for(lambda: alice.active_form() == TABLE, 10, "the table to have the keyboard")
+    alice.press("Escape")
+    alice.wait_line("form frmExit shown", 5, "the leave question")
+
+    def dialog(tree):
+        """The question and its buttons, once all of them show."""
+        found = [[n for n in ax.nodes(tree) if n["role"] == role and n["name"] == name and showing(n)]
+                 for role, name in (("label", "您真的要退出吗？"), ("label", "游戏正在进行，逃跑会扣分！"),
+                                     ("push button", "退出"), ("push button", "取消"))]
+        return all(found)
+
+    if not run.poll(lambda: dialog(ax.tree()), 10):
+        run.fail("the leave question, its warning and its buttons 退出 and 取消 are not all read: %s"
+                 % [(n["role"], n["name"], n["states"]) for n in ax.nodes(ax.tree()) if n["name"] in
+                    ("您真的要退出吗？", "游戏正在进行，逃跑会扣分！", "退出", "取消")])
     print("e2e screen_reader: passed (%d plays and passes announced, %d announcements)"
           % (len(expected), len(heard())))
