@@ -444,6 +444,23 @@ class Run:
         return Person(self, name, display, user, accessibility)
 
 
+def quick_phrase_lists(folder):
+    """The two lists of the phrase file beside the client, chat.txt: sections chat and chat1, in the GBK code
+    page."""
+    lists = {}
+    section = None
+    with open(os.path.join(folder, "chat.txt"), encoding="gbk") as f:
+        for raw in f:
+            line = raw.strip()
+            m = re.fullmatch(r"\[(.*)\]", line)
+            if m:
+                section = lists.setdefault(m.group(1), {})
+            elif section is not None and "=" in line:
+                key, value = line.split("=", 1)
+                section[key.strip()] = value
+    return [[lists[s][str(k)] for k in range(1, int(lists[s]["num"]) + 1)] for s in ("chat", "chat1")]
+
+
 def first_unsaid(expected, said):
     """The first of the expected texts that no text said names in order after the one before; None when all
     are."""

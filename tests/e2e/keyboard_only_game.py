@@ -5,8 +5,10 @@ The person chooses the offered declaration with its digit, leads the eight of he
 the hand with the arrows and raising it with Space, then plays each turn with the hint (H) and
 Enter, continues from the results with N, and reaches the second deal. The table history agrees
 with the round-end records in the server's transcript, and every play the client sent is one the
-keys chose. Then a line to the table and a line to one player go out from the chat box, reached
-with Tab, and Esc, Tab and Enter leave the table.
+keys chose. From the toolbar, reached with Tab, a quick phrase goes out (End, Enter, Down, Enter)
+and a switch of the sound settings is turned (Space on 音效, Tab, Right, Space, Enter on 确定).
+Then a line to the table and a line to one player go out from the chat box, and Esc, Tab and
+Enter leave the table.
 """
 import os
 import sys
@@ -21,6 +23,10 @@ TABLE = "MainForm"
 SERVER = ["--bots", "3", "--seed", "14", "--bot-delay", "100", "--bid-seconds", "60", "--turn-seconds", "60"]
 KEY_GROUPS = 6  # at most this many Tabs go round the table's groups
 TOO_FAST = "发送消息太快"
+PHRASES = "huifu"
+WIDEST_GROUP = 12  # more members than any group of keys has
+SOUND_BUTTON = 3  # the toolbar's 音效
+EFFECTS_SWITCH = 1  # the sound settings' switch of the event sounds
 
 
 with harness.Run("keyboard_only_game") as run:
@@ -126,9 +132,55 @@ with harness.Run("keyboard_only_game") as run:
     records = run.transcript("out", "round_end")[:4]
     alice.check_history(records, harness.seat_index(seat))
 
-    # ---- chat: a line to the table, and one to a player through the seats ----
+    # ---- the toolbar: a quick phrase, and a switch of the sound settings ----
 
     alice.wait_hand(10)
+
+    def walk_to(form, name, index, what):
+        """Right along the group the keyboard is in until it reaches the control."""
+        for _ in range(WIDEST_GROUP):
+            if alice.layout().form(form).has_focus(name, index):
+                return
+            alice.press("Right")
+        alice.wait_layout(lambda l: l.form(form).has_focus(name, index), 5, "the keyboard on %s" % what)
+
+    keys_to(("AnNiu",), "the toolbar")
+    alice.press("End")
+    alice.wait_layout(lambda l: l.form(TABLE).has_focus("imgword2"), 5, "the keyboard on the quick phrases' plate")
+    alice.press("Return")
+    alice.wait_layout(lambda l: l.form(PHRASES) and l.form(PHRASES).has_focus("List", 1), 5,
+                      "the quick phrases open with the keyboard on their list")
+    chats_before = len(run.transcript("in", "chat"))
+    alice.press("Down", "Return")
+    run.wait_for(lambda: len(run.transcript("in", "chat")) > chats_before, 10, "the quick phrase to leave")
+    phrase = run.transcript("in", "chat")[chats_before]
+    want = "alice说道： " + harness.quick_phrase_lists(run.bin)[1][1]
+    if phrase.field("text") != want or phrase.field("target") != 0:
+        run.fail("the quick phrase went out as %r to seat bits %d, not %r to the table"
+                 % (phrase.field("text"), phrase.field("target"), want))
+    alice.wait_layout(lambda l: l.form(PHRASES) is None, 5, "the quick phrases to close")
+
+    run.wait_for(lambda: alice.active_form() == TABLE, 10, "the table to have the keyboard again")
+    keys_to(("AnNiu",), "the toolbar")
+    alice.press("Home")
+    walk_to(TABLE, "AnNiu", SOUND_BUTTON, "the sound settings button")
+    alice.press("space")
+    alice.wait_line("form VosSet shown", 5, "the sound settings")
+    alice.press("Tab")
+    alice.wait_layout(lambda l: l.form("VosSet") and l.form("VosSet").focus, 5, "the keyboard in the sound settings")
+    walk_to("VosSet", "Command2", EFFECTS_SWITCH, "the effects switch")
+    alice.press("space")
+    alice.wait_layout(lambda l: (l.control("VosSet", "Mark", EFFECTS_SWITCH) or {}).get("visible"), 5,
+                      "the changed-mark of the effects switch")
+    for _ in range(WIDEST_GROUP):
+        if alice.layout().form("VosSet").has_focus("Command1", 0):
+            break
+        alice.press("Tab")
+    alice.press("Return")
+    alice.wait_line("form VosSet hidden", 5, "确定 to close the sound settings")
+
+    # ---- chat: a line to the table, and one to a player through the seats ----
+
     keys_to(("Chat",), "the chat box")
     chats_before = len(run.transcript("in", "chat"))
     alice.type_into(TABLE, "Chat", "hello")

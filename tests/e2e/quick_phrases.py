@@ -23,24 +23,8 @@ PHRASES = "huifu"
 SERVER = ["--bots", "3", "--seed", "14", "--bot-delay", "300", "--bid-seconds", "8", "--turn-seconds", "120"]
 
 
-def phrase_lists(path):
-    """The two lists of the phrase file the client reads: sections chat and chat1, in the GBK code page."""
-    lists = {}
-    section = None
-    with open(path, encoding="gbk") as f:
-        for raw in f:
-            line = raw.strip()
-            m = re.fullmatch(r"\[(.*)\]", line)
-            if m:
-                section = lists.setdefault(m.group(1), {})
-            elif section is not None and "=" in line:
-                key, value = line.split("=", 1)
-                section[key.strip()] = value
-    return [[lists[s][str(k)] for k in range(1, int(lists[s]["num"]) + 1)] for s in ("chat", "chat1")]
-
-
 with harness.Run("quick_phrases") as run:
-    lists = phrase_lists(os.path.join(run.bin, "chat.txt"))
+    lists = harness.quick_phrase_lists(run.bin)
     run.write("accounts", "alice:s3cret\n")
     run.start_server(["--accounts", run.path("accounts")] + SERVER)
     alice = run.person("alice", run.start_display(window_manager=True))
