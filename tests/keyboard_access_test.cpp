@@ -294,8 +294,10 @@ TEST_F(KeyboardTest, AQuickPhraseAndTheSoundSettingsFromTheToolbar) {
   DialogKey(settings, vk::kTab);
   DialogKey(settings, vk::kDown);
   ASSERT_EQ(settings.focus(), client.VosSet.Command2[sound_switch::kEffects]);
+  EXPECT_EQ(settings.focus()->accessName(), "游戏音效 开启") << "a switch reads as its name and its face";
   DialogKey(settings, vk::kSpace);
   EXPECT_NE(client.ui.sound.EffectsOn, effects);
+  EXPECT_EQ(settings.focus()->accessName(), "游戏音效 关闭");
 }
 
 TEST_F(KeyboardTest, TheButtonsAreNamedByTheirCaptions) {

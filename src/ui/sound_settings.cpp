@@ -1,5 +1,6 @@
 #include "ui/sound_settings.h"
 
+#include "ui/captions.h"
 #include "ui/dialogs.h"
 #include "ui/picture_ids.h"
 #include "ui/pictures.h"
@@ -43,9 +44,16 @@ constexpr ControlRow<S> kSoundSettings[] = {
 // DialogButtonPictures: a switch's on and off faces, and the cloth switch's two.
 constexpr int kSwitchOn = 4, kSwitchOff = 5, kClothDefault = 6, kClothChange = 7;
 
+// The word each face carries, in the order of the entries above.
+constexpr std::string_view kFaceWords[] = {captions::kSwitchOn, captions::kSwitchOff, captions::kClothDefault,
+                                           captions::kClothChange};
+
+// A switch reads as its name and the word on its face, so a reader hears what Space did.
 void ShowFace(TableFace& client, int index, int entry) {
-  LoadResourcePicture(client, client.ui.pictures.DialogButtonPictures[static_cast<std::size_t>(entry)],
-                      *client.VosSet.Command2[static_cast<std::size_t>(index)]);
+  Control& button = *client.VosSet.Command2[static_cast<std::size_t>(index)];
+  LoadResourcePicture(client, client.ui.pictures.DialogButtonPictures[static_cast<std::size_t>(entry)], button);
+  button.SetAccessName(std::string(SoundSwitchName(index)) + " " +
+                       std::string(kFaceWords[static_cast<std::size_t>(entry - kSwitchOn)]));
 }
 
 bool FullSizeTable(const TableFace& client) { return client.ui.ScaleX >= 1; }
@@ -103,6 +111,10 @@ void Close(TableFace& client) {
 }  // namespace
 
 FormTable<SoundSettingsForm> SoundSettingsForm::Table() { return kSoundSettings; }
+
+std::string_view SoundSwitchName(int index) {
+  return index >= 0 && index < sound_switch::kCount ? kNames[index] : std::string_view{};
+}
 
 void CreateSoundSettingsForm(SoundSettingsForm& settings) { CreateDialog(settings, "音效设置", 260, kDialogHeight); }
 

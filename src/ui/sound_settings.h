@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "platform/forms.h"
 #include "ui/form_table.h"
@@ -34,6 +35,8 @@ struct SoundSettingsForm {
 };
 
 void CreateSoundSettingsForm(SoundSettingsForm& settings);
+// The name by a switch, as the window shows it: "游戏音效".
+std::string_view SoundSwitchName(int index);
 
 // Faces and places as the window opens; the cloth switch only at the full size.
 void LoadSoundSettings(TableFace& client);

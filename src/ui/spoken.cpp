@@ -34,10 +34,7 @@ std::string_view ButtonWord(const ControlRole& r) {
   if (r.role == "confirm_leave"sv) return captions::kLeave;
   if (r.role == "cancel_leave"sv || r.role == "notice_cancel"sv || r.role == "sound_cancel"sv) return captions::kCancel;
   if (r.role == "notice_ok"sv || r.role == "sound_ok"sv || r.role == "dismiss_rule_notice"sv) return captions::kOk;
-  if (r.control == "Command2"sv) {
-    constexpr std::string_view kSwitches[] = {"背景音乐", "游戏音效", "倒计时提示", "桌面背景", "朗读播报"};
-    return r.index >= 0 && r.index < static_cast<int>(std::size(kSwitches)) ? kSwitches[r.index] : ""sv;
-  }
+  if (r.control == "Command2"sv) return SoundSwitchName(r.index);
   if (r.role.starts_with("close"sv)) return "关闭";
   return {};  // the declaration buttons are named by their prompt
 }
