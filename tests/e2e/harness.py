@@ -71,6 +71,7 @@ SESSION_BUS_CONFIG = """<busconfig>
   </policy>
 </busconfig>
 """
+WINDOW_ARRIVAL_SECONDS = 5  # how long a window just shown may take to be on the screen
 SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's, with pyatspi
 CLIENT_APPLICATION = "jinjiu"  # the client's application name on the bus: its program's name
 
@@ -1107,10 +1108,20 @@ class Person:
     def point(self, form, name, index=-1, row=None, layout=None):
         """A screen point where the pointer reaches the control (and a list's row if given): no other control
         or window lies over it there. The test fails if there is none."""
-        f = (layout or self.layout()).form(form)
-        over = self.windows_over(f) if f else None
-        if over is None:
+        seen = {}
+
+        def on_screen():
+            f = (seen.pop("layout", None) or self.layout()).form(form)
+            over = self.windows_over(f) if f else None
+            seen.update(form=f, over=over)
+            return over is not None
+
+        # A window just shown may still be on its way: the window manager or compositor maps and frames it a
+        # moment after the client placed it.
+        seen["layout"] = layout
+        if not self.run.poll(on_screen, WINDOW_ARRIVAL_SECONDS):
             self.run.fail("%s cannot reach %s(%d): window %s is not on the screen" % (self.name, name, index, form))
+        f, over = seen["form"], seen["over"]
         point = f.point(name, index, row, over)
         if not point:
             self.run.fail("%s cannot reach %s(%d) on %s: not shown or covered" % (self.name, name, index, form))
