@@ -9,6 +9,7 @@
 #include "client_fixture.h"
 #include "flow/players.h"
 #include "platform/codepage.h"
+#include "ui/chat_view.h"
 
 namespace jj::test {
 namespace {

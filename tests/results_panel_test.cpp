@@ -13,6 +13,7 @@
 #include "flow/results_panel.h"
 #include "golden_layout.h"
 #include "session/ini_file.h"
+#include "table/round_results.h"
 #include "ui/sound.h"
 
 namespace jj::test {

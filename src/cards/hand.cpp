@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "protocol/packet.h"
-
+#include "cards/card.h"
 #include "cards/rules.h"
+#include "protocol/messages.h"
+#include "protocol/packet.h"
 #include "table/game_records.h"
 
 namespace jj {
@@ -121,6 +122,25 @@ int TakeFinishingPlace(GameRecords& records, int seat) {
   if (c.FinishedCount >= 3) return 0;
   records.table.Players.at(static_cast<std::size_t>(seat)).finishPlace = static_cast<std::int16_t>(++c.FinishedCount);
   return c.FinishedCount;
+}
+
+std::vector<CardCode> ShownHand(const msg::RoundEnd& p) {
+  std::vector<CardCode> shown;
+  const int left = std::min<int>(p.cardsLeft, 10);
+  for (int k = 0; k < left; ++k) {
+    const CardCode code = p.cards[static_cast<std::size_t>(k)];
+    if (IsValidCardPicture(CardPictureIndex(code))) shown.push_back(code);
+  }
+  return shown;
+}
+
+void HoldShownHand(PlayerRecord& player, const std::vector<CardCode>& shown) {
+  const int count = std::min<int>(static_cast<int>(shown.size()), static_cast<int>(player.hand.size()));
+  for (int k = 0; k < count; ++k) {
+    player.hand[k].code = shown[static_cast<std::size_t>(k)];
+    player.hand[k].imageIndex = static_cast<std::int16_t>(k);
+  }
+  player.handCount = static_cast<std::int16_t>(count);
 }
 
 }  // namespace jj

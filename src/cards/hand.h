@@ -11,6 +11,9 @@ namespace jj {
 struct CardsState;
 struct GameRecords;
 struct PlayerRecord;
+namespace msg {
+struct RoundEnd;
+}
 
 // Cards laid on the table, in order, with the card controls that show them.
 struct CardsOnTable {
@@ -50,5 +53,11 @@ bool MayPlay(const CardsState& cards, const ChosenPlay& play);
 int RecordOwnPlay(GameRecords& records, const ChosenPlay& play);
 // A seat whose hand emptied takes the next finishing place (1..3); 0 when three were given.
 int TakeFinishingPlace(GameRecords& records, int seat);
+
+// The cards a round-end record shows its seat still held (up to ten) in the record's order; a code
+// no card has is left out.
+std::vector<CardCode> ShownHand(const msg::RoundEnd& record);
+// Another seat's hand becomes the cards shown, slot k on card control k.
+void HoldShownHand(PlayerRecord& record, const std::vector<CardCode>& shown);
 
 }  // namespace jj

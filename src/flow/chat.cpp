@@ -1,7 +1,6 @@
 #include "flow/chat.h"
 
 #include <algorithm>
-
 #include <array>
 #include <charconv>
 #include <filesystem>
@@ -17,7 +16,7 @@
 #include "session/pump.h"
 #include "session/rings.h"
 #include "table/seats.h"
-#include "ui/pictures.h"
+#include "ui/chat_view.h"
 #include "ui/sound.h"
 #include "ui/spoken.h"
 
@@ -28,8 +27,6 @@ namespace {
 constexpr std::string_view kTooFast = "（发送消息太快！）";
 constexpr std::string_view kSays = "说道： ";
 constexpr std::string_view kYou = "你";
-constexpr int kHistoryColumns = 44;
-constexpr std::size_t kStripChars = 45;
 constexpr std::size_t kHistoryLimit = 100;
 constexpr int kBlinkSteps = 8;
 // A file of phrases is small; a larger count in it is not trusted.
@@ -102,67 +99,10 @@ void PlayVoiceLine(Client& client, const PlayerInfo& sender, const msg::ChatLine
   PlayVoice(client, path);
 }
 
-// The two-line strip: the newest line below, the one before it above.
-void PutIntoStrip(Client& client, std::string_view line) {
-  auto& strip = client.MainForm.Sysmsg;
-  const std::string cut = codepage::Left(line, kStripChars);
-  auto setLine = [](Control& list, std::string_view text) {
-    list.ClearItems();
-    list.AddItem(text);
-  };
-  if (strip[1]->items().empty() && strip[0]->items().empty()) {
-    setLine(*strip[0], cut);
-  } else if (strip[1]->items().empty()) {
-    setLine(*strip[1], cut);
-  } else {
-    const std::string older = strip[1]->items().back();
-    setLine(*strip[0], older);
-    setLine(*strip[1], cut);
-  }
-}
-
-void AddToHistory(Client& client, std::string_view line) {
-  Control& history = *client.Talk.Text1;
-  AddWrappedLines(history, line, kHistoryColumns);
-  history.ScrollToEnd();
-}
-
-void SetHistoryButton(Client& client, bool highlighted) {
-  const int face = kToolbarFaces[toolbar::kChatHistory] + (highlighted ? kHighlighted : 0);
-  LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[face],
-                      *client.MainForm.AnNiu[toolbar::kChatHistory]);
-}
-
-bool SmallTable(const Client& client) { return client.ui.ScaleX < 1; }
-
-void ShowHistory(Client& client) {
-  Form& talk = client.Talk.form;
-  const Form& table = client.MainForm.form;
-  // Its list takes the keyboard, so that Alt then C closes it again at once.
-  talk.SetFocus(client.Talk.Text1);
-  talk.Show();
-  talk.SetTopmost(true);
-  talk.CenterOver(table);
-  const double top = SmallTable(client) ? 0.60 : 0.66;
-  const double left = SmallTable(client) ? 0.22 : 0.30;
-  talk.Move(table.left() + left * table.width(), table.top() + top * table.height());
-}
-
 void ShowQuickPhrases(Client& client, int list) {
-  Form& window = client.huifu.form;
-  const Form& table = client.MainForm.form;
   if (!client.chat.phrasesLoaded) LoadQuickPhrases(client);
   HideHistory(client);
-  for (int i = 0; i < 2; ++i) client.huifu.List[i]->SetVisible(i == list);
-  window.Show();
-  window.SetTopmost(true);
-  window.CenterOver(table);
-  if (SmallTable(client)) {
-    window.Move(table.left() + 0.22 * table.width(), table.top() + 0.60 * table.height());
-  } else {
-    const Control& canvas = *client.MainForm.Pic1;
-    window.Move(table.left() + 0.30 * canvas.width(), table.top() + 0.66 * canvas.height());
-  }
+  ShowPhraseWindow(client, list);
   client.chat.phraseListShown = list;
 }
 
@@ -189,37 +129,6 @@ std::string FilterChatText(std::string_view text) {
   std::string out(text);
   for (auto word : kFilteredWords) ReplaceAll(out, word, "");
   return out;
-}
-
-void AddWrappedLines(Control& list, std::string_view text, int columns) {
-  const auto chars = codepage::Chars(text.substr(0, text.find('\0')));
-  const std::size_t n = chars.size();
-  int count = 0;
-  std::size_t start = 0;  // the first character not yet in a line
-  bool first = true;
-  auto join = [&](std::size_t from, std::size_t to) {
-    std::string line;
-    for (std::size_t k = from; k < to; ++k) line += chars[k].utf8;
-    return line;
-  };
-  for (std::size_t i = 0; i < n; ++i) {
-    const bool last = i + 1 == n;
-    if (count >= columns || last) {
-      if (first) {
-        list.AddItem(join(0, i + 1));
-        start = i + 1;
-        first = false;
-      } else if (last) {
-        list.AddItem(" " + join(start, n));
-        start = n;
-      } else {
-        list.AddItem(" " + join(start, i));
-        start = i;
-      }
-      count = 0;
-    }
-    count += chars[i].gbk.size() == 1 ? 1 : 2;
-  }
 }
 
 void OnChatLine(Client& client, const msg::ChatLine& packet) {
@@ -345,7 +254,7 @@ void ToggleHistory(Client& client) {
   if (client.Talk.form.visible()) {
     HideHistory(client);
   } else {
-    ShowHistory(client);
+    ShowHistoryWindow(client);
   }
 }
 
@@ -388,7 +297,7 @@ void HideSpeechBubble(Client& client) {
   m.Words->SetVisible(false);
 }
 
-void OpenChatWindow(Client& client) { ShowHistory(client); }
+void OpenChatWindow(Client& client) { ShowHistoryWindow(client); }
 
 void Lbchat_Click(Client& client) { ToggleHistory(client); }
 void imgword1_Click(Client& client) { ToggleQuickPhrases(client, 0); }

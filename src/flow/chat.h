@@ -42,8 +42,6 @@ void LoadQuickPhrases(Client& client);
 
 // Removes the words no table line may show.
 std::string FilterChatText(std::string_view text);
-// Adds text to a list box, wrapped at a column width; a double-byte character counts two columns.
-void AddWrappedLines(Control& list, std::string_view text, int columns);
 
 void ChatBlinkStep(Client& client);     // pump slot 3: the history button's blink
 void HideSpeechBubble(Client& client);  // pump slot 9

@@ -9,6 +9,7 @@
 #include "protocol/wire.h"
 #include "table/seats.h"
 #include "ui/card_view.h"
+#include "ui/layout.h"
 #include "ui/picture_store.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"

@@ -1,19 +1,19 @@
 #include "flow/players.h"
 
-#include "flow/round_end.h"
-
 #include <algorithm>
-#include <charconv>
 #include <cstring>
-#include <stdexcept>
+#include <string>
 
 #include "flow/client.h"
 #include "flow/props.h"
 #include "flow/reset.h"
+#include "flow/round_end.h"
 #include "platform/codepage.h"
 #include "session/lobby.h"
+#include "table/player_records.h"
 #include "table/seats.h"
-#include "ui/pictures.h"
+#include "ui/layout.h"
+#include "ui/seat_view.h"
 #include "ui/web_panels.h"
 
 namespace jj {
@@ -24,55 +24,10 @@ constexpr const char* kTableFullLine = "游戏将在15秒内开始";
 constexpr const char* kVoiceSet = "27";
 constexpr const char* kVoiceNumbers[4] = {"10", "20", "30", "40"};
 
-// A 32-bit field with its top bit set overflows the signed arithmetic it feeds: the message is
-// abandoned at that field, as far as it got.
-std::int32_t Count32(std::uint32_t value) {
-  if (value >= 0x80000000u) throw std::overflow_error("32-bit field out of range");
-  return static_cast<std::int32_t>(value);
-}
-
-double Amount64(std::uint64_t value) { return static_cast<double>(value); }
-
-int CoinClass(double coins) {
-  if (coins >= 60000) return 2;
-  if (coins >= 20000) return 1;
-  return 0;
-}
-
 JjPluginText PluginText(std::string_view s) {
   JjPluginText t{};
   std::memcpy(t.text, s.data(), std::min(s.size(), sizeof t.text - 1));
   return t;
-}
-
-void ShowWealthMultiplier(Client& client, int r, std::int32_t w) {
-  auto& t = client.table;
-  auto& m = client.MainForm;
-  t.WealthMultiplier = w;
-  if (w == 0) return SetWealthLabelVisible(client, false);
-  for (auto* c : m.lbfont) c->SetVisible(true);
-  t.SeatWealthMultipliers[r] = w;
-  ShowWealthLabel(client, LowestWealthMultiplier(client.table));
-}
-
-void FillPlayerInfo(PlayerInfo& info, const msg::PlayerInfo& p) {
-  info.nickname = p.nickname;
-  info.portraitCode = p.portrait;
-  if (info.portraitCode.empty()) info.portraitCode = "m1";
-  info.sex = p.sex;
-  info.location = p.location;
-  info.points = Amount64(p.points);
-  info.credit = Amount64(p.credit);
-  info.coins = Amount64(p.coins);
-  info.level = p.level;
-  info.logins = Count32(p.logins);
-  info.drops = Count32(p.drops);
-  info.wins = Count32(p.wins);
-  info.losses = Count32(p.losses);
-  info.account = p.account;
-  info.tag = p.tag;
-  info.voiceSet = p.voiceSet;
-  info.voiceNo = p.voiceNo;
 }
 
 // The plug-in is told of every seat with coins. The table's own portrait gives way only to a
@@ -99,63 +54,12 @@ void TellPlugin(Client& client, int r) {
   tou.SetEnabled(false);
 }
 
-void ShowSeat(Client& client, int r, int portrait) {
-  auto& m = client.MainForm;
-  const PlayerInfo& info = client.table.PlayerInfos[r];
-  const int picture = client.ui.pictures.PortraitPictures[portrait];
-  LoadResourcePicture(client, picture, *m.Tou[r]);
-  m.Nid[r]->SetCaption("[" + info.tag + "] " + info.nickname);
-  m.Cash[r]->SetCaption(CoinCaption(info.coins));
-  m.Level[r]->SetCaption(info.level);
-  for (Control* c : {m.Nid[r], m.Cash[r], m.Level[r]}) m.form.BringToFront(*c);
-  for (auto* ids : {&client.Score.ID, &client.Hero.ID}) (*ids)[r]->SetCaption(info.nickname);
-  LoadResourcePicture(client, picture, *client.Score.Tou[r]);
-  LoadResourcePicture(client, picture, *client.Hero.Tou[r]);
-  client.seating.seatPortraits[r] = {info.nickname, std::to_string(portrait)};
-}
-
-// A free slot for a new voice: the drawn one, or else the lowest free one.
-int TakeVoiceSlot(std::array<bool, 4>& taken, int drawn) {
-  int k = drawn >= 0 && drawn <= 3 ? drawn : 0;
-  if (taken[k]) {
-    auto free = std::find(taken.begin(), taken.end(), false);
-    if (free != taken.end()) k = static_cast<int>(free - taken.begin());
-  }
-  taken[k] = true;
-  return k;
-}
-
 }  // namespace
 
 void SetReady(Client& client, int r, bool ready) {
   if (!IsSeat(r)) return;
   client.table.Players[static_cast<std::size_t>(r)].ready = ready;
-  Control& mark = *client.MainForm.OK[static_cast<std::size_t>(r)];
-  mark.SetVisible(ready);
-  if (ready) client.MainForm.form.BringToFront(mark);
-}
-
-void ShowWealthLabel(Client& client, std::int32_t value) {
-  Control& label = *client.MainForm.lbwealth;
-  label.SetCaption(std::to_string(value));
-  const bool wide = value > 99;
-  const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
-  double left, top;
-  if (sx >= 1) {
-    left = wide ? 58 : 62;
-    top = wide ? 504 : 502;
-  } else {
-    left = wide ? 72 : 74;
-    top = wide ? 497 : 491;
-  }
-  label.SetFontSize(wide ? 13 : 18);
-  label.Move(left * sx, top * sy);
-  SetWealthLabelVisible(client, true);
-}
-
-void SetWealthLabelVisible(Client& client, bool visible) {
-  client.MainForm.Imgwealth->SetVisible(visible);
-  client.MainForm.lbwealth->SetVisible(visible);
+  ShowReadyMark(client, r, ready);
 }
 
 void AssignVoices(Client& client) {
@@ -202,7 +106,12 @@ void OnPlayerInfo(Client& client, const msg::PlayerInfo& p) {
     if (!previous.empty() && previous != t.Players[r].name && seating.RoundCounter > 0) client.plugin.ClearUser(r);
   }
 
-  ShowWealthMultiplier(client, r, Count32(p.wealth));
+  RecordWealth(t, r, WealthOf(p));
+  if (t.WealthMultiplier == 0) {
+    SetWealthLabelVisible(client, false);
+  } else {
+    ShowWealthMarks(client, LowestWealthMultiplier(t));
+  }
 
   t.Players[r].name = account;
   if (r > 0) t.Players[r].seatMask = p.seat & kSeatMaskBits;
@@ -218,7 +127,7 @@ void OnPlayerInfo(Client& client, const msg::PlayerInfo& p) {
   }
   TellPlugin(client, r);
 
-  LoadResourcePicture(client, client.ui.pictures.ReadyPictures[coinClass], *m.OK[r]);
+  ShowReadyPicture(client, r, coinClass);
   if (p.ready == 1) SetReady(client, r, true);
 
   if (OthersReady(t) && !client.session.DealtSinceLogin) {
@@ -227,7 +136,9 @@ void OnPlayerInfo(Client& client, const msg::PlayerInfo& p) {
     t.NextGamePrepared = true;
   }
 
-  ShowSeat(client, r, PortraitNumber(info.portraitCode));
+  const int portrait = PortraitNumber(info.portraitCode);
+  ShowSeat(client, r, portrait);
+  seating.seatPortraits[r] = {info.nickname, std::to_string(portrait)};
 
   if (t.PlayerCount == 4 && !t.NextGamePrepared) {
     ResetTable(client);
@@ -244,11 +155,9 @@ void OnPlayerInfo(Client& client, const msg::PlayerInfo& p) {
 }
 
 void AddCoinChange(Client& client, int r, const msg::CoinChange& p) {
-  double change = Amount64(p.amount);
-  if (p.negative()) change = -change;
-  double& coins = client.table.PlayerInfos[r].coins;
-  coins = std::max(coins + change, 0.0);
-  client.MainForm.Cash[r]->SetCaption(CoinCaption(coins));
+  if (!IsSeat(r)) return;
+  TakeCoinChange(client.table.PlayerInfos[r], p);
+  ShowCoins(client, r);
 }
 
 void OnCoinChange(Client& client, const msg::CoinChange& p) {
@@ -265,7 +174,7 @@ void VacateSeat(Client& client, int r) {
   if (r < 1 || r > 3) return;
   auto& t = client.table;
   SetReady(client, r, false);
-  client.MainForm.Tou[r]->SetPicture(kNoPicture);
+  HidePortrait(client, r);
   t.Players[r].name.clear();
   t.PreviousNames[r - 1].clear();
   ClearPlayerInfo(t.PlayerInfos[r]);
@@ -273,31 +182,8 @@ void VacateSeat(Client& client, int r) {
 
 void Tou_MouseMove(Client& client, int r) {
   if (!IsSeat(r)) return;
-  InformationForm& card = client.Information;
-  const PlayerInfo& info = client.table.PlayerInfos[r];
-  if (card.form.visible() || info.nickname.empty()) return;
-
-  const Form& main = client.MainForm.form;
-  double left = 0;
-  double top;
-  if (r > 0) {
-    top = 0.11 * main.height();
-    left = static_cast<double>(static_cast<long long>((r - 1) * main.width()) / 3);
-  } else {
-    top = (client.ui.ScaleX < 1 ? 0.3 : 0.42) * main.height();
-  }
-  card.form.Move(main.left() + left, main.top() + top);
-
-  card.Inf[0]->SetCaption(info.nickname);
-  card.Inf[1]->SetCaption(info.sex == 0 ? "女" : "男");
-  card.Inf[2]->SetCaption(info.location);
-  card.Inf[3]->SetCaption(Decimal(info.points));
-  card.Inf[4]->SetCaption(Decimal(info.credit));
-  card.Inf[5]->SetCaption(std::to_string(info.logins));
-  card.Inf[6]->SetCaption(std::to_string(info.drops));
-  card.Inf[7]->SetCaption(std::to_string(info.wins));
-  card.Inf[8]->SetCaption(std::to_string(info.losses));
-  card.form.Show();
+  if (client.Information.form.visible() || client.table.PlayerInfos[r].nickname.empty()) return;
+  ShowInformationCard(client, r);
 }
 
 void HideInformationCard(Client& client) {

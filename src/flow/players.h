@@ -29,9 +29,6 @@ void HideInformationCard(Client& client);
 
 // Seat r said ready for the next game, or not yet: its ready mark shows or hides.
 void SetReady(Client& client, int r, bool ready);
-// Shows the wealth ingot with the number, sized and placed for it.
-void ShowWealthLabel(Client& client, std::int32_t value);
-void SetWealthLabelVisible(Client& client, bool visible);
 // Gives every seat a voice: a distinct random slot per sex for sex 0 and 1.
 void AssignVoices(Client& client);
 

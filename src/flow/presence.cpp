@@ -7,6 +7,8 @@
 #include "flow/reset.h"
 #include "flow/round_end.h"
 #include "table/seats.h"
+#include "ui/layout.h"
+#include "ui/seat_view.h"
 
 namespace jj {
 
@@ -30,7 +32,7 @@ void OnPlayerLeft(Client& client, const msg::PlayerLeft& p) {
     if (t.Players[r].name.empty() || t.Players[r].name != name) continue;
     t.NextGamePrepared = false;
     --t.PlayerCount;
-    for (Control* c : {m.Nid[r], m.Cash[r], m.Level[r]}) c->SetCaption("");
+    ClearSeatCaptions(client, r);
     m.Sysmsg[0]->AddItem(t.PlayerInfos[r].nickname + "退出了游戏 " + TimeOfDayText(client.platform.Now()));
     m.Sysmsg[1]->ClearItems();
     VacateSeat(client, r);
@@ -58,11 +60,10 @@ void OnPlayerLeft(Client& client, const msg::PlayerLeft& p) {
 
 void OnPlayerReady(Client& client, const msg::PlayerReady& p) {
   auto& t = client.table;
-  auto& m = client.MainForm;
   const std::string& name = p.name;
   if (p.ready == 1) {
     for (int r = 0; r < 4; ++r) {
-      if (m.Nid[r]->caption().empty() || t.Players[r].name != name) continue;
+      if (t.Players[r].name.empty() || t.Players[r].name != name) continue;
       SetReady(client, r, true);
     }
   }

@@ -1,8 +1,6 @@
 // The results panel after a round.
 #pragma once
 
-#include <string>
-
 namespace jj {
 
 class Client;
@@ -11,7 +9,5 @@ class Client;
 void ShowRoundResults(Client& client);
 // The pump's results step; false when the rest of the tick is to be skipped.
 bool ResultsStep(Client& client);
-// "第一级" .. "第四十级"; empty outside 1..99.
-std::string LevelName(int level);
 
 }  // namespace jj

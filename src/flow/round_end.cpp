@@ -1,7 +1,5 @@
 #include "flow/round_end.h"
 
-#include <string>
-
 #include "flow/client.h"
 #include "flow/clocks.h"
 #include "flow/players.h"
@@ -9,9 +7,9 @@
 #include "flow/results_panel.h"
 #include "session/pump.h"
 #include "session/rings.h"
-#include "ui/pictures.h"
-#include "ui/spoken.h"
-#include "ui/web_panels.h"
+#include "ui/clock_view.h"
+#include "ui/ready_view.h"
+#include "ui/results_view.h"
 
 namespace jj {
 
@@ -22,7 +20,7 @@ void OnRoundEnd(Client& client, const msg::RoundEnd& record) {
   // seat was to act, it would take a second off that countdown every second.
   StopPlayClock(client);
   t.RoundNoteText = record.note;
-  for (Control* list : client.Score.State) list->ClearItems();
+  ClearScoreBoard(client);
   if (t.RoundEndCount < 4) t.RoundEndRecords[t.RoundEndCount++] = record;
   if (t.RoundEndCount == 4) {
     t.ResultsPending = true;
@@ -38,13 +36,11 @@ void OnRoundEnd(Client& client, const msg::RoundEnd& record) {
   }
   t.PlayerCount = 0;
 }
+
 void StartReadyCountdown(Client& client, int seconds) {
-  auto& m = client.MainForm;
   ArmTask(client.session, slot::kReadyCountdown);
   client.cards.Countdown = client.table.HiddenAutoPlay ? 1 : seconds;
-  m.Number->SetCaption(std::to_string(client.cards.Countdown));
-  m.Number->SetForeColor(kBlack);
-  ShowClock(client);
+  ShowReadyClock(client, client.cards.Countdown);
 }
 
 namespace {
@@ -65,7 +61,6 @@ void GetReady(Client& client) {
 
 void ReadyCountdownStep(Client& client) {
   auto& t = client.table;
-  auto& m = client.MainForm;
   int& countdown = client.cards.Countdown;
   if (countdown > 0) {
     --countdown;
@@ -74,9 +69,7 @@ void ReadyCountdownStep(Client& client) {
   }
   HideClock(client);
   if (!t.NextGamePrepared) {
-    LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[kContinuePressedFace],
-                        *m.AnNiu[toolbar::kContinue]);
-    NameContinueButton(client, false);
+    PressContinueButton(client);
     t.readyGiven = true;
   }
   DisarmTask(client.session, slot::kReadyCountdown);
@@ -85,15 +78,9 @@ void ReadyCountdownStep(Client& client) {
 
 void StartSeatShuffle(Client& client) {
   auto& t = client.table;
-  auto& m = client.MainForm;
-  ShowShufflePanel(client);
-  for (Control* c : {m.ImgShuffle, m.LblShuffle}) {
-    c->SetVisible(true);
-    m.form.BringToFront(*c);
-  }
+  ShowShuffleMark(client, t.shuffleCaptions[0]);
   client.TimerShuffle.SetInterval(300);
   client.TimerShuffle.Start();
-  m.LblShuffle->SetCaption(t.shuffleCaptions[0]);
   t.ShuffleCaptionIndex = 0;
   t.SeatShuffleShown = false;
   t.SeatShuffleRunning = true;
@@ -101,8 +88,7 @@ void StartSeatShuffle(Client& client) {
 
 void StopSeatShuffle(Client& client) {
   client.TimerShuffle.Stop();
-  client.MainForm.LblShuffle->SetVisible(false);
-  client.MainForm.ImgShuffle->SetVisible(false);
+  HideShuffleMark(client);
   client.table.SeatShuffleShown = false;
   client.table.SeatShuffleRunning = false;
 }
@@ -110,7 +96,7 @@ void StopSeatShuffle(Client& client) {
 void TimerShuffle_Timer(Client& client) {
   auto& t = client.table;
   t.ShuffleCaptionIndex = t.ShuffleCaptionIndex < 0 || t.ShuffleCaptionIndex > 3 ? 0 : t.ShuffleCaptionIndex;
-  client.MainForm.LblShuffle->SetCaption(t.shuffleCaptions[t.ShuffleCaptionIndex]);
+  ShowShuffleCaption(client, t.shuffleCaptions[t.ShuffleCaptionIndex]);
   t.ShuffleCaptionIndex = (t.ShuffleCaptionIndex + 1) % 4;
 }
 
@@ -120,12 +106,9 @@ void SendReady(Client& client) {
 
 void ContinuePressed(Client& client) {
   auto& t = client.table;
-  auto& m = client.MainForm;
   client.Score.form.Hide();
   if (!LocalSeatActs(t) || t.readyGiven) return;
-  LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[kContinuePressedFace],
-                      *m.AnNiu[toolbar::kContinue]);
-  NameContinueButton(client, false);
+  PressContinueButton(client);
   SetReady(client, 0, true);
   DisarmTask(client.session, slot::kReadyCountdown);
   HideClock(client);

@@ -10,6 +10,9 @@
 #include "flow/round_end.h"
 #include "session/pump.h"
 #include "table/seats.h"
+#include "ui/layout.h"
+#include "ui/ready_view.h"
+#include "ui/seat_view.h"
 #include "ui/results_forms.h"
 #include "ui/web_panels.h"
 
@@ -27,18 +30,12 @@ void EmptyOtherSeats(Client& client) {
 
 void TableStart(Client& client, const msg::TableStatus& p) {
   auto& t = client.table;
-  auto& m = client.MainForm;
   if (client.session.g_bTimeLimit) {
     client.session.g_bTimeLimit = false;
     if (!t.SpectatorMode) {
       if (p.shuffleNext == 1) t.SeatShuffleNext = true;
-      const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
-      m.Time_Img->Move(m.Imgwealth->left() + m.Imgwealth->width() - 50 * sy, m.Imgwealth->top() - 120 * sy);
-      m.Number->Move(m.Time_Img->left() + 48 * sx, m.Time_Img->top() + 5 * sy);
-      m.ImgShuffle->Move(m.Time_Img->left() + m.Time_Img->width() + 6 * sy, m.Number->top() + 2 * sy);
-      m.LblShuffle->Move(m.ImgShuffle->left(), m.ImgShuffle->top() + 6 * sy);
+      PlaceShuffleMark(client);
       t.SeatShuffleShown = true;
-      PlaceShufflePanel(client);
       if (p.shuffleNow == 1) {
         StartSeatShuffle(client);
         t.SeatShuffleShown = true;  // laid out above; the display now runs as well
@@ -87,7 +84,7 @@ void RemoveOwnSeat(Client& client, const msg::TableStatus& p) {
     if (t.Players[i].name.empty()) continue;
     t.PlayerInfos[i].voiceNo.clear();
     t.NextGamePrepared = false;
-    for (Control* c : {m.Nid[i], m.Cash[i], m.Level[i]}) c->SetCaption("");
+    ClearSeatCaptions(client, i);
     m.Sysmsg[0]->ClearItems();
     VacateSeat(client, i);
     client.plugin.ClearUser(i);

@@ -1,8 +1,6 @@
 #include "flow/turns.h"
 
 #include <algorithm>
-#include <string>
-#include <vector>
 
 #include "cards/card.h"
 #include "cards/plays.h"
@@ -10,12 +8,10 @@
 #include "flow/clocks.h"
 #include "flow/deal.h"
 #include "flow/keyboard.h"
-#include "protocol/card_names.h"
 #include "table/seats.h"
 #include "ui/card_view.h"
-#include "ui/picture_ids.h"
-#include "ui/pictures.h"
 #include "ui/sound.h"
+#include "ui/turn_view.h"
 #include "ui/spoken.h"
 
 namespace jj {
@@ -23,37 +19,6 @@ namespace jj {
 namespace {
 
 using round_state::ClearsTable;
-
-std::vector<CardCode> PlayedCards(const msg::Turn& p) {
-  std::vector<CardCode> cards;
-  const int n = std::min<int>(p.count, static_cast<int>(p.cards.size()));
-  for (int i = 0; i < n; ++i) {
-    const msg::Turn::Card& card = p.cards[static_cast<std::size_t>(i)];
-    cards.push_back(MakeCard(card.value, card.suit));
-  }
-  return cards;
-}
-
-// One announcement per turn message: the play or pass it carries, then whose turn it is.
-std::string TurnAnnouncement(Client& client, const msg::Turn& p, int a, int b) {
-  auto& c = client.cards;
-  std::string& toBeat = client.ui.playToBeat;
-  if (ClearsTable(p.state)) toBeat.clear();
-  std::string text;
-  if (p.count != 0) {
-    const std::vector<CardCode> cards = PlayedCards(p);
-    text = PlayText(SeatCalled(client, a), cards);
-    toBeat = CardNames(cards);
-  } else if (c.GameMessageCount != 1) {
-    text = PassText(SeatCalled(client, a));
-  }
-  if (p.state >= round_state::kOver) return text;
-  const bool own = b == 0 && LocalSeatActs(client.table);
-  if (own && c.FreeLead) toBeat.clear();
-  if (!text.empty()) text += "。";
-  text += TurnText(SeatCalled(client, b), own, c.FreeLead, toBeat);
-  return text;
-}
 
 // Moves the seat's table cards into the last-round grid, out of sight.
 void Archive(Client& client, int seat) {
@@ -65,54 +30,36 @@ void Archive(Client& client, int seat) {
 
 void ShowPlay(Client& client, const msg::Turn& p, int s) {
   auto& c = client.cards;
-  auto& m = client.MainForm;
-  const int state = p.state;
-  if (ClearsTable(state)) c.TablePlayType = 0;
+  if (ClearsTable(p.state)) c.TablePlayType = 0;
   PlaySoundEffect(client, "pk/sys070.wav");
   // The player's own client placed its play as it sent it.
   if (s == 0 && LocalSeatActs(client.table)) return;
   Archive(client, s);
   c.TablePlayCount = p.count;
   c.TablePlayType = p.type;
-  if (client.ui.lastSpeakingSeat >= 0 && client.ui.lastSpeakingSeat != s && client.ui.lastSpeakingSeat < 4) {
-    m.Speak[client.ui.lastSpeakingSeat]->SetVisible(false);
-  }
-  client.ui.lastSpeakingSeat = s;
+  MarkLastPlayer(client, s);
   if (s == 0) {
     ShowOwnPlay(client, RecordWatchedPlay(client, p));
     LayoutHand(client);
   } else {
     ShowOthersPlay(client, s, p.count, RecordOthersPlay(client, p, s));
   }
-  const PlayerRecord& record = client.table.Players[s];
-  // Seat 0 has no fan: its hand lies face down in the hand row.
-  Control* fan = s == 0 ? nullptr : m.shanImage[s - 1];
-  if (record.handCount > 0) {
-    if (fan && record.handCount <= 3) {
-      LoadResourcePicture(client, client.ui.pictures.FlashFrames[s - 1][record.handCount - 1], *fan);
-      if (s == 2) {
-        m.form.BringToFront(*fan);
-      } else {
-        m.form.SendToBack(*fan);
-      }
-      fan->SetVisible(true);
-    }
-    if (p.pause == 1) client.platform.Wait(500);
-  } else {
+  const int left = client.table.Players[s].handCount;
+  if (left <= 0) {
     if (const int place = TakeFinishingPlace(client, s)) ShowFinishingPlace(client, s, place);
-    if (fan) fan->SetVisible(false);
   }
+  ShowFan(client, s, left);
+  if (left > 0 && p.pause == 1) client.platform.Wait(500);
 }
 
 }  // namespace
 
 void OnTurn(Client& client, const msg::Turn& p) {
   auto& c = client.cards;
-  auto& m = client.MainForm;
   const int a = RelativeSeat(client, p.seat);
   const int b = RelativeSeat(client, p.next);
   const int state = p.state;
-  for (auto* bubble : m.Speak) bubble->SetVisible(false);
+  HideBubbles(client);
   c.MustPlayHeartEight = false;
   c.MyTurn = false;
   ++c.GameMessageCount;
@@ -126,30 +73,16 @@ void OnTurn(Client& client, const msg::Turn& p) {
   if (p.count == 0) {
     if (c.GameMessageCount == 1 && a == 0) c.MustPlayHeartEight = true;
     if (c.TableCards[a].count >= 1 && c.TableCards[a].count <= 9) ShowCards(client, a, c.TableCards[a], false);
-    if (c.GameMessageCount != 1) {
-      LoadResourcePicture(client, a == 3 ? kPicturePassBubbleRight : kPicturePassBubbleLeft, *m.Speak[a]);
-      if (a != 0) {
-        m.Speak[a]->SetVisible(true);
-        m.form.BringToFront(*m.Speak[a]);
-      }
-    }
+    if (c.GameMessageCount != 1) ShowPassBubble(client, a);
   }
   c.FreeLead = false;
   if ((p.next & kSeatMaskBits) == client.table.Players[0].seatMask) {
     Archive(client, 0);
     if (ClearsTable(state)) c.TablePlayType = 0;
     if (state < round_state::kOver && LocalSeatActs(client.table)) {
-      for (int b : play_button::kTurn) {
-        m.Operation[b]->SetEnabled(true);
-        m.Operation[b]->SetVisible(true);
-        m.form.BringToFront(*m.Operation[b]);
-      }
-      if (round_state::FreeLead(state)) {
-        c.FreeLead = true;
-        m.Operation[play_button::kPass]->SetEnabled(false);
-        m.Operation[play_button::kPass]->SetVisible(false);
-      }
+      c.FreeLead = round_state::FreeLead(state);
       c.HintCursor = 0;
+      ShowTurnButtons(client, c.FreeLead);
     }
   }
   c.TimeoutActs = false;

@@ -1,12 +1,12 @@
 #include "ui/card_view.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "cards/card.h"
 #include "table/seats.h"
 #include "ui/pictures.h"
 #include "ui/spoken.h"
-
 #include "ui/table_face.h"
 
 namespace jj {
@@ -129,6 +129,18 @@ void ShowCards(TableFace& client, int seat, const SeatCards& cards, bool show) {
       c->SetVisible(show);
       if (show) client.MainForm.form.BringToFront(*c);
     }
+  }
+}
+
+void HideSeatCards(TableFace& client, int seat) {
+  if (!IsSeat(seat)) return;
+  for (Control* c : client.MainForm.cardImage[seat]) c->SetVisible(false);
+}
+
+void HideOwnSlots(TableFace& client, int from) {
+  const PlayerRecord& own = client.table.Players[0];
+  for (int k = std::max(from, 0); k < own.handCount && k < static_cast<int>(own.hand.size()); ++k) {
+    if (Control* c = CardControl(client, 0, own.hand[k].imageIndex)) c->SetVisible(false);
   }
 }
 

@@ -37,6 +37,10 @@ void ShowOwnPlay(TableFace& client, const CardsOnTable& play);
 void ShowOthersPlay(TableFace& client, int seat, int count, const CardsOnTable& play);
 // A seat's finishing place (1..3) beside it.
 void ShowFinishingPlace(TableFace& client, int seat, int place);
+// Takes away every card control of a seat's row.
+void HideSeatCards(TableFace& client, int seat);
+// Takes away the own hand's card controls from slot from to the end of the hand.
+void HideOwnSlots(TableFace& client, int from);
 // Shows or hides a seat's cards on the table.
 void ShowCards(TableFace& client, int seat, const SeatCards& cards, bool show);
 

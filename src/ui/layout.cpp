@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "platform/codepage.h"
 #include "ui/card_view.h"
@@ -363,6 +364,29 @@ void ResetSeatGeometry(TableFace& client) {
     p.playAnchorY = static_cast<std::int16_t>(std::lround(kAnchors[r][1] * client.ui.ScaleY));
     p.finishPlace = 4;
   }
+}
+
+void ShowWealthLabel(TableFace& client, std::int32_t value) {
+  Control& label = *client.MainForm.lbwealth;
+  label.SetCaption(std::to_string(value));
+  const bool wide = value > 99;
+  const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
+  double left, top;
+  if (sx >= 1) {
+    left = wide ? 58 : 62;
+    top = wide ? 504 : 502;
+  } else {
+    left = wide ? 72 : 74;
+    top = wide ? 497 : 491;
+  }
+  label.SetFontSize(wide ? 13 : 18);
+  label.Move(left * sx, top * sy);
+  SetWealthLabelVisible(client, true);
+}
+
+void SetWealthLabelVisible(TableFace& client, bool visible) {
+  client.MainForm.Imgwealth->SetVisible(visible);
+  client.MainForm.lbwealth->SetVisible(visible);
 }
 
 }  // namespace jj

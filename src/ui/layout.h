@@ -1,6 +1,7 @@
 // The table window's size, the scale for the screen, and the controls placed on it.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -29,6 +30,10 @@ void ShowMessageLines(TableFace& client, std::string_view first, std::string_vie
 void RestoreContinueButton(TableFace& client);
 // The four score captions of the rankings window.
 void ClearRankingScores(TableFace& client);
+
+// Shows the wealth ingot with the number, sized and placed for it.
+void ShowWealthLabel(TableFace& client, std::int32_t value);
+void SetWealthLabelVisible(TableFace& client, bool visible);
 
 // Where each seat's plays land, at the table's scale; every seat finishes last until it is out.
 void ResetSeatGeometry(TableFace& client);

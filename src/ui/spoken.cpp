@@ -1,8 +1,11 @@
 #include "ui/spoken.h"
 
+#include <algorithm>
 #include <bit>
+#include <vector>
 
 #include "protocol/card_names.h"
+#include "protocol/messages.h"
 #include "table/seat_texts.h"
 #include "table/seats.h"
 #include "ui/captions.h"
@@ -162,6 +165,40 @@ std::string PromptText(std::span<const int> codes) {
     text += key == 1 ? "：" : "，";
     text += std::to_string(key++) + " " + std::string(word);
   }
+  return text;
+}
+
+namespace {
+
+std::vector<CardCode> PlayedCards(const msg::Turn& p) {
+  std::vector<CardCode> cards;
+  const int n = std::min<int>(p.count, static_cast<int>(p.cards.size()));
+  for (int i = 0; i < n; ++i) {
+    const msg::Turn::Card& card = p.cards[static_cast<std::size_t>(i)];
+    cards.push_back(MakeCard(card.value, card.suit));
+  }
+  return cards;
+}
+
+}  // namespace
+
+std::string TurnAnnouncement(TableFace& face, const msg::Turn& p, int from, int next) {
+  const auto& c = face.cards;
+  std::string& toBeat = face.ui.playToBeat;
+  if (round_state::ClearsTable(p.state)) toBeat.clear();
+  std::string text;
+  if (p.count != 0) {
+    const std::vector<CardCode> cards = PlayedCards(p);
+    text = PlayText(SeatCalled(face, from), cards);
+    toBeat = CardNames(cards);
+  } else if (c.GameMessageCount != 1) {
+    text = PassText(SeatCalled(face, from));
+  }
+  if (p.state >= round_state::kOver) return text;
+  const bool own = next == 0 && LocalSeatActs(face.table);
+  if (own && c.FreeLead) toBeat.clear();
+  if (!text.empty()) text += "。";
+  text += TurnText(SeatCalled(face, next), own, c.FreeLead, toBeat);
   return text;
 }
 

@@ -13,6 +13,9 @@ namespace jj {
 
 class Control;
 struct TableFace;
+namespace msg {
+struct Turn;
+}
 
 // Someone listens (a screen reader or the spoken mode); names and texts that change with the game
 // are made only then.
@@ -57,5 +60,8 @@ std::string DealText(std::span<const CardCode> hand);
 // The offered declarations (bits of the mask) with their keys, 1 for the first.
 std::string PromptText(std::span<const int> codes);
 std::string ClockText(int seconds);
+// One announcement per turn report: the play or pass it carries, then whose turn it is (relative
+// seats from and next). Keeps the play to beat for the own turn and for "I".
+std::string TurnAnnouncement(TableFace& face, const msg::Turn& turn, int from, int next);
 
 }  // namespace jj
