@@ -14,6 +14,7 @@ import harness  # noqa: E402
 ATTEMPTS = 21
 GIVEN_UP = "网络已断开,请退出大厅重新登陆游戏"
 REFUSED = "重连服务器失败，退出后请重新入座！"
+DEALT = "lobby: message 1127"  # the table tells its lobby of a deal
 
 with harness.Run("reconnect_gives_up") as run:
     run.write("accounts", "alice:s3cret\nbob:s3cret\n")
@@ -26,7 +27,9 @@ with harness.Run("reconnect_gives_up") as run:
     alice = run.person("alice")
     alice.env["JINJIU_ECHO_LABELS"] = "Label1"
     alice.start_lobby("s3cret", port=relay.port)
-    run.wait_for(lambda: "game 1 dealt" in run.read("server.log"), 30, "the deal")
+    # The client's own deal, not the server's word that it dealt: a link lost before the login reply got
+    # through is a login that failed, and nothing reconnects.
+    alice.wait_line(DEALT, 30, "the deal on alice's table")
     relay.refuse_next(25)
     lost = time.monotonic()
     relay.reset()
@@ -56,7 +59,7 @@ with harness.Run("reconnect_gives_up") as run:
     restart_server()
     bob = run.person("bob")
     bob.start_lobby("s3cret", port=relay.port)
-    run.wait_for(lambda: "game 1 dealt" in run.read("server.log"), 30, "bob's deal")
+    bob.wait_line(DEALT, 30, "the deal on bob's table")
     restart_server()
     relay.reset()
     bob.wait_line("client: message box", 20, "bob's message box")
