@@ -10,8 +10,10 @@
 #include "flow/selection.h"
 #include "session/pump.h"
 #include "ui/card_view.h"
+#include "ui/declaration_view.h"
 #include "ui/sound.h"
 #include "ui/spoken.h"
+#include "ui/turn_view.h"
 
 namespace jj {
 
@@ -88,7 +90,6 @@ void StopPlayClock(Client& client) {
 
 void PlayCountdownStep(Client& client) {
   auto& c = client.cards;
-  auto& m = client.MainForm;
   if (c.Countdown >= 1) {
     --c.Countdown;
     ShowClockNumber(client, c.Countdown);
@@ -99,7 +100,7 @@ void PlayCountdownStep(Client& client) {
     RestartTaskCount(client.session, slot::kPlayCountdown);
     return;
   }
-  for (int b : play_button::kTurn) m.Operation[b]->SetVisible(false);
+  HideTurnButtons(client);
   if (c.TimeoutActs) {
     if (!c.HidByUser) {
       ++c.ConsecutiveTimeouts;

@@ -7,6 +7,7 @@
 #include "flow/selection.h"
 #include "ui/card_view.h"
 #include "ui/sound.h"
+#include "ui/turn_view.h"
 
 namespace jj {
 
@@ -27,7 +28,7 @@ struct Ascending {
 
 void HintPass(Client& client) {
   SendPassPacket(client);
-  for (int b : play_button::kTurn) client.MainForm.Operation[b]->SetVisible(false);
+  HideTurnButtons(client);
 }
 
 void HintLead(Client& client, const Ascending& hand) {

@@ -11,10 +11,7 @@ class Client;
 void PressBidButton(Client& client, int index);
 // Command 2: the own seat must choose among the prompt's bits.
 void OnDeclarePrompt(Client& client, const msg::DeclarePrompt& prompt);
-void HideBidButtons(Client& client);
 void btnJiaofen_Click(Client& client, int index);
 void btnJiaofen_MouseMove(Client& client, int index);
-// The canvas puts the hovered button's normal picture back.
-void RestoreBidHover(Client& client);
 
 }  // namespace jj

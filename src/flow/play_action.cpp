@@ -12,6 +12,7 @@
 #include "ui/dialogs.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
+#include "ui/turn_view.h"
 
 namespace jj {
 
@@ -24,10 +25,6 @@ msg::Play PlayAction(const Client& client, std::uint8_t kind) {
   return play;
 }
 
-void HidePlayButtons(Client& client) {
-  for (int b : play_button::kTurn) client.MainForm.Operation[b]->SetVisible(false);
-}
-
 }  // namespace
 
 void ChuPai_Label1_Click(Client& client) { client.ChuPai.form.Hide(); }
@@ -36,17 +33,13 @@ void ShowRuleNotice(Client& client) { ShowOverTable(client.ChuPai.form, client.M
 
 void PlaySelected(Client& client) {
   auto& c = client.cards;
-  auto& m = client.MainForm;
   const ChosenPlay chosen = ChosenCards(client);
   if (chosen.codes.empty()) return;
   if (!MayPlay(c, chosen)) return ShowRuleNotice(client);
 
   c.MyTurn = false;
   StopPlayClock(client);
-  for (int b : play_button::kTurn) {
-    m.Operation[b]->SetVisible(false);
-    m.Operation[b]->SetEnabled(false);
-  }
+  PutAwayTurnButtons(client);
   if (!c.MayAct) return;
   c.MayAct = false;
   msg::Play play = PlayAction(client, wire::play::kPlayCards);
@@ -66,19 +59,14 @@ void SendPassPacket(Client& client) { SendPacket(client.session, PlayAction(clie
 
 void SendPass(Client& client) {
   auto& c = client.cards;
-  auto& m = client.MainForm;
   PlaySoundEffect(client, "pk/sys080.wav");
   if (c.MayAct) SendPassPacket(client);
   DisarmTask(client.session, slot::kPlayCountdown);
   HideClock(client);
   c.MyTurn = false;
-  HidePlayButtons(client);
+  HideTurnButtons(client);
   LowerAllCards(client);
-  const auto& pictures = client.ui.pictures.PlayButtonPictures;
-  for (int b : play_button::kTurn) {
-    m.Operation[b]->SetEnabled(false);
-    LoadResourcePicture(client, pictures[kPlayButtonFaces[b]], *m.Operation[b]);
-  }
+  ResetTurnButtonFaces(client);
 }
 
 }  // namespace jj

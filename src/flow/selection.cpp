@@ -17,6 +17,7 @@
 #include "flow/turns.h"
 #include "flow/window.h"
 #include "ui/card_view.h"
+#include "ui/declaration_view.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
 

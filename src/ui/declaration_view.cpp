@@ -43,7 +43,60 @@ void PutUp(TableFace& face, Control& card, int picture) {
   card.SetVisible(true);
 }
 
+constexpr double kButtonLeft[3] = {440, 520, 600};
+
+// The normal picture of a declaration code; its hover picture is the next number.
+int NormalPicture(const TableFace& face, int code) {
+  const auto& t = face.ui.pictures;
+  // Code 0 is the pass (过), which looks like the pass play button.
+  return code == 0 ? t.PlayButtonPictures[kPlayButtonFaces[play_button::kPass]] : t.BidButtonPictures[2 * (code - 1)];
+}
+
 }  // namespace
+
+void ShowBidButtons(TableFace& face, int count) {
+  auto& buttons = face.MainForm.btnJiaofen;
+  for (int r = 0; r < 4; ++r) face.MingXi.word[r]->SetCaption(face.table.Players[r].name);
+  for (int i = 0; i < count && i < 3; ++i) {
+    const int code = face.cards.ButtonCodes[static_cast<std::size_t>(i)];
+    SetButtonPicture(face, NormalPicture(face, code), *buttons[i], i, -1, kButtonLeft[i] * face.ui.ScaleX);
+    NameDeclarationButton(*buttons[i], code);
+  }
+  for (int i = 0; i < 4 && i < static_cast<int>(buttons.size()); ++i) {
+    buttons[i]->SetEnabled(i < count);
+    buttons[i]->SetVisible(i < count);
+    if (i < count) face.MainForm.form.BringToFront(*buttons[i]);
+  }
+}
+
+void HideBidButtons(TableFace& face) {
+  auto& buttons = face.MainForm.btnJiaofen;
+  for (std::size_t i = 0; i < 4 && i < buttons.size(); ++i) {
+    buttons[i]->SetVisible(false);
+    buttons[i]->SetEnabled(false);
+  }
+}
+
+void HoverBidButton(TableFace& face, int index) {
+  auto& ui = face.ui;
+  if (!ui.BidHoverFree || index < 0 || index >= static_cast<int>(face.MainForm.btnJiaofen.size())) return;
+  ui.BidHoverFree = false;
+  ui.BidHoverIndex = index;
+  const int code = face.cards.ButtonCodes[static_cast<std::size_t>(index)];
+  if (code < 0 || code > 9) return;
+  ui.BidHoverPicture = NormalPicture(face, code) + 1;
+  LoadResourcePicture(face, ui.BidHoverPicture, *face.MainForm.btnJiaofen[index]);
+}
+
+void RestoreBidHover(TableFace& face) {
+  auto& ui = face.ui;
+  if (ui.BidHoverFree) return;
+  if (ui.BidHoverIndex >= 0 && ui.BidHoverIndex < static_cast<int>(face.MainForm.btnJiaofen.size()) &&
+      ui.BidHoverPicture > 0) {
+    LoadResourcePicture(face, ui.BidHoverPicture - 1, *face.MainForm.btnJiaofen[ui.BidHoverIndex]);
+  }
+  ui.BidHoverFree = true;
+}
 
 void HideReveals(TableFace& face) {
   auto& m = face.MainForm;

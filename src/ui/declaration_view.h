@@ -1,5 +1,5 @@
-// The face of a declaration: its speech bubble, the key fives it reveals, the alone mark, and the
-// details window's table of the declarations made. Seats are relative: 0 is the player's own.
+// The face of declaring: the prompt's buttons, and of each declaration its speech bubble, the key
+// fives it reveals, the alone mark, and the details window's table of the declarations made. Seats are relative: 0 is the player's own.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,15 @@ struct TableFace;
 namespace msg {
 struct Declaration;
 }
+
+// The prompt's first count declaration buttons, each with the picture and name of its code in the
+// records, the rest away; the details window's rows named for the seats.
+void ShowBidButtons(TableFace& face, int count);
+void HideBidButtons(TableFace& face);
+// The pointer on a declaration button: its hover picture, until RestoreBidHover. One button at a
+// time: the pointer must cross the table between two.
+void HoverBidButton(TableFace& face, int index);
+void RestoreBidHover(TableFace& face);
 
 // Takes every revealed card away, the own and the others'.
 void HideReveals(TableFace& face);

@@ -60,4 +60,30 @@ void ShowTurnButtons(TableFace& face, bool freeLead) {
   }
 }
 
+void HideTurnButtons(TableFace& face) {
+  for (int b : play_button::kTurn) face.MainForm.Operation[b]->SetVisible(false);
+}
+
+void PutAwayTurnButtons(TableFace& face) {
+  for (int b : play_button::kTurn) {
+    face.MainForm.Operation[b]->SetVisible(false);
+    face.MainForm.Operation[b]->SetEnabled(false);
+  }
+}
+
+void ResetTurnButtonFaces(TableFace& face) {
+  const auto& pictures = face.ui.pictures.PlayButtonPictures;
+  for (int b : play_button::kTurn) {
+    face.MainForm.Operation[b]->SetEnabled(false);
+    LoadResourcePicture(face, pictures[kPlayButtonFaces[b]], *face.MainForm.Operation[b]);
+  }
+}
+
+void ShowRoundButtons(TableFace& face) {
+  for (int b : play_button::kRound) {
+    face.MainForm.Operation[b]->SetVisible(true);
+    face.MainForm.Operation[b]->SetEnabled(true);
+  }
+}
+
 }  // namespace jj

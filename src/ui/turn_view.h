@@ -17,5 +17,13 @@ void MarkLastPlayer(TableFace& face, int seat);
 void ShowFan(TableFace& face, int seat, int handCount);
 // The own turn's buttons: play, hint and pass; no pass on a free lead.
 void ShowTurnButtons(TableFace& face, bool freeLead);
+// The turn's buttons go once the player acted or the clock did.
+void HideTurnButtons(TableFace& face);
+// After a play they also stop taking clicks.
+void PutAwayTurnButtons(TableFace& face);
+// After a pass they stop taking clicks and lose their highlight.
+void ResetTurnButtonFaces(TableFace& face);
+// The round's buttons (sort, last round, restore) for a new game.
+void ShowRoundButtons(TableFace& face);
 
 }  // namespace jj
