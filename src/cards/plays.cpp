@@ -19,6 +19,13 @@ CardCode PlayedCard(const msg::Turn& turn, int i) {
 
 }  // namespace
 
+std::vector<CardCode> PlayedCards(const msg::Turn& turn) {
+  std::vector<CardCode> cards;
+  const int n = std::min<int>(turn.count, static_cast<int>(turn.cards.size()));
+  for (int i = 0; i < n; ++i) cards.push_back(PlayedCard(turn, i));
+  return cards;
+}
+
 CardsOnTable RecordOthersPlay(GameRecords& records, const msg::Turn& turn, int s) {
   CardsState& c = records.cards;
   PlayerRecord& record = records.table.Players.at(static_cast<std::size_t>(s));

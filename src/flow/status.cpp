@@ -12,8 +12,8 @@
 #include "table/seats.h"
 #include "ui/layout.h"
 #include "ui/ready_view.h"
-#include "ui/seat_view.h"
 #include "ui/results_forms.h"
+#include "ui/seat_view.h"
 #include "ui/web_panels.h"
 
 namespace jj {

@@ -11,8 +11,8 @@
 #include "table/seats.h"
 #include "ui/card_view.h"
 #include "ui/sound.h"
-#include "ui/turn_view.h"
 #include "ui/spoken.h"
+#include "ui/turn_view.h"
 
 namespace jj {
 

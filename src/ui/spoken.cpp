@@ -1,9 +1,9 @@
 #include "ui/spoken.h"
 
-#include <algorithm>
 #include <bit>
 #include <vector>
 
+#include "cards/plays.h"
 #include "protocol/card_names.h"
 #include "protocol/messages.h"
 #include "table/seat_texts.h"
@@ -167,20 +167,6 @@ std::string PromptText(std::span<const int> codes) {
   }
   return text;
 }
-
-namespace {
-
-std::vector<CardCode> PlayedCards(const msg::Turn& p) {
-  std::vector<CardCode> cards;
-  const int n = std::min<int>(p.count, static_cast<int>(p.cards.size()));
-  for (int i = 0; i < n; ++i) {
-    const msg::Turn::Card& card = p.cards[static_cast<std::size_t>(i)];
-    cards.push_back(MakeCard(card.value, card.suit));
-  }
-  return cards;
-}
-
-}  // namespace
 
 std::string TurnAnnouncement(TableFace& face, const msg::Turn& p, int from, int next) {
   const auto& c = face.cards;

@@ -948,6 +948,12 @@ class Person:
             run.fail("%s's client needs a display to be accessible: Qt's offscreen platform has no AT-SPI" % name)
         self.accessibility = Accessibility(run, self) if accessibility else None
 
+    def without_sound_server(self):
+        """The person's programs find no sound server and start none: the client's own sounds go nowhere."""
+        self.run.write("pulse-none.conf", "autospawn = no\n")
+        self.env["PULSE_SERVER"] = "unix:" + self.run.path("no-such-socket")
+        self.env["PULSE_CLIENTCONFIG"] = self.run.path("pulse-none.conf")
+
     # ---- the lobby ----
 
     def start_lobby(self, password, *args, stdin=False, port=None):
@@ -1108,20 +1114,17 @@ class Person:
     def point(self, form, name, index=-1, row=None, layout=None):
         """A screen point where the pointer reaches the control (and a list's row if given): no other control
         or window lies over it there. The test fails if there is none."""
-        seen = {}
-
-        def on_screen():
-            f = (seen.pop("layout", None) or self.layout()).form(form)
+        def reach(current):
+            f = current.form(form)
             over = self.windows_over(f) if f else None
-            seen.update(form=f, over=over)
-            return over is not None
+            return (f, over) if over is not None else None
 
         # A window just shown may still be on its way: the window manager or compositor maps and frames it a
         # moment after the client placed it.
-        seen["layout"] = layout
-        if not self.run.poll(on_screen, WINDOW_ARRIVAL_SECONDS):
+        found = reach(layout or self.layout()) or self.run.poll(lambda: reach(self.layout()), WINDOW_ARRIVAL_SECONDS)
+        if not found:
             self.run.fail("%s cannot reach %s(%d): window %s is not on the screen" % (self.name, name, index, form))
-        f, over = seen["form"], seen["over"]
+        f, over = found
         point = f.point(name, index, row, over)
         if not point:
             self.run.fail("%s cannot reach %s(%d) on %s: not shown or covered" % (self.name, name, index, form))

@@ -50,8 +50,7 @@ with harness.Run("orca_reads_the_table") as run:
     start = time.monotonic()
 
     # The client's own sounds have no server: the sink carries the voice alone.
-    alice.env["PULSE_SERVER"] = "unix:" + run.path("no-such-socket")
-    alice.env["PULSE_CLIENTCONFIG"] = run.path("pulse-client.conf")
+    alice.without_sound_server()
     alice.env["JINJIU_ECHO_LABELS"] = "Nid"
     alice.start_lobby("s3cret")
     alice.wait_line("连接服务器成功", 20, "the login")

@@ -306,12 +306,10 @@ def play_a_game_with_sound(build_common, pictures):
 def play_a_game_without_sound():
     with harness.Run("no_sound_server") as run:
         run.write("accounts", "bob:s3cret\n")
-        run.write("pulse-client.conf", "autospawn = no\n")
         run.start_server(["--accounts", run.path("accounts"), "--bots", "3", "--seed", "5", "--bot-delay", "100",
                           "--turn-seconds", "2", "--bid-seconds", "1", "--auto-hide", "1"])
         bob = run.person("bob", None)
-        bob.env["PULSE_SERVER"] = "unix:" + run.path("no-such-socket")
-        bob.env["PULSE_CLIENTCONFIG"] = run.path("pulse-client.conf")
+        bob.without_sound_server()
         bob.start_lobby("s3cret")
         bob.wait_line("连接服务器成功", 20, "the login without a sound server")
         run.wait_line("server.log", "game 1 over", 150, "the end of the game without a sound server")

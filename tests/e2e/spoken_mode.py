@@ -38,8 +38,7 @@ with harness.Run("spoken_mode") as run:
     alice = run.person("alice", run.start_display(window_manager=True))
 
     pulse.start_speech_service(alice)
-    alice.env["PULSE_SERVER"] = "unix:" + run.path("no-such-socket")
-    alice.env["PULSE_CLIENTCONFIG"] = run.path("pulse-client.conf")
+    alice.without_sound_server()
 
     pulse.record()
     start = time.monotonic()
