@@ -48,7 +48,7 @@ void StartBidClock(Client& client) {
   DisarmTask(client.session, slot::kReadyCountdown);
   RestartTaskCount(client.session, slot::kReadyCountdown);
   c.BidClockOn = true;
-  client.session.bidTicks = 0;
+  RestartTaskCount(client.session, slot::kBidClock);
   c.Countdown = client.table.HiddenAutoPlay ? 1 : 8;
   PlaceClock(client, 0);
   ShowClockNumber(client, c.Countdown);
@@ -58,7 +58,7 @@ void StartBidClock(Client& client) {
 
 void StopBidClock(Client& client) {
   client.cards.BidClockOn = false;
-  client.session.bidTicks = 0;
+  RestartTaskCount(client.session, slot::kBidClock);
   HideClock(client);
 }
 

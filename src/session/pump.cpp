@@ -27,9 +27,13 @@ void LoginTask(Session& s) {
 }
 
 void Blink(Session& s) { s.events.RunTask(PumpTask::kChatBlink); }
+void BidCountdown(Session& s) { s.events.RunTask(PumpTask::kBidCountdown); }
 void PlayCountdown(Session& s) { s.events.RunTask(PumpTask::kPlayCountdown); }
 void ReadyCountdown(Session& s) { s.events.RunTask(PumpTask::kReadyCountdown); }
 void SpeechExpiry(Session& s) { s.events.RunTask(PumpTask::kSpeechExpiry); }
+
+// The bidding clock is the table's: it runs while the table shows it, whatever its slot says.
+bool BidClockShown(const Session& s) { return s.events.BidClockRunning(); }
 
 // One periodic task: once its slot's count reaches the period it runs, if armed, and the count
 // starts again.
@@ -39,14 +43,19 @@ struct PumpRow {
   bool needsSession;       // runs only while the session is active
   bool countsUntilItRuns;  // the count starts again only when the task ran
   void (*task)(Session&);
+  bool (*dueEarly)(const Session&) = nullptr;  // when true, the task need not wait for its period
+  bool (*armedBy)(const Session&) = nullptr;   // armed by this instead of by the slot
 };
 
 // In the order they run within a tick.
 constexpr PumpRow kPumpRows[] = {
     {slot::kSend, period::kSend, false, false, SendTask},
     {slot::kReceive, period::kReceive, false, false, ReceiveTask},
-    {slot::kLogin, period::kLogin, false, false, LoginTask},
+    // The login leaves on the first tick after the socket connects; until then the task keeps its
+    // cadence, telling the lobby that the table is connecting.
+    {slot::kLogin, period::kLogin, false, false, LoginTask, LoginReady},
     {slot::kChatBlink, period::kChatBlink, false, false, Blink},
+    {slot::kBidClock, period::kSecond, true, false, BidCountdown, nullptr, BidClockShown},
     {slot::kPlayCountdown, period::kSecond, true, true, PlayCountdown},
     {slot::kReadyCountdown, period::kSecond, true, false, ReadyCountdown},
     {slot::kConnectionWatch, period::kConnectionWatch, false, false, ConnectionWatch},
@@ -55,38 +64,24 @@ constexpr PumpRow kPumpRows[] = {
 
 void RunRow(Session& s, const PumpRow& row) {
   TaskSlot& slot = s.slots[row.slot];
-  // The login leaves on the first tick after the socket connects; until then the task keeps its
-  // cadence, telling the lobby that the table is connecting.
-  const int period = row.slot == slot::kLogin && LoginReady(s) ? 0 : row.period;
+  const int period = row.dueEarly && row.dueEarly(s) ? 0 : row.period;
   if (slot.counter < period) return;
-  const bool runs = slot.armed && (!row.needsSession || s.SessionActive);
+  const bool armed = row.armedBy ? row.armedBy(s) : slot.armed;
+  const bool runs = armed && (!row.needsSession || s.SessionActive);
   if (runs) row.task(s);
   // A task may set its own count (the receive task runs again on the next tick for a packet
   // still waiting); the count starts again only from the period.
   if ((runs || !row.countsUntilItRuns) && slot.counter >= row.period) slot.counter = 0;
 }
 
-// The bidding clock counts its own ticks: it runs with the table's clock, not with a slot.
-void BidClockTick(Session& s) {
-  if (s.bidTicks < period::kSecond) return;
-  s.bidTicks = 0;
-  if (s.events.BidClockRunning() && s.SessionActive) s.events.RunTask(PumpTask::kBidCountdown);
-}
-
 void Tick(Session& s) {
-  for (int i = 0; i < slot::kCount; ++i) {
-    if (i == slot::kUnused) continue;
+  for (TaskSlot& slot : s.slots) {
     // The free-running slot has no task and no reset; keep it from overflowing.
-    s.slots[i].counter = s.slots[i].counter >= (1 << 30) ? 0 : s.slots[i].counter + 1;
+    slot.counter = slot.counter >= (1 << 30) ? 0 : slot.counter + 1;
   }
-  ++s.bidTicks;
 
   ProxyHandshakeTick(s);
-  for (const PumpRow& row : kPumpRows) {
-    RunRow(s, row);
-    // The bidding clock's second falls between the chat blink and the play clock.
-    if (row.slot == slot::kChatBlink) BidClockTick(s);
-  }
+  for (const PumpRow& row : kPumpRows) RunRow(s, row);
   s.events.AfterTasks();
 }
 

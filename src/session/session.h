@@ -65,7 +65,7 @@ inline constexpr int kCounted = 4;
 inline constexpr int kConnectionWatch = 5;
 inline constexpr int kPlayCountdown = 6;
 inline constexpr int kReadyCountdown = 7;
-inline constexpr int kUnused = 8;
+inline constexpr int kBidClock = 8;
 inline constexpr int kSpeechExpiry = 9;
 inline constexpr int kCount = 10;
 }  // namespace slot
@@ -181,7 +181,6 @@ struct Session {
   int ReceiveWatchdog = 0;
 
   std::array<TaskSlot, slot::kCount> slots{};
-  int bidTicks = 0;
   // While nothing is due the pump ticks in rare bursts; any event ends the rest.
   bool pumpResting = false;
   bool pumpJustTicked = false;
