@@ -306,7 +306,9 @@ TEST_F(WindowTest, AltThenCOpensTheHistoryWhereverTheKeyboardIs) {
     const int typed = PressKey(p.window(client), p.focus(client), vk::kC);
     EXPECT_TRUE(client.Talk.form.visible());
     EXPECT_EQ(client.Talk.form.focus(), client.Talk.Text1) << "the history takes the keyboard";
-    if (p.focus(client) == client.MainForm.Chat) EXPECT_EQ(typed, 0) << "the C of the shortcut is not typed";
+    if (p.focus(client) == client.MainForm.Chat) {
+      EXPECT_EQ(typed, 0) << "the C of the shortcut is not typed";
+    }
     // In the history Alt then C closes it again.
     PressKey(client.Talk.form, client.Talk.Text1, vk::kMenu);
     PressKey(client.Talk.form, client.Talk.Text1, vk::kC);

@@ -41,16 +41,14 @@ class TableEvents final : public SessionEvents {
     RestoreLobby(client_.session);
     CloseTableSession(client_);
     // After the session's end, which clears the message lines, so that the player learns why.
-    client_.MainForm.Sysmsg[0]->ClearItems();
-    client_.MainForm.Sysmsg[0]->AddItem("已经与服务器断开连接，请重新入座！");
+    ShowFirstMessageLine(client_, "已经与服务器断开连接，请重新入座！");
   }
   void ReceiveRingFull() override {
     RestoreLobby(client_.session);
     EndProgram();
   }
   void ProxyTunnelOpened() override {
-    client_.MainForm.Sysmsg[0]->ClearItems();
-    client_.MainForm.Sysmsg[0]->AddItem(proxy_text::kOpened);
+    ShowFirstMessageLine(client_, proxy_text::kOpened);
   }
   void RunTask(PumpTask task) override {
     switch (task) {

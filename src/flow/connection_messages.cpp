@@ -32,10 +32,9 @@ void OnLoginReply(Client& client, const msg::LoginReply& p) {
   auto& s = client.session;
   auto& t = client.table;
   if (p.result != wire::login_reply::kAccepted) {
-    Control& line = *client.MainForm.Sysmsg[0];
-    line.ClearItems();
-    line.AddItem(p.result == wire::login_reply::kCannotStart ? "启动游戏失败，请重新在大厅就座后进入游戏！"
-                                                             : "验证错误，请重新在大厅就座后进入游戏！");
+    ShowFirstMessageLine(client, p.result == wire::login_reply::kCannotStart
+                                     ? "启动游戏失败，请重新在大厅就座后进入游戏！"
+                                     : "验证错误，请重新在大厅就座后进入游戏！");
     RestoreLobby(s);
     EndProgram();
   }

@@ -18,12 +18,5 @@ void ChatBoxKeyDown(Client& client, int& keyCode, int shift);
 // A key in a dialog over the table: Tab, Shift+Tab and the arrows go round its buttons, Space and
 // Enter press the one the keyboard is on.
 void DialogKeyDown(Client& client, Form& dialog, int& keyCode, int shift);
-// After the table changed under the keyboard (a play, a deal, a turn), the mark stays in its group
-// on a member that is still there, or moves on to the next group that has one.
-void KeepKeyboardPlace(Client& client);
-// The mouse took over: no mark and no keys are drawn until a key moves the keyboard again.
-void DropKeyboardMark(Client& client);
-// Each button that a key presses knows its key, for the screen reader and for its corner.
-void NameKeys(Client& client);
 
 }  // namespace jj

@@ -144,8 +144,7 @@ void OnPlayerInfo(Client& client, const msg::PlayerInfo& p) {
     ResetTable(client);
     ClearMatchState(client);
     t.NextGamePrepared = true;
-    m.Sysmsg[0]->ClearItems();
-    m.Sysmsg[0]->AddItem(kTableFullLine);
+    ShowFirstMessageLine(client, kTableFullLine);
   }
 
   if (seating.InfoMessageCount == 3) {

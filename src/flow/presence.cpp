@@ -22,7 +22,6 @@ std::string TimeOfDayText(const TimeOfDay& t) {
 
 void OnPlayerLeft(Client& client, const msg::PlayerLeft& p) {
   auto& t = client.table;
-  auto& m = client.MainForm;
   StopSeatShuffle(client);
   const std::string& name = p.name;
   // A blank name is nobody's, not the own one that a blank player record would match. A
@@ -33,8 +32,7 @@ void OnPlayerLeft(Client& client, const msg::PlayerLeft& p) {
     t.NextGamePrepared = false;
     --t.PlayerCount;
     ClearSeatCaptions(client, r);
-    m.Sysmsg[0]->AddItem(t.PlayerInfos[r].nickname + "退出了游戏 " + TimeOfDayText(client.platform.Now()));
-    m.Sysmsg[1]->ClearItems();
+    AddMessageLine(client, t.PlayerInfos[r].nickname + "退出了游戏 " + TimeOfDayText(client.platform.Now()));
     VacateSeat(client, r);
     client.plugin.ClearUser(r);
     if (t.WealthMultiplier != 0) {

@@ -11,14 +11,13 @@
 #include "platform/codepage.h"
 #include "protocol/messages.h"
 #include "ui/picture_ids.h"
+#include "ui/props_view.h"
 
 namespace jj {
 
 namespace {
 
 constexpr int kBoxCount = 15;  // five boxes for each of three places
-// The own props stand in a row above the own seat's name.
-constexpr double kPropRowLeft = 120, kPropRowTop = 628, kPropStep = 40, kPropSide = 32;
 
 JjPluginText PluginText(std::string_view s) {
   JjPluginText t{};
@@ -34,32 +33,6 @@ std::string Terminated(JjPluginText& t) {
   return t.text;
 }
 
-Control& PropMember(Client& client, std::size_t i) {
-  auto& p = client.props;
-  auto& m = client.MainForm;
-  while (p.ImgProp.size() <= i) {
-    const int index = static_cast<int>(p.ImgProp.size());
-    Control& c = m.form.Add(ControlKind::kImage, "ImgProp", index, m.Pic1);
-    c.SetStretch(true);
-    c.SetCursor(Cursor::kHand);
-    c.onClick = [&client, index] { ImgProp_Click(client, index); };
-    p.ImgProp.push_back(&c);
-  }
-  return *p.ImgProp[i];
-}
-
-Control& Label(Client& client) {
-  auto& p = client.props;
-  if (!p.LbProp) {
-    auto& m = client.MainForm;
-    p.LbProp = &m.form.Add(ControlKind::kLabel, "LbProp", -1, m.Pic1);
-    p.LbProp->SetVisible(false);
-    p.LbProp->SetFontSize(12);
-    p.LbProp->SetForeColor(0xFFFF00);
-  }
-  return *p.LbProp;
-}
-
 Timer& PropTimer(Client& client) {
   auto& p = client.props;
   if (!p.TimerProp) p.TimerProp = std::make_unique<Timer>(client.platform, "TimerProp", 50, [&client] {
@@ -68,17 +41,8 @@ Timer& PropTimer(Client& client) {
   return *p.TimerProp;
 }
 
-void HideMembers(Client& client) {
-  for (Control* c : client.props.ImgProp) {
-    c->SetVisible(false);
-    c->SetEnabled(false);
-  }
-}
-
 void ClearLabel(Client& client) {
-  if (!client.props.LbProp) return;
-  client.props.LbProp->SetCaption("");
-  client.props.LbProp->SetVisible(false);
+  ClearPropLabel(client);
   client.props.propLabelTimed = false;
 }
 
@@ -132,18 +96,9 @@ void ShowPropMessage(Client& client, std::string_view text) {
 void ShowPropLabel(Client& client, std::string_view text, const JjPluginNumbers& geometry,
                    const JjPluginNumbers& values, int prop) {
   auto& p = client.props;
-  auto& m = client.MainForm;
-  Control& label = Label(client);
-  const int* g = geometry.values;
-  label.Move(g[2], g[3], std::max(g[0], 0), std::max(g[1], 0));
+  ShowPluginLabel(client, text, geometry, values);
   const int count = std::clamp(values.count, 0, JJ_PLUGIN_ARRAY);
   const int* v = values.values;
-  if (count > 2 && v[2] >= 1 && v[2] <= 72) label.SetFontSize(v[2]);
-  if (count > 3 && v[3] >= 0 && v[3] <= 0xFFFFFF) label.SetForeColor(static_cast<std::uint32_t>(v[3]));
-  if (count > 4) label.SetAlignment(v[4] == 1 ? Align::kRight : v[4] == 2 ? Align::kCenter : Align::kLeft);
-  label.SetCaption(text);
-  label.SetVisible(true);
-  m.form.BringToFront(label);
   if (count > 1 && v[0] >= 1 && v[1] >= 1) {
     Timer& timer = PropTimer(client);
     timer.SetInterval(v[0]);
@@ -155,13 +110,7 @@ void ShowPropLabel(Client& client, std::string_view text, const JjPluginNumbers&
   // A prop index the plug-in has no picture for is not trusted.
   if (prop >= 0 && static_cast<std::size_t>(prop) < p.propPictures.size() &&
       static_cast<std::size_t>(prop) < p.loadedMembers && !p.BoxChoosing && !p.BoxRevealing) {
-    const double sx = client.ui.ScaleX, sy = client.ui.ScaleY;
-    Control& c = *p.ImgProp[static_cast<std::size_t>(prop)];
-    c.SetPicture(p.propPictures[static_cast<std::size_t>(prop)]);
-    c.Move((kPropRowLeft + kPropStep * prop) * sx, kPropRowTop * sy, kPropSide * sx, kPropSide * sy);
-    c.SetVisible(true);
-    c.SetEnabled(true);
-    m.form.BringToFront(c);
+    ShowOwnProp(client, static_cast<std::size_t>(prop));
   }
 }
 
@@ -175,7 +124,7 @@ void ImgProp_Click(Client& client, int index) {
     }
     return;
   }
-  HideMembers(client);
+  HidePropMembers(client);
 }
 
 void Bank_Click(Client& client) { client.plugin.SetBankState(0); }
@@ -197,12 +146,7 @@ void TimerProp_Timer(Client& client) {
 
 void ClearProps(Client& client) {
   auto& t = client.table;
-  for (Control* c : client.props.ImgProp) {
-    if (c->visible() || c->enabled()) {
-      c->SetVisible(false);
-      c->SetEnabled(false);
-    }
-  }
+  HidePropMembers(client);
   ClearLabel(client);
   client.plugin.InitShowNext(true);
   t.BoxPrizes.fill(0);
@@ -220,7 +164,7 @@ void ExitPlugin(Client& client, int flag) {
   p.BoxChoosing = p.BoxPicked = p.BoxRevealing = false;
   p.propLabelTimed = false;
   ++p.round;
-  HideMembers(client);
+  HidePropMembers(client);
   p.loadedMembers = 0;
   p.propPictures.clear();
   ClearLabel(client);
@@ -280,20 +224,18 @@ bool LoadPlugin(Client& client) {
     plugin.refused = true;
     return false;
   }
-  auto& m = client.MainForm;
-  m.Bank->SetVisible(true);
-  m.form.BringToFront(*m.Bank);
-  m.Bank->onClick = [&client] { Bank_Click(client); };
+  ShowBankButton(client);
+  client.MainForm.Bank->onClick = [&client] { Bank_Click(client); };
   plugin.state = TakeBaoInfo(client) ? PluginState::kLoadedWithBoxes : PluginState::kLoaded;
   std::size_t members = std::max<std::size_t>(p.propPictures.size(), 1);
   if (plugin.state == PluginState::kLoadedWithBoxes) members = std::max<std::size_t>(members, kBoxCount);
-  for (std::size_t i = 0; i < members; ++i) {
-    Control& c = PropMember(client, i);
-    c.SetVisible(false);
-    c.SetEnabled(false);
+  AddPropMembers(client, members);
+  HidePropMembers(client);
+  for (std::size_t i = 0; i < p.ImgProp.size(); ++i) {
+    p.ImgProp[i]->onClick = [&client, i] { ImgProp_Click(client, static_cast<int>(i)); };
   }
   p.loadedMembers = members;
-  Label(client);
+  PropLabel(client);
   PropTimer(client);
   p.PluginReady = true;
   return true;

@@ -23,7 +23,7 @@ namespace {
 // Empties the other seats after the local player was removed.
 void EmptyOtherSeats(Client& client) {
   for (int i = 1; i <= 3; ++i) {
-    client.MainForm.Sysmsg[0]->ClearItems();
+    ShowFirstMessageLine(client, {});
     VacateSeat(client, i);
   }
 }
@@ -85,7 +85,7 @@ void RemoveOwnSeat(Client& client, const msg::TableStatus& p) {
     t.PlayerInfos[i].voiceNo.clear();
     t.NextGamePrepared = false;
     ClearSeatCaptions(client, i);
-    m.Sysmsg[0]->ClearItems();
+    ShowFirstMessageLine(client, {});
     VacateSeat(client, i);
     client.plugin.ClearUser(i);
   }
@@ -105,14 +105,12 @@ void RemoveOwnSeat(Client& client, const msg::TableStatus& p) {
 
 void CoinCheck(Client& client, const msg::TableStatus& p) {
   auto& t = client.table;
-  auto& m = client.MainForm;
   StopSeatShuffle(client);
   const int seats = p.seats & kSeatMaskBits;
   for (int bit : {1, 2, 4, 8}) {
     if ((seats & bit) == 0) continue;
     const int r = RelativeSeat(client, static_cast<std::uint8_t>(bit));
-    m.Sysmsg[0]->ClearItems();
-    m.Sysmsg[0]->InsertItem("玩家" + t.PlayerInfos[r].nickname + "金币不够，退出游戏！", 0);
+    ShowFirstMessageLine(client, "玩家" + t.PlayerInfos[r].nickname + "金币不够，退出游戏！");
     t.NextGamePrepared = false;
     t.GameRunning = false;
     if (r == 0) RemoveOwnSeat(client, p);

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "flow/client.h"
-#include "flow/keyboard.h"
 #include "flow/round_end.h"
 #include "flow/window.h"
 #include "session/connect.h"
 #include "session/launch.h"
 #include "session/lobby.h"
+#include "ui/keyboard_focus.h"
 #include "ui/layout.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
@@ -31,8 +31,7 @@ void Connect(Client& client, ParsedLaunch launch) {
   t.PlayerInfos[0].spectatorNumber = p.spectatorNumber;
   ShowRoomCaption(client, p.room);
 
-  client.MainForm.Sysmsg[0]->ClearItems();
-  client.MainForm.Sysmsg[0]->AddItem("正在连接服务器...");
+  ShowFirstMessageLine(client, "正在连接服务器...");
 
   StartSession(client.session, std::move(launch));
 }

@@ -345,6 +345,17 @@ void ShowMessageLines(TableFace& client, std::string_view first, std::string_vie
   if (!second.empty()) lines[1]->AddItem(second);
 }
 
+void ShowFirstMessageLine(TableFace& client, std::string_view text) {
+  Control& line = *client.MainForm.Sysmsg[0];
+  line.ClearItems();
+  if (!text.empty()) line.AddItem(text);
+}
+
+void AddMessageLine(TableFace& client, std::string_view text) {
+  client.MainForm.Sysmsg[0]->AddItem(text);
+  client.MainForm.Sysmsg[1]->ClearItems();
+}
+
 void RestoreContinueButton(TableFace& client) {
   auto& m = client.MainForm;
   LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[kToolbarFaces[toolbar::kContinue]],

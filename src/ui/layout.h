@@ -26,6 +26,10 @@ void ShowRoomCaption(TableFace& client, std::string_view caption);
 
 // Both message lines replaced: the first shows first, the second second (empty: nothing).
 void ShowMessageLines(TableFace& client, std::string_view first, std::string_view second = {});
+// The first message line alone replaced (empty: cleared); the second keeps what it shows.
+void ShowFirstMessageLine(TableFace& client, std::string_view text);
+// A line added under what the first shows, the second emptied.
+void AddMessageLine(TableFace& client, std::string_view text);
 // The continue button back to its normal picture, the countdown clock hidden.
 void RestoreContinueButton(TableFace& client);
 // The four score captions of the rankings window.

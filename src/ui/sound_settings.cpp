@@ -21,7 +21,7 @@ constexpr Look kName{.captions = kNames, .color = kDialogText, .fontSize = 11};
 constexpr Look kMark{.caption = "●", .color = 0xC08000, .fontSize = 9};
 constexpr double kButtonWidth = 65;
 constexpr double kNameLeft = 28, kNameTop = 40, kNameWidth = 110, kNameHeight = 24, kRowStep = 52;
-constexpr double kButtonsTop = kNameTop + sound_switch::kCount * kRowStep + 16;
+constexpr double kButtonsTop = kNameTop + static_cast<int>(sound_switch::kCount) * kRowStep + 16;
 constexpr double kDialogHeight = kButtonsTop + 46;
 // A switch sits 20 right of its name and 3 below its top.
 constexpr double kSwitchLeft = kNameLeft + kNameWidth + 20;

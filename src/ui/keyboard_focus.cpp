@@ -1,0 +1,189 @@
+#include "ui/keyboard_focus.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "ui/card_view.h"
+#include "ui/table_face.h"
+
+namespace jj {
+
+namespace {
+
+// The keys that reach a button wherever the keyboard is on the table, with what its corner shows.
+struct Shortcut {
+  int key;
+  std::string_view hint;
+  Control* (*target)(MainFormControls&);
+};
+constexpr Shortcut kShortcuts[] = {
+    {'P', "P", [](MainFormControls& m) { return m.Operation[play_button::kPass]; }},
+    {'H', "H", [](MainFormControls& m) { return m.Operation[play_button::kHint]; }},
+    {'S', "S", [](MainFormControls& m) { return m.Operation[play_button::kSort]; }},
+    {'L', "L", [](MainFormControls& m) { return m.Operation[play_button::kLastRound]; }},
+    {'R', "R", [](MainFormControls& m) { return m.Operation[play_button::kRestore]; }},
+    {'N', "N", [](MainFormControls& m) { return m.AnNiu[toolbar::kContinue]; }},
+    {'1', "1", [](MainFormControls& m) { return m.btnJiaofen[0]; }},
+    {'2', "2", [](MainFormControls& m) { return m.btnJiaofen[1]; }},
+    {'3', "3", [](MainFormControls& m) { return m.btnJiaofen[2]; }},
+    {'4', "4", [](MainFormControls& m) { return m.btnJiaofen[3]; }},
+};
+
+constexpr std::array kGroups = {KeyGroup::kHand, KeyGroup::kButtons, KeyGroup::kSeats, KeyGroup::kToolbar,
+                                KeyGroup::kChat};
+
+int GroupPosition(KeyGroup group) {
+  const auto it = std::find(kGroups.begin(), kGroups.end(), group);
+  return it == kGroups.end() ? -1 : static_cast<int>(it - kGroups.begin());
+}
+
+}  // namespace
+
+bool Usable(const Control* c) {
+  for (const Control* p = c; p; p = p->container()) {
+    if (!p->visible() || !p->enabled()) return false;
+  }
+  return c != nullptr;
+}
+
+std::vector<Control*> KeyGroupMembers(TableFace& face, KeyGroup group) {
+  auto& m = face.MainForm;
+  std::vector<Control*> members;
+  switch (group) {
+    case KeyGroup::kHand:
+      for (int k = 0; k < face.table.Players[0].handCount; ++k) {
+        Control* card = OwnCardControl(face, k);
+        if (card && card->visible()) members.push_back(card);
+      }
+      break;
+    case KeyGroup::kButtons:
+      // The turn's buttons, the offered declarations, then the round's.
+      for (int b : play_button::kTurn) {
+        if (Usable(m.Operation[b])) members.push_back(m.Operation[b]);
+      }
+      for (Control* c : m.btnJiaofen) {
+        if (Usable(c)) members.push_back(c);
+      }
+      for (int b : play_button::kRound) {
+        if (Usable(m.Operation[b])) members.push_back(m.Operation[b]);
+      }
+      break;
+    case KeyGroup::kSeats:
+      for (int r = 0; r < 4; ++r) {
+        if (!face.table.PlayerInfos[static_cast<std::size_t>(r)].nickname.empty()) {
+          members.push_back(m.Tou[static_cast<std::size_t>(r)]);
+        }
+      }
+      break;
+    case KeyGroup::kToolbar:
+      for (Control* c : m.AnNiu) {
+        if (Usable(c)) members.push_back(c);
+      }
+      for (Control* c : {m.imgword1, m.imgword2}) {
+        if (Usable(c)) members.push_back(c);
+      }
+      break;
+    case KeyGroup::kChat:
+      members.push_back(m.Chat);
+      break;
+    case KeyGroup::kNone:
+      break;
+  }
+  return members;
+}
+
+int KeyMemberIndex(const TableFace& face, const std::vector<Control*>& members) {
+  const auto it = std::find(members.begin(), members.end(), face.ui.keyMarked);
+  if (it != members.end()) return static_cast<int>(it - members.begin());
+  return std::clamp(face.ui.keyIndex, 0, std::max(0, static_cast<int>(members.size()) - 1));
+}
+
+void MarkKeyboard(TableFace& face, Control* c) {
+  auto& ui = face.ui;
+  if (ui.keyMarked && ui.keyMarked != c) ui.keyMarked->SetFocusMark(false);
+  ui.keyMarked = c;
+  if (c) {
+    c->SetFocusMark(true);
+    // A player at the keyboard sees the buttons' keys.
+    face.MainForm.form.SetKeyHintsShown(true);
+  }
+}
+
+void FocusKeyMember(TableFace& face, KeyGroup group, int index) {
+  const std::vector<Control*> members = KeyGroupMembers(face, group);
+  if (members.empty()) return;
+  index = std::clamp(index, 0, static_cast<int>(members.size()) - 1);
+  face.ui.keyGroup = group;
+  face.ui.keyIndex = index;
+  Control* c = members[static_cast<std::size_t>(index)];
+  MarkKeyboard(face, group == KeyGroup::kChat ? nullptr : c);
+  face.MainForm.form.SetFocus(c);
+}
+
+void NextKeyGroup(TableFace& face, int step) {
+  const int count = static_cast<int>(kGroups.size());
+  int at = GroupPosition(face.ui.keyGroup);
+  if (at < 0) at = step > 0 ? count - 1 : 0;  // from nowhere: forward starts at the hand
+  for (int i = 0; i < count; ++i) {
+    at = (at + step + count) % count;
+    const KeyGroup group = kGroups[static_cast<std::size_t>(at)];
+    if (!KeyGroupMembers(face, group).empty()) {
+      FocusKeyMember(face, group, group == KeyGroup::kHand ? face.ui.keyIndex : 0);
+      return;
+    }
+  }
+}
+
+void KeepKeyboardPlace(TableFace& face) {
+  auto& ui = face.ui;
+  if (ui.keyGroup == KeyGroup::kNone || ui.keyGroup == KeyGroup::kChat) return;
+  // A line being typed is never interrupted.
+  if (face.MainForm.form.focus() == face.MainForm.Chat) {
+    DropKeyboardMark(face);
+    return;
+  }
+  const std::vector<Control*> members = KeyGroupMembers(face, ui.keyGroup);
+  if (!members.empty()) {
+    const int at = KeyMemberIndex(face, members);
+    if (members[static_cast<std::size_t>(at)] != ui.keyMarked || face.MainForm.form.focus() != ui.keyMarked) {
+      FocusKeyMember(face, ui.keyGroup, at);
+    }
+    return;
+  }
+  NextKeyGroup(face, 1);
+}
+
+void DropKeyboardMark(TableFace& face) {
+  MarkKeyboard(face, nullptr);
+  face.ui.keyGroup = KeyGroup::kNone;
+  face.MainForm.form.SetKeyHintsShown(false);
+}
+
+Control* ShortcutTarget(TableFace& face, int keyCode) {
+  for (const Shortcut& s : kShortcuts) {
+    if (s.key == keyCode) return s.target(face.MainForm);
+  }
+  return nullptr;
+}
+
+void NameKeys(TableFace& face) {
+  for (const Shortcut& s : kShortcuts) s.target(face.MainForm)->SetKeyHint(s.hint);
+  face.MainForm.Operation[play_button::kPlay]->SetKeyHint("Enter");
+}
+
+std::vector<Control*> DialogRing(Form& dialog) {
+  std::vector<Control*> ring;
+  for (Control* c : dialog.zOrder()) {
+    if (!Usable(c)) continue;
+    if (c->accessRole() == AccessRole::kButton || (c->kind() == ControlKind::kListBox && c->onDblClick)) {
+      ring.push_back(c);
+    }
+  }
+  std::stable_sort(ring.begin(), ring.end(), [](const Control* a, const Control* b) {
+    return a->top() + 10 < b->top() || (a->top() < b->top() + 10 && a->left() < b->left());
+  });
+  return ring;
+}
+
+}  // namespace jj
