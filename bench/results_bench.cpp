@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "flow/client.h"
-#include "flow/info_file.h"
 #include "flow/results_panel.h"
 #include "flow/table_load.h"
 #include "protocol/messages.h"
 #include "sim/sim_platform.h"
+#include "ui/round_boards.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "flow/client.h"
-#include "flow/info_file.h"
 #include "flow/table_load.h"
 #include "fuzz_client.h"
 #include "protocol/messages.h"
 #include "sim/sim_platform.h"
+#include "ui/round_boards.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr std::size_t kTableBytes = 8;

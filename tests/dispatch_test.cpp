@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "session/dispatcher.h"
 #include "session/lobby.h"
+#include "ui/notice_view.h"
 #include "ui/web_panels.h"
 
 namespace jj::test {

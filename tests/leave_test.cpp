@@ -10,6 +10,7 @@
 #include "flow/reset.h"
 #include "golden_layout.h"
 #include "session/dispatcher.h"
+#include "ui/notice_view.h"
 
 namespace jj::test {
 namespace {

@@ -8,12 +8,12 @@
 
 #include "cards/card.h"
 #include "client_fixture.h"
-#include "flow/info_file.h"
 #include "flow/reset.h"
 #include "flow/results_panel.h"
 #include "golden_layout.h"
 #include "session/ini_file.h"
 #include "table/round_results.h"
+#include "ui/round_boards.h"
 #include "ui/sound.h"
 
 namespace jj::test {

@@ -17,6 +17,7 @@
 #include "flow/selection.h"
 #include "flow/toolbar.h"
 #include "session/lobby.h"
+#include "ui/hover_view.h"
 #include "ui/layout.h"
 #include "ui/picture_ids.h"
 #include "ui/pictures.h"

@@ -18,6 +18,7 @@
 #include "session/reconnect.h"
 #include "session/rings.h"
 #include "ui/layout.h"
+#include "ui/notice_view.h"
 
 namespace jj {
 
@@ -33,11 +34,11 @@ class TableEvents final : public SessionEvents {
   void ConnectionDown() override { client_.plugin.RecState(3, false); }
   void ReconnectNeeded() override { frmReconnect_Load(client_); }
   void LeaveWritten() override {
-    client_.MainForm.form.SetWindowState(WindowState::kMinimized);
+    MinimizeTable(client_);
     RestoreLobby(client_.session);
   }
   void ConnectionSilent() override {
-    client_.MainForm.form.SetWindowState(WindowState::kMinimized);
+    MinimizeTable(client_);
     RestoreLobby(client_.session);
     CloseTableSession(client_);
     // After the session's end, which clears the message lines, so that the player learns why.
@@ -96,7 +97,7 @@ Client::Client(Platform& p)
 Client::~Client() = default;
 
 void Client::AbandonOnCorruptData() {
-  MainForm.form.SetWindowState(WindowState::kMinimized);
+  MinimizeTable(*this);
   RestoreLobby(session);
   EndProgram();
 }

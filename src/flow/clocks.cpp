@@ -51,9 +51,7 @@ void StartBidClock(Client& client) {
   RestartTaskCount(client.session, slot::kBidClock);
   c.Countdown = client.table.HiddenAutoPlay ? 1 : 8;
   PlaceClock(client, 0);
-  ShowClockNumber(client, c.Countdown);
-  client.MainForm.Number->SetForeColor(kGreen);
-  ShowClock(client);
+  StartClockFace(client, c.Countdown);
 }
 
 void StopBidClock(Client& client) {
@@ -72,9 +70,7 @@ void RunPlayClock(Client& client, int seconds) {
   }
   ArmTask(client.session, slot::kPlayCountdown);
   c.Countdown = client.table.HiddenAutoPlay ? 1 : (seconds < 2 ? 20 : seconds);
-  ShowClockNumber(client, c.Countdown);
-  client.MainForm.Number->SetForeColor(kGreen);
-  ShowClock(client);
+  StartClockFace(client, c.Countdown);
 }
 
 void StartPlayClock(Client& client, int seat, int seconds) {

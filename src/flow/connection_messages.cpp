@@ -8,6 +8,7 @@
 #include "session/pump.h"
 #include "session/reconnect.h"
 #include "ui/layout.h"
+#include "ui/notice_view.h"
 #include "ui/web_panels.h"
 
 namespace jj {

@@ -5,6 +5,7 @@
 #include "flow/reset.h"
 #include "session/lobby.h"
 #include "ui/dialogs.h"
+#include "ui/notice_view.h"
 #include "ui/sound.h"
 
 namespace jj {
@@ -14,19 +15,12 @@ namespace {
 // Both ways out of the table end the same way when a lobby is there to go back to.
 void BackToLobby(Client& client) {
   if (!LobbyWindowExists(client.session)) return;
-  client.MainForm.form.SetWindowState(WindowState::kMinimized);
+  MinimizeTable(client);
   RestoreLobby(client.session);
   EndProgram();
 }
 
 }  // namespace
-
-void ShowNotice(Client& client, std::string_view text) {
-  client.frmOtherExit.Label1->SetCaption(text);
-  ShowNoticeOverTable(client);
-}
-
-void ShowNoticeOverTable(Client& client) { ShowOverTable(client.frmOtherExit.form, client.MainForm.form); }
 
 void frmOtherExit_imgOK_Click(Client& client) {
   ExitPlugin(client, 0);
@@ -48,9 +42,7 @@ void ExitButton_Click(Client& client) {
     dialog.Hide();
     return;
   }
-  dialog.CenterOver(client.MainForm.form);
-  client.frmExit.Label2->SetVisible(client.table.GameRunning && !client.table.SpectatorMode);
-  dialog.Show();
+  ShowLeaveQuestion(client, client.table.GameRunning && !client.table.SpectatorMode);
 }
 
 void frmExit_pbCancel_Click(Client& client) { client.frmExit.form.Unload(); }

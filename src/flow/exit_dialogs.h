@@ -7,11 +7,6 @@ namespace jj {
 
 class Client;
 
-// Shows the notice dialog with a text, centred over the table and topmost.
-void ShowNotice(Client& client, std::string_view text);
-// The same with the text the dialog already holds.
-void ShowNoticeOverTable(Client& client);
-
 // The notice dialog's buttons.
 void frmOtherExit_imgOK_Click(Client& client);
 void frmOtherExit_imgCancel_Click(Client& client);

@@ -12,6 +12,7 @@
 #include "flow/selection.h"
 #include "flow/toolbar.h"
 #include "flow/window.h"
+#include "ui/hover_view.h"
 #include "ui/keyboard_focus.h"
 #include "ui/results_forms.h"
 #include "ui/sound_settings.h"

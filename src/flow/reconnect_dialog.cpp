@@ -10,13 +10,14 @@
 #include "session/reconnect.h"
 #include "session/rings.h"
 #include "ui/layout.h"
+#include "ui/notice_view.h"
 
 namespace jj {
 
 namespace {
 
 void ShowCountdown(Client& client) {
-  client.frmReconnect.lbTime->SetCaption(std::to_string(client.ui.reconnectCountdown) + " 秒后自动重连");
+  ShowReconnectCountdown(client, client.ui.reconnectCountdown);
 }
 
 void Unload(Client& client) {
@@ -27,7 +28,7 @@ void Unload(Client& client) {
 
 void GiveUp(Client& client) {
   ExitPlugin(client, 0);
-  client.MainForm.form.SetWindowState(WindowState::kMinimized);
+  MinimizeTable(client);
   RestoreLobby(client.session);
   CloseTableSession(client);
   Unload(client);

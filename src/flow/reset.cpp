@@ -1,7 +1,6 @@
 #include "flow/reset.h"
 
 #include "flow/client.h"
-#include "flow/info_file.h"
 #include "flow/props.h"
 #include "flow/round_end.h"
 #include "session/leave.h"
@@ -9,6 +8,7 @@
 #include "session/rings.h"
 #include "table/clear_records.h"
 #include "ui/clear_view.h"
+#include "ui/round_boards.h"
 
 namespace jj {
 

@@ -16,6 +16,4 @@ void LeaveTableIfConnected(Client& client);
 // The end of every way out: the next game unprepared, then EndSession, ClearMatchState and ResetTable.
 void CloseTableSession(Client& client);
 
-inline constexpr const char* kInfoFileName = "info.mv";
-
 }  // namespace jj

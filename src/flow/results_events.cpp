@@ -1,8 +1,8 @@
 #include "flow/results_events.h"
 
 #include "flow/client.h"
-#include "flow/info_file.h"
 #include "ui/results_forms.h"
+#include "ui/round_boards.h"
 
 namespace jj {
 

@@ -8,7 +8,6 @@
 #include "flow/boxes.h"
 #include "flow/client.h"
 #include "flow/deal.h"
-#include "flow/info_file.h"
 #include "flow/players.h"
 #include "flow/props.h"
 #include "flow/round_end.h"
@@ -20,6 +19,7 @@
 #include "ui/layout.h"
 #include "ui/results_forms.h"
 #include "ui/results_view.h"
+#include "ui/round_boards.h"
 #include "ui/sound.h"
 #include "ui/spoken.h"
 

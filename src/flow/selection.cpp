@@ -1,8 +1,7 @@
 #include "flow/selection.h"
 
-#include "cards/hand.h"
-
 #include "cards/card.h"
+#include "cards/hand.h"
 #include "cards/rules.h"
 #include "flow/chat.h"
 #include "flow/client.h"
@@ -18,6 +17,7 @@
 #include "flow/window.h"
 #include "ui/card_view.h"
 #include "ui/declaration_view.h"
+#include "ui/hover_view.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
 
@@ -74,12 +74,7 @@ void Pic1_MouseDown(Client& client, const MouseEvent& e) {
 
 void RestoreGameButtonFaces(Client& client) {
   RestoreBidHover(client);
-  const auto& pictures = client.ui.pictures.PlayButtonPictures;
-  for (int b = 0; b < play_button::kCount; ++b) {
-    if (!client.ui.operationHover[b]) continue;
-    client.ui.operationHover[b] = false;
-    LoadResourcePicture(client, pictures[kPlayButtonFaces[b]], *client.MainForm.Operation[b]);
-  }
+  RestorePlayButtonFaces(client);
 }
 
 void Pic1_MouseMove(Client& client) {
@@ -144,12 +139,6 @@ void Operation_Click(Client& client, int index) {
   }
 }
 
-void Operation_MouseMove(Client& client, int index) {
-  if (index < 0 || index >= play_button::kCount || client.ui.operationHover[index]) return;
-  client.ui.operationHover[index] = true;
-  if (index == play_button::kPass) return;  // 过 has no highlighted face
-  const auto& pictures = client.ui.pictures.PlayButtonPictures;
-  LoadResourcePicture(client, pictures[kPlayButtonFaces[index] + kHighlighted], *client.MainForm.Operation[index]);
-}
+void Operation_MouseMove(Client& client, int index) { HoverPlayButton(client, index); }
 
 }  // namespace jj

@@ -8,9 +8,11 @@
 #include "flow/props.h"
 #include "flow/reset.h"
 #include "flow/round_end.h"
+#include "session/leave.h"
 #include "session/pump.h"
 #include "table/seats.h"
 #include "ui/layout.h"
+#include "ui/notice_view.h"
 #include "ui/ready_view.h"
 #include "ui/results_forms.h"
 #include "ui/seat_view.h"
@@ -53,17 +55,11 @@ void TableStart(Client& client, const msg::TableStatus& p) {
 }  // namespace
 
 void DropFromTable(Client& client) {
-  auto& s = client.session;
   auto& t = client.table;
-  client.session.TimerBong.Stop();
   t.StayAfterClose = true;
   t.readyGiven = false;
   EmptyOtherSeats(client);
-  if (s.Winsock1) s.Winsock1->Close();
-  client.platform.Wait(2000);
-  s.ReceiveRing.Reset();
-  s.SendRing.Reset();
-  s.sendOverflow.clear();
+  DropConnection(client.session);
   t.PlayerCount = 0;
   ShowNoticeOverTable(client);
 }
@@ -77,8 +73,8 @@ void RemoveOwnSeat(Client& client, const msg::TableStatus& p) {
   const bool changeRoom = (p.roomHint & t.Players[0].seatMask) != 0;
   client.Score.form.CenterOver(m.form);
   ShowScoreBoard(client);
-  client.frmOtherExit.Label1->SetCaption(changeRoom ? "您的金币不够，请更换房间或充值后继续游戏！"
-                                                    : "您的金币不够，请领取低保或充值后继续游戏！");
+  SetNoticeText(client, changeRoom ? "您的金币不够，请更换房间或充值后继续游戏！"
+                                   : "您的金币不够，请领取低保或充值后继续游戏！");
   if (m.form.windowState() != WindowState::kMinimized) ShowNoticeOverTable(client);
   for (int i = 1; i <= 3; ++i) {
     if (t.Players[i].name.empty()) continue;

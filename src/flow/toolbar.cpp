@@ -6,31 +6,19 @@
 #include "flow/chat.h"
 #include "flow/client.h"
 #include "flow/exit_dialogs.h"
-#include "flow/info_file.h"
 #include "flow/round_end.h"
 #include "flow/window.h"
 #include "session/ini_file.h"
+#include "ui/hover_view.h"
 #include "ui/pictures.h"
 #include "ui/results_forms.h"
+#include "ui/round_boards.h"
 #include "ui/sound_settings.h"
 #include "ui/web_panels.h"
 
 namespace jj {
 
 namespace {
-
-// The continue button reads 开始 until the first round has ended or it was pressed once.
-bool ShowsStartFace(const Client& client) { return client.seating.RoundCounter < 1 && client.ui.FirstContinuePending; }
-
-int NormalFace(const Client& client, int index) {
-  if (index == toolbar::kContinue && !ShowsStartFace(client)) return kContinuePressedFace;
-  return kToolbarFaces[static_cast<std::size_t>(index)];
-}
-
-void ShowFace(Client& client, int index, int entry) {
-  LoadResourcePicture(client, client.ui.pictures.GameButtonPictures[static_cast<std::size_t>(entry)],
-                      *client.MainForm.AnNiu[static_cast<std::size_t>(index)]);
-}
 
 // Button 4: the table's own hide key, which already minimises the table and hides every dialog
 // the button names (Score, Talk, VosSet).
@@ -72,6 +60,17 @@ std::string FileAddress(std::string_view path) {
 
 void OpenInformationPage(Client& client) { client.platform.OpenInBrowser(InformationPageAddress(client)); }
 
+// The score board: hidden, or refilled with the last round and shown.
+void ToggleScoreBoard(Client& client) {
+  if (client.Score.form.visible()) {
+    client.Score.form.Hide();
+  } else {
+    LoadRoundBoard(client, client.seating.RoundCounter);
+    ShowScoreBoard(client);
+  }
+  client.plugin.SetBankState(2);
+}
+
 }  // namespace
 
 std::string InformationPageAddress(const Client& client) {
@@ -112,7 +111,7 @@ void AnNiu_Click(Client& client, int index) {
       case toolbar::kHide:
         return HideWithDialogs(client);
       case toolbar::kScoreBoard:
-        return ScoreBoardButton_Click(client);
+        return ToggleScoreBoard(client);
       case toolbar::kTableHistory:
         return ToggleTableHistory(client);
       case toolbar::kInformation:
@@ -125,21 +124,6 @@ void AnNiu_Click(Client& client, int index) {
   });
 }
 
-void AnNiu_MouseMove(Client& client, int index) {
-  if (index < 0 || index >= toolbar::kCount) return;
-  bool& hover = client.ui.GameButtonHover[static_cast<std::size_t>(index)];
-  if (hover) return;
-  hover = true;
-  ShowFace(client, index, NormalFace(client, index) + kHighlighted);
-}
-
-void RestoreToolbarFaces(Client& client) {
-  for (int b = 0; b < toolbar::kCount; ++b) {
-    bool& hover = client.ui.GameButtonHover[static_cast<std::size_t>(b)];
-    if (!hover) continue;
-    hover = false;
-    ShowFace(client, b, NormalFace(client, b));
-  }
-}
+void AnNiu_MouseMove(Client& client, int index) { HoverToolbarButton(client, index); }
 
 }  // namespace jj

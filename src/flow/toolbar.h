@@ -10,8 +10,6 @@ class Client;
 // A failing action ends quietly; the toolbar stays usable.
 void AnNiu_Click(Client& client, int index);
 void AnNiu_MouseMove(Client& client, int index);
-// The pointer went back to the canvas: every highlighted button shows its normal face again.
-void RestoreToolbarFaces(Client& client);
 
 // The sound settings: shown near the table's lower right corner, or hidden when shown.
 void ToggleSoundSettings(Client& client);

@@ -3,7 +3,6 @@
 #include "flow/chat.h"
 #include "flow/client.h"
 #include "flow/exit_dialogs.h"
-#include "flow/info_file.h"
 #include "flow/players.h"
 #include "flow/reset.h"
 #include "flow/round_end.h"
@@ -11,33 +10,15 @@
 #include "platform/forms.h"
 #include "session/connect.h"
 #include "session/lobby.h"
+#include "ui/hover_view.h"
 #include "ui/layout.h"
+#include "ui/notice_view.h"
 #include "ui/picture_ids.h"
 #include "ui/results_forms.h"
 
 namespace jj {
 
 namespace {
-
-enum Face { kNormal = 1, kHover = 2, kPressed = 3 };
-
-void ShowFace(std::array<Control*, 4>& button, Face face) { button[0]->SetPicture(button[face]->picture()); }
-
-// Both buttons back to normal once the pointer left them.
-void PointerAway(Client& client) {
-  auto& m = client.MainForm;
-  if (client.ui.windowButtonsIdle) return;
-  ShowFace(m.ImgClose, kNormal);
-  ShowFace(m.ImgMin, kNormal);
-  client.ui.windowButtonsIdle = true;
-}
-
-// The pointer came onto a window button.
-void PointerOn(Client& client, std::array<Control*, 4>& button) {
-  if (!client.ui.windowButtonsIdle) return;
-  ShowFace(button, kHover);
-  client.ui.windowButtonsIdle = false;
-}
 
 // The lobby's "leave" request: tell the server when connected, then end the session.
 void LeaveForLobby(Client& client) {
@@ -101,7 +82,7 @@ void HideTable(Client& client) {
   }
   HideHistory(client);
   HideQuickPhrases(client);
-  client.MainForm.form.SetWindowState(WindowState::kMinimized);
+  MinimizeTable(client);
   MinimizeLobby(client.session);
 }
 
@@ -124,21 +105,21 @@ void TableDialog_KeyDown(Client& client, int& keyCode) {
   Pic1_KeyDown(client, keyCode);
 }
 
-void MainForm_MouseMove(Client& client) { PointerAway(client); }
+void MainForm_MouseMove(Client& client) { RestoreWindowButtons(client); }
 
-void ImgClose_MouseMove(Client& client) { PointerOn(client, client.MainForm.ImgClose); }
-void ImgClose_MouseDown(Client& client) { ShowFace(client.MainForm.ImgClose, kPressed); }
-void ImgClose_MouseUp(Client& client) { ShowFace(client.MainForm.ImgClose, kHover); }
+void ImgClose_MouseMove(Client& client) { HoverWindowButton(client, client.MainForm.ImgClose); }
+void ImgClose_MouseDown(Client& client) { ShowWindowButtonFace(client.MainForm.ImgClose, kWindowButtonPressed); }
+void ImgClose_MouseUp(Client& client) { ShowWindowButtonFace(client.MainForm.ImgClose, kWindowButtonHover); }
 void ImgClose_Click(Client& client) { ExitButton_Click(client); }
 
-void ImgMin_MouseMove(Client& client) { PointerOn(client, client.MainForm.ImgMin); }
-void ImgMin_MouseDown(Client& client) { ShowFace(client.MainForm.ImgMin, kPressed); }
-void ImgMin_MouseUp(Client& client) { ShowFace(client.MainForm.ImgMin, kHover); }
-void ImgMin_Click(Client& client) { client.MainForm.form.SetWindowState(WindowState::kMinimized); }
+void ImgMin_MouseMove(Client& client) { HoverWindowButton(client, client.MainForm.ImgMin); }
+void ImgMin_MouseDown(Client& client) { ShowWindowButtonFace(client.MainForm.ImgMin, kWindowButtonPressed); }
+void ImgMin_MouseUp(Client& client) { ShowWindowButtonFace(client.MainForm.ImgMin, kWindowButtonHover); }
+void ImgMin_Click(Client& client) { MinimizeTable(client); }
 
 void LbMove_MouseMove(Client& client) {
   client.MainForm.LbMove->SetCursor(Cursor::kArrow);
-  PointerAway(client);
+  RestoreWindowButtons(client);
 }
 
 void LbMove_MouseDown(Client& client, const MouseEvent& e) {
@@ -149,14 +130,7 @@ void LbMove_MouseDown(Client& client, const MouseEvent& e) {
   client.MainForm.form.StartSystemMove();
 }
 
-void imgJishu_MouseMove(Client& client) {
-  Form& details = client.MingXi.form;
-  if (details.visible()) return;
-  // Its place is over the table, wherever the window was dragged to.
-  const Form& table = client.MainForm.form;
-  details.Move(table.left() + kDetailsLeft * client.ui.ScaleX, table.top() + kDetailsTop * client.ui.ScaleY);
-  details.Show();
-}
+void imgJishu_MouseMove(Client& client) { ShowDetailsOverTable(client); }
 
 void imgDilan_MouseMove(Client& client) {
   RestoreGameButtonFaces(client);
@@ -165,25 +139,10 @@ void imgDilan_MouseMove(Client& client) {
 
 void imgDinglan_MouseMove(Client& client) { client.Information.form.Hide(); }
 
-void Wealth_MouseMove(Client& client) {
-  auto& m = client.MainForm;
-  const std::string tip = client.table.WealthMultiplier == 0 ? "" : "财富加倍 ×" + m.lbwealth->caption();
-  m.Imgwealth->SetToolTip(tip);
-  m.lbwealth->SetToolTip(tip);
-}
+void Wealth_MouseMove(Client& client) { ShowWealthTip(client); }
 
-void imgword_MouseMove(Client& client, int list) {
-  Control& plate = list == 0 ? *client.MainForm.imgword1 : *client.MainForm.imgword2;
-  plate.SetPicture((list == 0 ? kPictureCommonPhrases : kPictureQuickPhrases) + kPlateHighlight);
-}
+void imgword_MouseMove(Client& client, int list) { HoverPhrasePlate(client, list); }
 
-void Bank_MouseMove(Client& client) { client.MainForm.Bank->SetPicture(kPictureBank + 1); }
-
-void RestoreTablePlates(Client& client) {
-  auto& m = client.MainForm;
-  m.Bank->SetPicture(kPictureBank);
-  m.imgword1->SetPicture(kPictureCommonPhrases);
-  m.imgword2->SetPicture(kPictureQuickPhrases);
-}
+void Bank_MouseMove(Client& client) { HoverBankButton(client); }
 
 }  // namespace jj

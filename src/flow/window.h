@@ -38,9 +38,6 @@ void LbMove_MouseMove(Client& client);
 void LbMove_MouseDown(Client& client, const MouseEvent& e);
 
 // The details window and the cards that come up under the pointer, and the plates that light up.
-// The details window opens over the table at this place (pixels at the full size).
-inline constexpr double kDetailsLeft = 320;
-inline constexpr double kDetailsTop = 220;
 void imgJishu_MouseMove(Client& client);
 // The bottom band: the hovered game and play buttons go back to normal; the details and the player card hide.
 void imgDilan_MouseMove(Client& client);
@@ -48,10 +45,9 @@ void imgDilan_MouseMove(Client& client);
 void imgDinglan_MouseMove(Client& client);
 // Imgwealth and lbwealth: the multiplier as a tooltip while wealth doubling is in force.
 void Wealth_MouseMove(Client& client);
-// imgword1 (list 0) and imgword2 (list 1) light up under the pointer, as does Bank.
+// imgword1 (list 0) and imgword2 (list 1) light up under the pointer, as does Bank; the canvas
+// and imgLocation put them back to normal.
 void imgword_MouseMove(Client& client, int list);
 void Bank_MouseMove(Client& client);
-// The canvas and imgLocation put the plates back to normal.
-void RestoreTablePlates(Client& client);
 
 }  // namespace jj

@@ -31,4 +31,13 @@ void StopSession(Session& s) {
   s.LoginSent = false;
 }
 
+void DropConnection(Session& s) {
+  s.TimerBong.Stop();
+  if (s.Winsock1) s.Winsock1->Close();
+  s.platform.Wait(2000);
+  s.ReceiveRing.Reset();
+  s.SendRing.Reset();
+  s.sendOverflow.clear();
+}
+
 }  // namespace jj

@@ -10,5 +10,8 @@ struct Session;
 void WriteLeave(Session& session);
 // The pump and the keep-alive stopped, the socket closed, the login to be sent again.
 void StopSession(Session& session);
+// The server put the player off the table: the pump stops and the socket closes; two seconds later
+// whatever was still on its way either way is dropped.
+void DropConnection(Session& session);
 
 }  // namespace jj

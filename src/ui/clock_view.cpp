@@ -32,6 +32,12 @@ void ShowClockNumber(TableFace& client, int value) {
   if (Listening(client)) number.SetAccessName(ClockText(value));
 }
 
+void StartClockFace(TableFace& client, int value) {
+  ShowClockNumber(client, value);
+  client.MainForm.Number->SetForeColor(kGreen);
+  ShowClock(client);
+}
+
 void ShowClock(TableFace& client) {
   auto& m = client.MainForm;
   for (Control* c : {m.Time_Img, m.Number}) {

@@ -13,6 +13,8 @@ inline constexpr std::uint32_t kRed = 0xFF0000;
 // The clock's face: the seconds left (red below 6), shown above the table, or hidden.
 void ShowClockNumber(TableFace& client, int value);
 void ShowClock(TableFace& client);
+// A clock that starts: its first number in green whatever it is, shown.
+void StartClockFace(TableFace& client, int value);
 void HideClock(TableFace& client);
 
 // Moves the clock to a seat.

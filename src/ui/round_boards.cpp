@@ -1,4 +1,4 @@
-#include "flow/info_file.h"
+#include "ui/round_boards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,11 @@
 #include <string>
 #include <system_error>
 
-#include "flow/client.h"
-#include "flow/reset.h"
 #include "session/ini_file.h"
 #include "session/launch.h"
 #include "ui/pictures.h"
 #include "ui/results_forms.h"
+#include "ui/table_face.h"
 
 namespace jj {
 
@@ -21,9 +20,9 @@ namespace {
 constexpr double kMaxLines = 1000;
 
 // No file at all when the user has no folder to keep it in: an empty folder would mean the root.
-classIniFile InfoFile(const Client& client) {
+classIniFile InfoFile(const TableFace& face) {
   classIniFile file;
-  const std::string folder = client.platform.DataFolder();
+  const std::string folder = face.platform.DataFolder();
   if (!folder.empty()) file.SetPath(folder, kInfoFileName);
   return file;
 }
@@ -40,39 +39,39 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
-void SaveRoundBoard(Client& client, int round) {
+void SaveRoundBoard(TableFace& face, int round) {
   ProfileEntries entries;
-  const auto& portraits = client.seating.seatPortraits;
+  const auto& portraits = face.seating.seatPortraits;
   for (int i = 0; i < 4; ++i) {
     entries.emplace_back("name" + Index(i), OneLine(portraits[i].nickname));
     entries.emplace_back("PicIndex" + Index(i), portraits[i].portrait);
   }
   for (int j = 0; j < 8; ++j) {
-    const auto& lines = client.Score.State[j]->items();
+    const auto& lines = face.Score.State[j]->items();
     entries.emplace_back(CountKey(j), std::to_string(lines.size()));
     for (std::size_t k = 0; k < lines.size(); ++k) {
       entries.emplace_back(CountKey(j) + Index(static_cast<int>(k)), OneLine(lines[k]));
     }
   }
   for (int j = 0; j < 3; ++j) {
-    entries.emplace_back(CountKey(j) + " ForeColor", std::to_string(client.Score.State[j]->foreColor()));
+    entries.emplace_back(CountKey(j) + " ForeColor", std::to_string(face.Score.State[j]->foreColor()));
   }
   // One write for the whole board: the round end is no place for hundreds of file replacements.
-  classIniFile file = InfoFile(client);
+  classIniFile file = InfoFile(face);
   if (!file.INIFileName().empty()) file.WriteIniKeys(Section(round), entries);
 }
 
-void RemoveRoundBoards(Client& client) {
-  const classIniFile file = InfoFile(client);
+void RemoveRoundBoards(TableFace& face) {
+  const classIniFile file = InfoFile(face);
   std::error_code ec;
   if (!file.INIFileName().empty()) std::filesystem::remove(file.INIFileName(), ec);
 }
 
-void LoadRoundBoard(Client& client, int round) {
+void LoadRoundBoard(TableFace& face, int round) {
   if (round == 0) return;
-  const IniSnapshot file(InfoFile(client));
+  const IniSnapshot file(InfoFile(face));
   const std::string section = Section(round);
-  auto& score = client.Score;
+  auto& score = face.Score;
   for (int i = 0; i < 4; ++i) {
     score.ID[i]->SetCaption(file.GetIniKey(section, "name" + Index(i)));
     const std::string picture = file.GetIniKey(section, "PicIndex" + Index(i));
@@ -80,7 +79,7 @@ void LoadRoundBoard(Client& client, int round) {
     const double n = LenientNumber(picture);
     // A number no portrait has leaves the portrait as it is.
     if (n >= 0 && n < 20) {
-      LoadResourcePicture(client, client.ui.pictures.PortraitPictures[static_cast<std::size_t>(n)], *score.Tou[i]);
+      LoadResourcePicture(face, face.ui.pictures.PortraitPictures[static_cast<std::size_t>(n)], *score.Tou[i]);
     }
   }
   for (int j = 0; j < 8; ++j) {
@@ -99,16 +98,6 @@ void LoadRoundBoard(Client& client, int round) {
     const double color = std::round(LenientNumber(file.GetIniKey(section, CountKey(j) + " ForeColor")));
     if (color >= 0 && color <= 0xFFFFFF) score.State[j]->SetForeColor(static_cast<std::uint32_t>(color));
   }
-}
-
-void ScoreBoardButton_Click(Client& client) {
-  if (client.Score.form.visible()) {
-    client.Score.form.Hide();
-  } else {
-    LoadRoundBoard(client, client.seating.RoundCounter);
-    ShowScoreBoard(client);
-  }
-  client.plugin.SetBankState(2);
 }
 
 }  // namespace jj

@@ -4,15 +4,15 @@
 
 namespace jj {
 
-class Client;
+struct TableFace;
+
+inline constexpr const char* kInfoFileName = "info.mv";
 
 // Writes the board now shown as the section of the round.
-void SaveRoundBoard(Client& client, int round);
+void SaveRoundBoard(TableFace& face, int round);
 // Deletes the archive, with every round in it.
-void RemoveRoundBoards(Client& client);
+void RemoveRoundBoards(TableFace& face);
 // Fills the board from the section of the round; round 0 changes nothing.
-void LoadRoundBoard(Client& client, int round);
-// The toolbar's score-board button: hides the board, or refills it with the last round and shows it.
-void ScoreBoardButton_Click(Client& client);
+void LoadRoundBoard(TableFace& face, int round);
 
 }  // namespace jj
