@@ -24,7 +24,6 @@ namespace jj {
 
 namespace {
 
-constexpr std::string_view kTooFast = "（发送消息太快！）";
 constexpr std::string_view kSays = "说道： ";
 constexpr std::string_view kYou = "你";
 constexpr std::size_t kHistoryLimit = 100;
@@ -167,12 +166,7 @@ void SendTypedLine(Client& client) {
   auto& chat = client.chat;
   Control& box = *client.MainForm.Chat;
   if (!chat.ChatCanSend) {
-    if (!box.text().empty()) {
-      Control& history = *client.Talk.Text1;
-      history.AddItem(kTooFast);
-      box.SetTextValue("");
-      history.ScrollToEnd();
-    }
+    if (!box.text().empty()) RefuseTooFast(client);
     return;
   }
   chat.ChatCanSend = false;
@@ -288,13 +282,6 @@ void ChatBlinkStep(Client& client) {
     SetHistoryButton(client, false);
     DisarmTask(client.session, slot::kChatBlink);
   }
-}
-
-void HideSpeechBubble(Client& client) {
-  auto& m = client.MainForm;
-  const int seat = client.ui.lastSpeakingSeat;
-  if (seat >= 0 && seat < 4) m.Speak[static_cast<std::size_t>(seat)]->SetVisible(false);
-  m.Words->SetVisible(false);
 }
 
 void OpenChatWindow(Client& client) { ShowHistoryWindow(client); }

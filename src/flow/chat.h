@@ -44,7 +44,6 @@ void LoadQuickPhrases(Client& client);
 std::string FilterChatText(std::string_view text);
 
 void ChatBlinkStep(Client& client);     // pump slot 3: the history button's blink
-void HideSpeechBubble(Client& client);  // pump slot 9
 // Opens the chat entry window (Alt then C on the canvas).
 void OpenChatWindow(Client& client);
 

@@ -1,7 +1,5 @@
 #include "flow/client.h"
 
-#include "ui/sound.h"
-
 #include "flow/chat.h"
 #include "flow/clocks.h"
 #include "flow/form_events.h"
@@ -17,8 +15,10 @@
 #include "session/pump.h"
 #include "session/reconnect.h"
 #include "session/rings.h"
+#include "ui/chat_view.h"
 #include "ui/layout.h"
 #include "ui/notice_view.h"
+#include "ui/sound.h"
 
 namespace jj {
 

@@ -104,4 +104,18 @@ void AddWrappedLines(Control& list, std::string_view text, int columns) {
   }
 }
 
+void RefuseTooFast(TableFace& client) {
+  Control& history = *client.Talk.Text1;
+  history.AddItem("（发送消息太快！）");
+  client.MainForm.Chat->SetTextValue("");
+  history.ScrollToEnd();
+}
+
+void HideSpeechBubble(TableFace& client) {
+  auto& m = client.MainForm;
+  const int seat = client.ui.lastSpeakingSeat;
+  if (seat >= 0 && seat < 4) m.Speak[static_cast<std::size_t>(seat)]->SetVisible(false);
+  m.Words->SetVisible(false);
+}
+
 }  // namespace jj

@@ -13,6 +13,10 @@ struct TableFace;
 void PutIntoStrip(TableFace& client, std::string_view line);
 // A line at the end of the history, wrapped to its width.
 void AddToHistory(TableFace& client, std::string_view line);
+// A line typed too soon after the last is not sent: the history says so, and the box is emptied.
+void RefuseTooFast(TableFace& client);
+// The bubble of the seat that spoke last, and its words, hidden once their time is up.
+void HideSpeechBubble(TableFace& client);
 // The history button, highlighted or normal (its blink for a new line).
 void SetHistoryButton(TableFace& client, bool highlighted);
 // The history window over the lower table, with the keyboard on its list.
