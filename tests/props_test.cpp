@@ -6,7 +6,7 @@
 
 #include "client_fixture.h"
 #include "flow/exit_dialogs.h"
-#include "flow/props.h"
+#include "flow/props_plugin.h"
 #include "flow/reset.h"
 #include "plugin_fake.h"
 

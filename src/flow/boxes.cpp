@@ -7,7 +7,7 @@
 #include "flow/client.h"
 #include "flow/players.h"
 #include "flow/plugin_glue.h"
-#include "flow/props.h"
+#include "flow/props_plugin.h"
 #include "flow/results_panel.h"
 #include "ui/props_view.h"
 

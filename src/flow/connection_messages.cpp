@@ -2,7 +2,7 @@
 
 #include "flow/client.h"
 #include "flow/exit_dialogs.h"
-#include "flow/props.h"
+#include "flow/props_plugin.h"
 #include "session/dispatcher.h"
 #include "session/lobby.h"
 #include "session/pump.h"

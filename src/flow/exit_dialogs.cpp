@@ -1,7 +1,7 @@
 #include "flow/exit_dialogs.h"
 
 #include "flow/client.h"
-#include "flow/props.h"
+#include "flow/props_plugin.h"
 #include "flow/reset.h"
 #include "session/lobby.h"
 #include "ui/dialogs.h"

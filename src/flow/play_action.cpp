@@ -9,7 +9,7 @@
 #include "session/pump.h"
 #include "session/rings.h"
 #include "ui/card_view.h"
-#include "ui/dialogs.h"
+#include "ui/notice_view.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
 #include "ui/turn_view.h"
@@ -28,8 +28,6 @@ msg::Play PlayAction(const Client& client, std::uint8_t kind) {
 }  // namespace
 
 void ChuPai_Label1_Click(Client& client) { client.ChuPai.form.Hide(); }
-
-void ShowRuleNotice(Client& client) { ShowOverTable(client.ChuPai.form, client.MainForm.form); }
 
 void PlaySelected(Client& client) {
   auto& c = client.cards;

@@ -11,8 +11,6 @@ void PlaySelected(Client& client);
 void SendPass(Client& client);
 // The pass packet alone (the clock's automatic pass, the hint's pass).
 void SendPassPacket(Client& client);
-// The rule notice.
-void ShowRuleNotice(Client& client);
 // The notice's 知道了 hides it.
 void ChuPai_Label1_Click(Client& client);
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "flow/client.h"
-#include "flow/props.h"
+#include "flow/props_plugin.h"
 #include "flow/reset.h"
 #include "flow/round_end.h"
 #include "platform/codepage.h"

@@ -6,7 +6,7 @@
 
 #include "flow/client.h"
 #include "flow/players.h"
-#include "flow/props.h"
+#include "flow/props_plugin.h"
 #include "session/rings.h"
 
 #include <optional>

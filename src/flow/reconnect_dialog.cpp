@@ -4,7 +4,7 @@
 
 #include "flow/client.h"
 #include "flow/exit_dialogs.h"
-#include "flow/props.h"
+#include "flow/props_plugin.h"
 #include "flow/reset.h"
 #include "session/lobby.h"
 #include "session/reconnect.h"

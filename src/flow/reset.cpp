@@ -1,7 +1,7 @@
 #include "flow/reset.h"
 
 #include "flow/client.h"
-#include "flow/props.h"
+#include "flow/props_plugin.h"
 #include "flow/round_end.h"
 #include "session/leave.h"
 #include "session/pump.h"

@@ -9,7 +9,7 @@
 #include "flow/client.h"
 #include "flow/deal.h"
 #include "flow/players.h"
-#include "flow/props.h"
+#include "flow/props_plugin.h"
 #include "flow/round_end.h"
 #include "protocol/messages.h"
 #include "table/round_results.h"

@@ -5,7 +5,7 @@
 #include "flow/client.h"
 #include "flow/exit_dialogs.h"
 #include "flow/players.h"
-#include "flow/props.h"
+#include "flow/props_plugin.h"
 #include "flow/reset.h"
 #include "flow/round_end.h"
 #include "session/leave.h"

@@ -16,6 +16,8 @@ void SetNoticeText(TableFace& face, std::string_view text) { face.frmOtherExit.L
 
 void ShowNoticeOverTable(TableFace& face) { ShowOverTable(face.frmOtherExit.form, face.MainForm.form); }
 
+void ShowRuleNotice(TableFace& face) { ShowOverTable(face.ChuPai.form, face.MainForm.form); }
+
 void ShowLeaveQuestion(TableFace& face, bool warnOfPenalty) {
   Form& dialog = face.frmExit.form;
   dialog.CenterOver(face.MainForm.form);

@@ -14,6 +14,8 @@ void ShowNotice(TableFace& face, std::string_view text);
 void SetNoticeText(TableFace& face, std::string_view text);
 // The notice dialog with the text it already holds.
 void ShowNoticeOverTable(TableFace& face);
+// The notice that the chosen cards break the rules of play.
+void ShowRuleNotice(TableFace& face);
 // The leave question over the table; the warning that leaving costs points only in a running game.
 void ShowLeaveQuestion(TableFace& face, bool warnOfPenalty);
 // The reconnect dialog's seconds until the next attempt.

@@ -1,4 +1,4 @@
-#include "flow/props.h"
+#include "flow/props_plugin.h"
 
 #include <algorithm>
 #include <charconv>
