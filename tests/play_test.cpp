@@ -521,6 +521,21 @@ TEST_F(DeclareTest, ThePlayClockEndsAnUnansweredBiddingClock) {
   EXPECT_TRUE(Declarations().empty()) << "no late declaration in the middle of the play";
 }
 
+// Whenever a prompt comes within the pump's second, its clock shows 8 for a whole second first.
+TEST_F(DeclareTest, TheBiddingClockCountsAWholeFirstSecond) {
+  SetUpTable(kHand);
+  for (int offset : {0, 250, 500, 750}) {
+    SCOPED_TRACE(offset);
+    sim.RunFor(offset);
+    Prompt(513);  // arrives within these 100 ms
+    sim.RunFor(800);
+    EXPECT_EQ(client.MainForm.Number->caption(), "8");
+    sim.RunFor(300);
+    EXPECT_EQ(client.MainForm.Number->caption(), "7");
+    sim.Invoke([&] { client.MainForm.btnJiaofen[1]->onClick(); });
+  }
+}
+
 TEST_F(DeclareTest, HoverNeedsTheCanvasBetweenTwoButtons) {
   SetUpTable(kHand);
   Prompt(25);

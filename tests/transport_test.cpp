@@ -346,6 +346,23 @@ TEST_F(TransportTest, TheLoginLeavesAsSoonAsTheSocketConnects) {
   EXPECT_EQ(out[0].command(), cmd::kLogin);
 }
 
+// A packet queued before the connection keeps the login from leaving at the connect event, but only
+// until the next tick: the login does not wait for its task's period then.
+TEST_F(TransportTest, AQueuedPacketHoldsTheLoginBackOneTickAtMost) {
+  sim.peer.autoAccept = false;
+  Launch();
+  SendPacket(client.session, Packet(cmd::kKeepAlive));
+  sim.RunFor(120);  // between two ticks, the login task not yet due
+  sim.peer.Accept();
+  sim.RunFor(1);
+  EXPECT_TRUE(Sent().empty()) << "the queued packet goes first";
+  sim.RunFor(50);  // the next tick, still before the login task's period
+  auto out = Sent();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].command(), cmd::kKeepAlive);
+  EXPECT_EQ(out[1].command(), cmd::kLogin);
+}
+
 TEST_F(TransportTest, APacketQueuedNowIsWrittenOnTheNextTick) {
   LaunchAndLogIn();
   sim.RunFor(7);
