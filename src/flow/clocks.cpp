@@ -56,7 +56,6 @@ void StartBidClock(Client& client) {
 
 void StopBidClock(Client& client) {
   client.cards.BidClockOn = false;
-  RestartTaskCount(client.session, slot::kBidClock);
   HideClock(client);
 }
 

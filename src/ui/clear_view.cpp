@@ -4,7 +4,10 @@
 
 #include "ui/clock_view.h"
 #include "ui/layout.h"
+#include "ui/notice_view.h"
+#include "ui/props_view.h"
 #include "ui/results_forms.h"
+#include "ui/results_view.h"
 #include "ui/table_face.h"
 #include "ui/web_panels.h"
 
@@ -32,8 +35,7 @@ void ClearTableFace(TableFace& face) {
   face.ui.reconnectCountdown = 0;
   face.MingXi.Clear();
   for (auto* c : m.Du) c->SetVisible(false);
-  m.Bank->SetVisible(true);
-  m.form.BringToFront(*m.Bank);
+  ShowBankButton(face);
   for (auto* c : m.lbfont) c->SetVisible(false);
   SetWealthLabelVisible(face, false);
 }
@@ -50,13 +52,13 @@ void ClearSessionFace(TableFace& face) {
     m.OK[r]->SetVisible(false);
     ClearSeatOnResults(face, r);
   }
-  for (Control* list : face.Score.State) list->ClearItems();
+  ClearScoreBoard(face);
   ClearTableHistory(face);
   HideShufflePanel(face);
   face.Score.form.Hide();
   face.Hero.form.Hide();
   for (auto* c : m.btnJiaofen) c->SetVisible(false);
-  m.form.SetWindowState(WindowState::kMinimized);
+  MinimizeTable(face);
   face.MingXi.HideRows();
   face.frmOtherExit.form.Unload();
   face.frmExit.form.Unload();

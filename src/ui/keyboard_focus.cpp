@@ -110,8 +110,10 @@ void MarkKeyboard(TableFace& face, Control* c) {
   }
 }
 
-void FocusKeyMember(TableFace& face, KeyGroup group, int index) {
-  const std::vector<Control*> members = KeyGroupMembers(face, group);
+namespace {
+
+// Puts the keyboard on a member of the group's members as just found, so that they are not found twice.
+void FocusAmong(TableFace& face, KeyGroup group, const std::vector<Control*>& members, int index) {
   if (members.empty()) return;
   index = std::clamp(index, 0, static_cast<int>(members.size()) - 1);
   face.ui.keyGroup = group;
@@ -121,6 +123,12 @@ void FocusKeyMember(TableFace& face, KeyGroup group, int index) {
   face.MainForm.form.SetFocus(c);
 }
 
+}  // namespace
+
+void FocusKeyMember(TableFace& face, KeyGroup group, int index) {
+  FocusAmong(face, group, KeyGroupMembers(face, group), index);
+}
+
 void NextKeyGroup(TableFace& face, int step) {
   const int count = static_cast<int>(kGroups.size());
   int at = GroupPosition(face.ui.keyGroup);
@@ -128,8 +136,9 @@ void NextKeyGroup(TableFace& face, int step) {
   for (int i = 0; i < count; ++i) {
     at = (at + step + count) % count;
     const KeyGroup group = kGroups[static_cast<std::size_t>(at)];
-    if (!KeyGroupMembers(face, group).empty()) {
-      FocusKeyMember(face, group, group == KeyGroup::kHand ? face.ui.keyIndex : 0);
+    const std::vector<Control*> members = KeyGroupMembers(face, group);
+    if (!members.empty()) {
+      FocusAmong(face, group, members, group == KeyGroup::kHand ? face.ui.keyIndex : 0);
       return;
     }
   }
@@ -147,7 +156,7 @@ void KeepKeyboardPlace(TableFace& face) {
   if (!members.empty()) {
     const int at = KeyMemberIndex(face, members);
     if (members[static_cast<std::size_t>(at)] != ui.keyMarked || face.MainForm.form.focus() != ui.keyMarked) {
-      FocusKeyMember(face, ui.keyGroup, at);
+      FocusAmong(face, ui.keyGroup, members, at);
     }
     return;
   }

@@ -14,6 +14,7 @@
 #include "ui/picture_ids.h"
 #include "ui/picture_store.h"
 #include "ui/pictures.h"
+#include "ui/props_view.h"
 #include "ui/sound_settings.h"
 #include "ui/table_face.h"
 
@@ -204,8 +205,7 @@ void BuildSeatControls(TableFace& client) {
       m.Bank->SetHeight(size->height * sy);
     }
   }
-  m.Bank->SetVisible(true);
-  f.BringToFront(*m.Bank);
+  ShowBankButton(client);
   client.ui.FirstContinuePending = true;
 
   client.MingXi.Clear();
