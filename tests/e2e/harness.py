@@ -907,6 +907,11 @@ class Pulse:
     def loudest(self, start, end):
         return max(self.frames(start, end) or [0])
 
+    def loudest_recorded(self, start, end, seconds=5):
+        """The loudest 50 ms frame from start to end, once the recording has caught up with end."""
+        self.run.wait_for(lambda: self.recorded_until() > end, seconds, "the recording to catch up")
+        return self.loudest(start, end)
+
     def holds(self, start, end, sound):
         """Whether a stretch of the recording holds one of the sound's marks (see marks())."""
         with self.lock:

@@ -80,8 +80,7 @@ with harness.Run("orca_reads_the_table") as run:
         run.fail("Orca did not say %r in order; it said %s" % (harness.first_unsaid(expected, said()), said()))
 
     end = time.monotonic()
-    run.wait_for(lambda: pulse.recorded_until() > end, 5, "the recording to catch up")
-    loudest = pulse.loudest(start, end)
+    loudest = pulse.loudest_recorded(start, end)
     pulse.stop()
     pulse.save(run.path("recording.wav"))
     if loudest < HEARD:

@@ -53,8 +53,7 @@ with harness.Run("spoken_mode") as run:
     run.wait_for(lambda: len([p for p in run.transcript("out", "turn") if p.ms > deal.ms]) >= QUIET_TURNS, 30,
                  "%d turns after the deal" % QUIET_TURNS)
     quiet_until = time.monotonic()
-    run.wait_for(lambda: pulse.recorded_until() > quiet_until, 5, "the recording to catch up")
-    quiet = pulse.loudest(start, quiet_until)
+    quiet = pulse.loudest_recorded(start, quiet_until)
     if quiet > SILENT:
         run.fail("the sink was heard before the spoken mode was on: loudest 50 ms RMS %d" % quiet)
     if announcements(alice):
@@ -81,8 +80,7 @@ with harness.Run("spoken_mode") as run:
     alice.wait_line("client: spoken off", 5, "the spoken mode to turn off")
     off = time.monotonic()
     said = len(announcements(alice))
-    run.wait_for(lambda: pulse.recorded_until() > off + HUSH + SILENCE, SILENCE + 10, "the recording after the stop")
-    after = pulse.loudest(off + HUSH, off + HUSH + SILENCE)
+    after = pulse.loudest_recorded(off + HUSH, off + HUSH + SILENCE, SILENCE + 10)
     pulse.stop()
     pulse.save(run.path("recording.wav"))
     if after > SILENT:
