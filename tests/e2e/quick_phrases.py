@@ -73,11 +73,16 @@ with harness.Run("quick_phrases") as run:
     log = run.wait_for(lambda: len(re.findall(r"^server: \S+ takes seat \d+$", run.read("server.log"), re.M)) == 4
                        and run.read("server.log"), 20, "four players seated")
     seats = {name: int(mask) for name, mask in re.findall(r"^server: (\S+) takes seat (\d+)$", log, re.M)}
-    own = harness.seat_index(seats.pop("alice"))
+    alice_seat = seats.pop("alice")
+    own = harness.seat_index(alice_seat)
     bot, mask = sorted(seats.items())[0]
     portrait = (harness.seat_index(mask) - own) % 4
     # The label by the portrait shows the player's group before the name.
     label = run.wait_for(lambda: alice.echoed("Nid(%d)" % portrait), 10, "the name by portrait %d" % portrait)[-1]
+    # The bots play until alice's turn, which waits for her: from then on no bubble comes up under the
+    # pointer between finding the portrait's point and resting on it.
+    run.wait_for(lambda: run.my_turn(alice_seat), 60, "alice's turn")
+    alice.wait_layout(lambda l: l.shown_role("play"), 10, "alice's play button: the client has taken her turn")
     # Resting on the portrait brings up the player's card, which leaves the keyboard with the table.
     point = alice.point(TABLE, "Tou", portrait)
     alice.xdotool("mousemove", "--sync", point[0], point[1])
