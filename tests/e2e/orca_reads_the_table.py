@@ -17,7 +17,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 TABLE = "MainForm"
-SERVER = ["--bots", "3", "--seed", "14", "--bot-delay", "300", "--bid-seconds", "20", "--turn-seconds", "2"]
+# Bots at a person's pace: Orca drops "showing" events, the announcements among them, once more than 50
+# events wait in its queue (its flood rule), which a fast game on a busy machine can reach.
+SERVER = ["--bots", "3", "--seed", "14", "--bot-delay", "800", "--bid-seconds", "20", "--turn-seconds", "2"]
 HEARD = 300  # 50 ms RMS of a voice at the service's full volume
 TURNS = 20  # turn reports followed
 SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)'\{", re.M)
@@ -77,7 +79,10 @@ with harness.Run("orca_reads_the_table") as run:
     reports = run.wait_for(lambda: run.transcript("out", "turn")[TURNS:], 90, "%d turn reports" % (TURNS + 1))
     expected = run.turn_texts(own, nicknames, reports[0].ms)
     if not run.poll(lambda: harness.first_unsaid(expected, said()) is None, 10):
-        run.fail("Orca did not say %r in order; it said %s" % (harness.first_unsaid(expected, said()), said()))
+        with open(debug, encoding="utf-8", errors="replace") as f:
+            floods = len(re.findall(r"due to flood", f.read()))
+        run.fail("Orca did not say %r in order (it dropped %d events for a flood); it said %s"
+                 % (harness.first_unsaid(expected, said()), floods, said()))
 
     end = time.monotonic()
     loudest = pulse.loudest_recorded(start, end)
