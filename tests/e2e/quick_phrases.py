@@ -83,6 +83,9 @@ with harness.Run("quick_phrases") as run:
     # pointer between finding the portrait's point and resting on it.
     run.wait_for(lambda: run.my_turn(alice_seat), 60, "alice's turn")
     alice.wait_layout(lambda l: l.shown_role("play"), 10, "alice's play button: the client has taken her turn")
+    # The last double click closed the phrases' window under the pointer; a click on the canvas ends
+    # whatever that left of the press before the pointer goes on to rest on a portrait.
+    alice.click(TABLE, "Pic1")
     # Resting on the portrait brings up the player's card, which leaves the keyboard with the table.
     point = alice.point(TABLE, "Tou", portrait)
     alice.xdotool("mousemove", "--sync", point[0], point[1])
