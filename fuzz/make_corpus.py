@@ -33,7 +33,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-import wire  # noqa: E402
+from harness import wire  # noqa: E402
 
 # The packet layouts, from the server that plays (main).
 PROTOCOL = None

@@ -193,7 +193,7 @@ std::string ServerUsage() {
          "  --idle-timeout S       close connections silent for S seconds, 0 never (default 60)\n"
          "  --close-after S TEXT   send closing message TEXT S seconds after the first login\n"
          "  --transcript FILE      one line per packet in and out, with its fields by name\n"
-         "  --describe-protocol    print the packet layouts as JSON and exit\n"
+         "  --describe-protocol    print the packet layouts, card codes and seat masks as JSON and exit\n"
          "game:\n"
          "  --seed N               seed of the shuffles and the bots (default: random, printed)\n"
          "  --bots N               seats kept filled with bots, 0..4 (default 0)\n"

@@ -482,7 +482,7 @@ void Room::OnChat(int seat, const Packet& packet, Millis now) {
   if (text.empty() || now < o.chatAllowedAt) return;
   const std::uint8_t target = said.target;
   const int to = target == 0 ? -1 : SeatOfMask(target);
-  if (target != 0 && (target > 0x0F || to < 0 || !seats_[Index(to)].present)) return;
+  if (target != 0 && ((target & ~kSeatMaskBits) != 0 || to < 0 || !seats_[Index(to)].present)) return;
   o.chatAllowedAt = now + kChatInterval;
   const Packet line = ChatPacket(seat, text, target);
   if (to < 0) {
@@ -499,7 +499,7 @@ void Room::OnPropUse(int seat, const Packet& packet) {
   if (!use) return;
   const std::uint8_t target = use->target;
   const int to = target == 0 ? -1 : SeatOfMask(target);
-  if (target != 0 && (target > 0x0F || to < 0 || !seats_[Index(to)].present)) return;
+  if (target != 0 && ((target & ~kSeatMaskBits) != 0 || to < 0 || !seats_[Index(to)].present)) return;
   const char* name = props::kPropNames[use->prop];
   const auto left = props_.Use(At(seat).profile.account, use->prop);
   if (!left) {

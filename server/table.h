@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "protocol/wire.h"
+
 namespace jj::server {
 
 inline constexpr int kSeatCount = 4;
@@ -16,7 +18,7 @@ constexpr std::uint8_t SeatMask(int seat) { return static_cast<std::uint8_t>(1u 
 
 // The seat of a one-bit mask in the low nibble, or -1 for anything else.
 constexpr int SeatOfMask(std::uint8_t byte) {
-  switch (byte & 0x0F) {
+  switch (byte & kSeatMaskBits) {
     case 1:
       return 0;
     case 2:

@@ -1,12 +1,13 @@
 #include "wire_names.h"
 
 #include <array>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "protocol/card_names.h"
+#include "protocol/json_text.h"
 #include "protocol/wire.h"
+#include "table.h"
 
 namespace jj::server::wire_names {
 namespace {
@@ -149,24 +150,6 @@ const std::vector<std::pair<std::string_view, std::vector<NamedValue>>>& NamedVa
   return values;
 }
 
-void AppendString(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
-
 std::uint64_t Element(const Packet& p, const Field& f, std::size_t i) {
   const std::size_t at = f.offset + i * f.step();
   std::uint64_t value = 0;
@@ -182,7 +165,7 @@ std::uint64_t Element(const Packet& p, const Field& f, std::size_t i) {
 
 void AppendValue(std::string& out, const Packet& p, const Field& f) {
   if (f.order == Order::kText) {
-    AppendString(out, wire::Text(f.name, f.offset, f.width, f.encoding).Get(p));
+    AppendJsonString(out, wire::Text(f.name, f.offset, f.width, f.encoding).Get(p));
     return;
   }
   if (f.count == 1) {
@@ -225,22 +208,27 @@ std::string_view EncodingName(wire::Encoding encoding) {
 
 void AppendField(std::string& out, const Field& f) {
   out += "{\"name\":";
-  AppendString(out, f.name);
+  AppendJsonString(out, f.name);
   out += ",\"offset\":" + std::to_string(f.offset) + ",\"width\":" + std::to_string(f.width) + ",\"order\":";
-  AppendString(out, OrderName(f.order));
+  AppendJsonString(out, OrderName(f.order));
   out += ",\"count\":" + std::to_string(f.count) + ",\"stride\":" + std::to_string(f.step());
   if (f.order == Order::kText) {
     out += ",\"encoding\":";
-    AppendString(out, EncodingName(f.encoding));
+    AppendJsonString(out, EncodingName(f.encoding));
   }
   out += '}';
+}
+
+void AppendPart(std::string& out, std::string_view name, const CardCodePart& part) {
+  AppendJsonString(out, name);
+  out += ":{\"shift\":" + std::to_string(part.shift) + ",\"mask\":" + std::to_string(part.mask) + '}';
 }
 
 void AppendNameOrNull(std::string& out, std::string_view name) {
   if (name.empty()) {
     out += "null";
   } else {
-    AppendString(out, name);
+    AppendJsonString(out, name);
   }
 }
 
@@ -273,13 +261,13 @@ std::string FieldsJson(const Packet& packet, bool incoming) {
   out += ",\"fields\":{";
   if (layout != nullptr) {
     for (const Field& f : layout->fields) {
-      AppendString(out, f.name);
+      AppendJsonString(out, f.name);
       out += ':';
       AppendValue(out, packet, f);
       out += ',';
     }
   }
-  AppendString(out, wire::kStamp.field.name);
+  AppendJsonString(out, wire::kStamp.field.name);
   out += ':';
   AppendValue(out, packet, wire::kStamp);
   out += "}}";
@@ -294,16 +282,16 @@ std::string DescribeProtocol() {
   out += "],\"commands\":{";
   for (const Command& c : kCommands) {
     if (out.back() != '{') out += ',';
-    AppendString(out, c.name);
+    AppendJsonString(out, c.name);
     out += ':' + std::to_string(c.number);
   }
   out += "},\"layouts\":[";
   for (const Layout& l : kLayouts) {
     if (out.back() != '[') out += ',';
     out += "{\"name\":";
-    AppendString(out, l.name);
+    AppendJsonString(out, l.name);
     out += ",\"command\":";
-    AppendString(out, CommandName(l.command));
+    AppendJsonString(out, CommandName(l.command));
     out += std::string(",\"in\":") + (l.in ? "true" : "false") + ",\"out\":" + (l.out ? "true" : "false") +
            ",\"fallback\":" + (l.matches == nullptr ? "true" : "false") + ",\"fields\":[";
     for (std::size_t i = 0; i < l.fields.size(); ++i) {
@@ -315,11 +303,11 @@ std::string DescribeProtocol() {
   out += "],\"values\":{";
   for (const auto& [of, values] : NamedValues()) {
     if (out.back() != '{') out += ',';
-    AppendString(out, of);
+    AppendJsonString(out, of);
     out += ":{";
     for (std::size_t i = 0; i < values.size(); ++i) {
       if (i > 0) out += ',';
-      AppendString(out, values[i].name);
+      AppendJsonString(out, values[i].name);
       out += ':' + std::to_string(values[i].value);
     }
     out += '}';
@@ -335,11 +323,22 @@ std::string DescribeProtocol() {
   faces.push_back(MakeCard(order::kBigJoker, 1));
   for (CardCode face : faces) {
     if (out.back() != '{') out += ',';
-    AppendString(out, std::to_string(face));
+    AppendJsonString(out, std::to_string(face));
     out += ':';
-    AppendString(out, CardName(face));
+    AppendJsonString(out, CardName(face));
   }
-  out += "}}";
+  out += "},\"cardCode\":{";
+  AppendPart(out, "suit", card_code::kSuit);
+  out += ',';
+  AppendPart(out, "value", card_code::kValue);
+  out += ',';
+  AppendPart(out, "id", card_code::kId);
+  out += "},\"seatMask\":{\"bits\":" + std::to_string(kSeatMaskBits) + ",\"seats\":[";
+  for (int seat = 0; seat < kSeatCount; ++seat) {
+    if (seat > 0) out += ',';
+    out += std::to_string(SeatMask(seat));
+  }
+  out += "]}}";
   return out;
 }
 

@@ -43,8 +43,9 @@ const Layout* LayoutOf(const Packet& packet, bool incoming);
 // texts decoded to UTF-8; the stamp is among the fields. Names are null for an unknown command.
 std::string FieldsJson(const Packet& packet, bool incoming);
 
-// The packet size, the command and stamp fields, the commands, every layout with its fields and the
-// named values of some fields, as one JSON object.
+// The packet size, the command and stamp fields, the commands, every layout with its fields, the
+// named values of some fields, the names of the cards, the parts of a card code (shift and mask
+// of each) and the seat masks (the bits a mask travels in, and each seat's), as one JSON object.
 std::string DescribeProtocol();
 
 }  // namespace jj::server::wire_names

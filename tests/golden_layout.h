@@ -21,8 +21,10 @@ inline constexpr std::size_t kZeroByte = 2;         // set to 0 explicitly
 inline constexpr std::size_t kOne = 14;             // always 1
 inline constexpr std::size_t kAccount = 16;         // one byte per character, no terminator
 inline constexpr std::size_t kAccountWidth = 16;
-inline constexpr std::size_t kPassword = 32;        // one byte per character, up to offset 271
-inline constexpr std::size_t kPasswordWidth = 240;
+inline constexpr std::size_t kPassword = 32;        // one byte per character, up to the stamp
+// 32..259: the reconnect request is the login packet again with the stamp at 260 and the game number
+// at 268, which a password up to the packet's end would overwrite.
+inline constexpr std::size_t kPasswordWidth = 228;
 }  // namespace login
 
 namespace deal {

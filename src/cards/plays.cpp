@@ -14,7 +14,7 @@ bool HasControl(int seat, int image) { return IsSeat(seat) && image >= 0 && imag
 
 CardCode PlayedCard(const msg::Turn& turn, int i) {
   const auto& card = turn.cards[static_cast<std::size_t>(i)];
-  return MakeCard(card.value, card.suit & 0x0F);
+  return MakeCard(card.value, static_cast<int>(card.suit & card_code::kSuit.mask));
 }
 
 }  // namespace

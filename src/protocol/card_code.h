@@ -26,11 +26,27 @@ inline constexpr int kSmallJoker = 18;
 inline constexpr int kBigJoker = 19;
 }  // namespace order
 
-constexpr int CardValue(CardCode code) { return static_cast<int>((code >> 8) & 0xFF); }
-constexpr int CardSuitMask(CardCode code) { return static_cast<int>(code & 0x0F); }
-constexpr std::uint8_t CardId(CardCode code) { return static_cast<std::uint8_t>(code >> 24); }
+// Where each part of a code sits: shifted down by its shift, it is the bits of its mask. Scripts
+// read them from the server's protocol description instead of writing them again.
+struct CardCodePart {
+  int shift;
+  CardCode mask;
+  constexpr int Of(CardCode code) const { return static_cast<int>((code >> shift) & mask); }
+};
+namespace card_code {
+inline constexpr CardCodePart kSuit{0, 0x0F};
+inline constexpr CardCodePart kValue{8, 0xFF};
+inline constexpr CardCodePart kId{24, 0xFF};
+}  // namespace card_code
+
+constexpr int CardValue(CardCode code) { return card_code::kValue.Of(code); }
+constexpr int CardSuitMask(CardCode code) { return card_code::kSuit.Of(code); }
+constexpr std::uint8_t CardId(CardCode code) { return static_cast<std::uint8_t>(card_code::kId.Of(code)); }
+// The code without its identifier: what tells one face from another.
+constexpr CardCode CardFace(CardCode code) { return code & ~(card_code::kId.mask << card_code::kId.shift); }
 constexpr CardCode MakeCard(int value, int suitMask, int id = 0) {
-  return static_cast<CardCode>(id) << 24 | static_cast<CardCode>(value) << 8 | static_cast<CardCode>(suitMask);
+  return static_cast<CardCode>(id) << card_code::kId.shift | static_cast<CardCode>(value) << card_code::kValue.shift |
+         static_cast<CardCode>(suitMask) << card_code::kSuit.shift;
 }
 
 // A card nobody may see, as a watcher is dealt it: order value 2 in the clubs row is the picture

@@ -31,7 +31,7 @@ std::string_view RankName(int value) {
 }  // namespace
 
 std::string CardName(CardCode code) {
-  if ((code & 0x00FFFFFF) == kHiddenCard) return "暗牌";
+  if (CardFace(code) == kHiddenCard) return "暗牌";
   const int value = CardValue(code);
   if (value == order::kSmallJoker) return "小王";
   if (value == order::kBigJoker) return "大王";
@@ -47,7 +47,7 @@ std::string CardName(CardCode code) {
 std::string CardNames(std::span<const CardCode> codes) {
   std::string names;
   for (CardCode code : codes) {
-    if (!names.empty()) names += "、";
+    if (!names.empty()) names += kCardNameSeparator;
     names += CardName(code);
   }
   return names;

@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "protocol/card_code.h"
 
@@ -11,7 +12,8 @@ namespace jj {
 
 // A code that names no card of the deck says "未知的牌" (an unknown card); the card back "暗牌".
 std::string CardName(CardCode code);
-// Names joined by "、", in the order given.
+// Names joined by the separator, in the order given.
 std::string CardNames(std::span<const CardCode> codes);
+inline constexpr std::string_view kCardNameSeparator = "、";
 
 }  // namespace jj

@@ -7,11 +7,15 @@
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "flow/client.h"
+#include "flow/describe.h"
 #include "flow/table_load.h"
 #include "qt/picture_source.h"
 #include "qt/picture_store_qt.h"
@@ -99,6 +103,16 @@ bool PreferXWayland() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any of Qt: a description needs no display and shows nothing.
+  if (argc > 1 && argv[1] && jj::AsksForDescription(argv[1])) {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc && argv[i]; ++i) args.emplace_back(argv[i]);
+    const jj::Description d = jj::Describe(args);
+    std::fputs(d.out.c_str(), stdout);
+    std::fputs(d.error.c_str(), stderr);
+    return std::fflush(stdout) == 0 ? d.status : 1;
+  }
+
   std::string line = JoinArguments(argc, argv);
   ScrubPassword(argc, argv, line);
 

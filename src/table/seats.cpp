@@ -1,5 +1,6 @@
 #include "table/seats.h"
 
+#include "protocol/wire.h"
 #include "table/game_records.h"
 
 namespace jj {
@@ -11,7 +12,7 @@ int MaskToIndex(std::uint32_t mask) {
 }
 
 int RelativeSeat(const GameRecords& records, std::uint8_t seatByte) {
-  return (MaskToIndex(seatByte & 0x0F) - MaskToIndex(records.table.Players[0].seatMask) + 4) & 3;
+  return (MaskToIndex(seatByte & kSeatMaskBits) - MaskToIndex(records.table.Players[0].seatMask) + 4) & 3;
 }
 
 int SeatOfIndex(const GameRecords& records, int serverSeat) {

@@ -18,7 +18,7 @@ namespace jj {
 namespace {
 
 // Where the other seats sit around the table, as a person says it.
-constexpr std::string_view kSeatPlaces[4] = {"你", "左边", "对面", "右边"};
+constexpr std::string_view kSeatPlaces[4] = {kOwnSeatCalled, "左边", "对面", "右边"};
 
 std::string_view DeclarationWord(int code) {
   if (code <= 0 || !std::has_single_bit(static_cast<unsigned>(code))) return {};
@@ -132,8 +132,10 @@ void NameSeats(TableFace& face) {
   }
 }
 
-std::string PlayText(std::string_view who, std::span<const CardCode> cards) {
-  return std::string(who) + "出 " + CardNames(cards);
+std::string PlayText(std::string_view who, std::span<const CardCode> cards) { return PlayText(who, CardNames(cards)); }
+
+std::string PlayText(std::string_view who, std::string_view cardNames) {
+  return std::string(who) + "出 " + std::string(cardNames);
 }
 
 std::string PassText(std::string_view who) { return std::string(who) + "：过"; }

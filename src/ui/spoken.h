@@ -43,13 +43,17 @@ void NameHandCard(Control& card, CardCode code, bool chosen);
 // A card on the table, with whose play it is.
 void NameTableCard(TableFace& face, Control& card, int seat, CardCode code);
 
-// Who sits in a seat, as the announcements say it: "你", or the nickname, or where the seat is.
+// Who sits in a seat, as the announcements say it: the own seat's word, or the nickname, or where
+// the seat is.
 std::string SeatCalled(const TableFace& face, int seat);
+inline constexpr std::string_view kOwnSeatCalled = "你";
 // Every seat's portrait says who sits there: name, coins, level, cards left and its marks.
 void NameSeats(TableFace& face);
 
 // The texts of the announcements.
 std::string PlayText(std::string_view who, std::span<const CardCode> cards);
+// The same with the cards already named (CardNames), for the description of the texts.
+std::string PlayText(std::string_view who, std::string_view cardNames);
 std::string PassText(std::string_view who);
 // The turn passes to a seat; for the player's own turn, the play to beat or a free lead.
 std::string TurnText(std::string_view who, bool own, bool freeLead, std::string_view toBeat);

@@ -482,7 +482,11 @@ TEST(ServerLogin, TranscriptHasEveryPacketWithThePasswordMasked) {
     std::string ms, connection, direction, command, hex;
     std::istringstream(lines[i]) >> ms >> connection >> direction >> command >> hex;
     EXPECT_EQ(hex.substr(golden::login::kAccount * 2, aliceHex.size()), aliceHex);
-    EXPECT_EQ(hex.substr(golden::login::kPassword * 2), std::string(golden::login::kPasswordWidth * 2, '0'));
+    EXPECT_EQ(hex.substr(golden::login::kPassword * 2, golden::login::kPasswordWidth * 2),
+              std::string(golden::login::kPasswordWidth * 2, '0'));
+    // Nor is anything after it set in these requests: no byte of the password can hide there.
+    const std::string tail = hex.substr((golden::login::kPassword + golden::login::kPasswordWidth) * 2);
+    EXPECT_EQ(tail, std::string(tail.size(), '0'));
     EXPECT_EQ(lines[i].find(secretHex), std::string::npos);
     EXPECT_EQ(lines[i].find("secret"), std::string::npos) << "the password among the named fields";
   }

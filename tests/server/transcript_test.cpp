@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/codepage.h"
 #include "protocol/wire.h"
 #include "raw_client.h"
+#include "table.h"
 #include "wire_names.h"
 
 namespace jj::server {
@@ -109,6 +112,39 @@ TEST(ServerTranscript, DescriptionGivesTheOffsetsTheClientReads) {
   EXPECT_NE(d.find(R"("play.action":{"pass":1,"playCards":2})"), std::string::npos);
   EXPECT_NE(d.find(R"("deal":1,)"), std::string::npos);
   EXPECT_NE(d.find(R"("reconnect":28,)"), std::string::npos);
+}
+
+// Scripts take the cards and seats of the server's packets apart by the description alone.
+TEST(ServerTranscript, DescriptionTakesApartTheCardsAndSeatsTheServerDeals) {
+  const std::string d = wire_names::DescribeProtocol();
+  const std::regex cardCode(R"re("cardCode":\{"suit":\{"shift":(\d+),"mask":(\d+)\},)re"
+                            R"re("value":\{"shift":(\d+),"mask":(\d+)\},"id":\{"shift":(\d+),"mask":(\d+)\}\})re");
+  const std::regex seatMask(R"re("seatMask":\{"bits":(\d+),"seats":\[(\d+),(\d+),(\d+),(\d+)\]\})re");
+  std::smatch parts;
+  ASSERT_TRUE(std::regex_search(d, parts, cardCode)) << d;
+  const auto part = [&](int k, CardCode code) {
+    const auto shift = std::stoul(parts[2 * k + 1]);
+    const auto mask = std::stoul(parts[2 * k + 2]);
+    return (code >> shift) & mask;
+  };
+  std::smatch seats;
+  ASSERT_TRUE(std::regex_search(d, seats, seatMask)) << d;
+  const auto bits = std::stoul(seats[1]);
+
+  const Card dealt[] = {Card{kThree, kHearts, 0x21}, Card{kBigJoker, kDiamonds, 0x28}, Card{kEight, kSpades, 0x01}};
+  for (int seat = 0; seat < kSeatCount; ++seat) {
+    SCOPED_TRACE(seat);
+    const Packet deal = DealPacket(seat, dealt, 0);
+    const unsigned byte = deal.Get(golden::kSeat);
+    EXPECT_EQ(std::stoul(seats[seat + 2]), byte);
+    EXPECT_EQ(byte & bits, byte);
+    for (std::size_t k = 0; k < std::size(dealt); ++k) {
+      const CardCode code = deal.GetU32Le(golden::deal::kCards + golden::deal::kCardWidth * k);
+      EXPECT_EQ(part(0, code), dealt[k].suit);
+      EXPECT_EQ(part(1, code), dealt[k].value);
+      EXPECT_EQ(part(2, code), dealt[k].id);
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@ src/protocol/wire.h): the packet size, the commands by name, and each command's 
 read packets by name. No offset is written here; the server's transcript names the fields of what it
 logged the same way.
 """
+import functools
 import json
 import subprocess
 
@@ -18,16 +19,17 @@ class Protocol:
         self.layouts = description["layouts"]
         self.values = description["values"]
         self.card_names = {int(code): name for code, name in description["cardNames"].items()}
+        identifier = description["cardCode"]["id"]
+        self.face_bits = ~(identifier["mask"] << identifier["shift"])
 
     @classmethod
     def of_server(cls, server):
         """The description the server program prints."""
-        out = subprocess.run([server, "--describe-protocol"], stdout=subprocess.PIPE, check=True, text=True).stdout
-        return cls(json.loads(out))
+        return cls(described(server))
 
     def card_name(self, code):
         """How the client names a card aloud ("红桃 8"), from its code; the identifier does not count."""
-        return self.card_names.get(code & 0xFFFFFF, "未知的牌")
+        return self.card_names.get(code & self.face_bits, "未知的牌")
 
     def number(self, command):
         return self.numbers[command]
@@ -67,6 +69,14 @@ class Protocol:
         if command is not None:
             out.update((name, _get(data, f)) for name, f in self.layout(command, direction, layout).items())
         return out
+
+
+@functools.lru_cache(maxsize=None)
+def described(server):
+    """The description the server program prints, as JSON; each program is asked once."""
+    out = subprocess.run([server, "--describe-protocol"], stdout=subprocess.PIPE, check=True,
+                         encoding="utf-8").stdout
+    return json.loads(out)
 
 
 def _element(f, k):
