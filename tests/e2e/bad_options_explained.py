@@ -35,7 +35,7 @@ def main():
             command = [os.path.join(run.bin, program)] + args
             try:
                 done = subprocess.run(command, env=env, cwd=run.work, stdin=subprocess.DEVNULL,
-                                      capture_output=True, timeout=30)
+                                      capture_output=True, timeout=30 * harness.TIME_SCALE)
             except subprocess.TimeoutExpired:
                 run.fail("%s did not end on a bad command line" % command)
             said = done.stderr.decode("utf-8", "replace")

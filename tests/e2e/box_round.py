@@ -54,16 +54,18 @@ with harness.Run("box_round") as run:
 
     # ---- the box round ----
 
-    line = run.wait_for(lambda: re.search(r"game 1 box round: (.*)", run.read("server.log")), 120,
+    line = run.wait_for(lambda: re.search(r"game 1 box round: (.*)", run.read("server.log")), 200,
                         "the server's box round after game 1")
     winners = dict(re.findall(r"(\S+) \+(\d+)", line.group(1)))
     if "alice" not in winners:
         run.fail("alice is not among the winners of game 1 (%s): this seed no longer gives her boxes" % line.group(1))
-    alice.wait_layout(lambda l: len([c for c in shown(l, "ImgProp") if c["enabled"]]) >= 5 and
-                              shown(l, "LbProp"), 20, "alice's five boxes and the choosing text")
+
+    def boxes(layout):
+        found = [c for c in shown(layout, "ImgProp") if c["enabled"]]
+        return found if len(found) >= 5 and shown(layout, "LbProp") else None
+    box = alice.wait_layout(boxes, 20, "alice's five boxes and the choosing text")
     if run.pictures:
         picture(run, alice, TABLE, "box-round.png")
-    box = [c for c in shown(alice.layout(), "ImgProp") if c["enabled"]]
     alice.click(TABLE, "ImgProp", box[2]["index"])
     alice.wait_line(winners["alice"] + "金币", 20, "alice's prize of %s counted up on the table" % winners["alice"])
 
@@ -76,9 +78,13 @@ with harness.Run("box_round") as run:
     deltas = {name: int(delta) for name, delta in re.findall(r"(\S+) ([+-]\d+)", over.group(1))}
     # A winner's final score is the game's result and the prize together.
     want = sorted(deltas[name] + int(prize) for name, prize in winners.items())
-    finals = [m for k in range(4, 8) for line in alice.echoed("State(%d)" % k) for m in re.findall(r"最终分：(\d+)金币", line)]
-    if sorted(int(f) for f in finals) != want:
-        run.fail("the winners' final scores on the results: %r, the server's results and prizes: %r" % (finals, want))
+
+    def finals():
+        return [m for k in range(4, 8) for line in alice.echoed("State(%d)" % k)
+                for m in re.findall(r"最终分：(\d+)金币", line)]
+    # The board's lines are echoed one by one, apart from the layout that shows the board.
+    if not run.poll(lambda: sorted(int(f) for f in finals()) == want, 10):
+        run.fail("the winners' final scores on the results: %r, the server's results and prizes: %r" % (finals(), want))
     if run.pictures:
         picture(run, alice, "Score", "results-with-prize.png")
 

@@ -80,7 +80,7 @@ with harness.Run("keyboard_only_game") as run:
 
     chosen_ids = []
     first = True
-    deadline = time.monotonic() + 240
+    deadline = time.monotonic() + 240 * harness.TIME_SCALE
     while time.monotonic() < deadline:
         if "game 1 over" in run.read("server.log"):
             break
@@ -130,18 +130,25 @@ with harness.Run("keyboard_only_game") as run:
                  10, "the ready action after N")
     run.wait_for(lambda: run.dealt_hand(ended), 30, "the second deal")
     records = run.transcript("out", "round_end")[:4]
+    # Each seat's history line is echoed on its own.
+    run.wait_for(lambda: all(alice.echoed("Grade(%d)" % s) for s in range(4)), 10, "the history's line of every seat")
     alice.check_history(records, harness.seat_index(seat))
 
     # ---- the toolbar: a quick phrase, and a switch of the sound settings ----
 
     alice.wait_hand(10)
 
-    def walk_to(form, name, index, what):
-        """Right along the group the keyboard is in until it reaches the control."""
+    def walk_to(form, name, index, what, key="Right"):
+        """Right (or the key given) until the keyboard reaches the control. Each press waits for the keyboard to
+        move: with one still on its way the walk would read a place it has left and go past the control."""
         for _ in range(WIDEST_GROUP):
-            if alice.layout().form(form).has_focus(name, index):
+            f = alice.layout().form(form)
+            if f.has_focus(name, index):
                 return
-            alice.press("Right")
+            was = f.focus
+            alice.press(key)
+            alice.wait_layout(lambda l: l.form(form) and l.form(form).focus != was, 5,
+                              "the keyboard to move on from %r towards %s" % (was, what))
         alice.wait_layout(lambda l: l.form(form).has_focus(name, index), 5, "the keyboard on %s" % what)
 
     keys_to(("AnNiu",), "the toolbar")
@@ -163,6 +170,12 @@ with harness.Run("keyboard_only_game") as run:
     run.wait_for(lambda: alice.active_form() == TABLE, 10, "the table to have the keyboard again")
     keys_to(("AnNiu",), "the toolbar")
     alice.press("Home")
+
+    def on_first_button(layout):
+        table = layout.form(TABLE)
+        usable = [c["index"] for c in table.all("AnNiu") if c["enabled"]] if table else []
+        return usable and table.has_focus("AnNiu", min(usable))
+    alice.wait_layout(on_first_button, 5, "the keyboard on the toolbar's first button after Home")
     walk_to(TABLE, "AnNiu", SOUND_BUTTON, "the sound settings button")
     alice.press("space")
     alice.wait_line("form VosSet shown", 5, "the sound settings")
@@ -172,10 +185,7 @@ with harness.Run("keyboard_only_game") as run:
     alice.press("space")
     alice.wait_layout(lambda l: (l.control("VosSet", "Mark", EFFECTS_SWITCH) or {}).get("visible"), 5,
                       "the changed-mark of the effects switch")
-    for _ in range(WIDEST_GROUP):
-        if alice.layout().form("VosSet").has_focus("Command1", 0):
-            break
-        alice.press("Tab")
+    walk_to("VosSet", "Command1", 0, "确定", key="Tab")
     alice.press("Return")
     alice.wait_line("form VosSet hidden", 5, "确定 to close the sound settings")
 

@@ -20,20 +20,20 @@ with harness.Run("login") as run:
     alice = run.person("alice")
     lobby = alice.start_lobby(password, stdin=True)
     alice.wait_line("client: Sysmsg(0): 连接服务器成功！", 20, "the client's connect line")
-    if "server: login alice accepted" not in run.read("server.log"):
-        run.fail("the server did not accept alice")
+    # The server says it accepted once the reply is on its way: the client may show it first.
+    run.wait_line("server.log", "server: login alice accepted", 10, "the server's word that it accepted alice")
     processes = subprocess.run(["ps", "-eo", "args"], stdout=subprocess.PIPE, check=True, text=True).stdout
     if password in processes:
         run.fail("the process list shows the password")
     for log in (alice.log, "server.log", "transcript.txt"):
         if password in run.read(log):
             run.fail(log + " shows the password")
+    if not run.poll(lambda: {"lobby: message 22", "lobby: message 771"} <= set(alice.lines("lobby: message ")), 10):
+        run.fail("the lobby saw no 22 before 771: %r" % alice.lines("lobby: message "))
     messages = alice.lines("lobby: message ")
-    if "lobby: message 22" not in messages or "lobby: message 771" not in messages or \
-            messages.index("lobby: message 22") > messages.index("lobby: message 771"):
+    if messages.index("lobby: message 22") > messages.index("lobby: message 771"):
         run.fail("the lobby saw no 22 before 771: %r" % messages)
-    if not alice.lines("client: Sysmsg(1): 欢迎进入"):
-        run.fail("no welcome line")
+    run.wait_for(lambda: alice.lines("client: Sysmsg(1): 欢迎进入"), 10, "the welcome line")
 
     # The lobby asks whether a game runs: the answer is 1024 (idle).
     alice.tell_lobby("1125")
@@ -51,8 +51,6 @@ with harness.Run("login") as run:
     bob.start_lobby("wrong")
     bob.wait_line("lobby: client exited", 20, "end of the refused client")
     for line, what in (("lobby: message 22", "a 22 to the lobby"), ("lobby: restore", "a restore of the lobby")):
-        if line not in bob.read():
-            run.fail("no %s after the refusal" % what)
-    if "server: login bob refused" not in run.read("server.log"):
-        run.fail("the server did not refuse bob")
+        bob.wait_line(line, 10, what + " after the refusal")
+    run.wait_line("server.log", "server: login bob refused", 10, "the server's refusal of bob")
     print("e2e login: passed")

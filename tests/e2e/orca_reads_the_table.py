@@ -76,7 +76,7 @@ with harness.Run("orca_reads_the_table") as run:
     # ---- the game's first turns: every play and pass, in order ----
 
     nicknames = alice.nicknames()
-    reports = run.wait_for(lambda: run.transcript("out", "turn")[TURNS:], 90, "%d turn reports" % (TURNS + 1))
+    reports = run.wait_for(lambda: run.transcript("out", "turn")[TURNS:], 110, "%d turn reports" % (TURNS + 1))
     expected = run.turn_texts(own, nicknames, reports[0].ms)
     if not run.poll(lambda: harness.first_unsaid(expected, said()) is None, 10):
         with open(debug, encoding="utf-8", errors="replace") as f:

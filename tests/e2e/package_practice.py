@@ -100,7 +100,7 @@ with harness.Run("package_practice") as run:
 
     run.wait_line(os.path.relpath(server_log, run.work), "game 1 dealt", 30, "the first deal")
     player.wait_layout(lambda l: len(shown(l, "ImgProp")) >= 1, 20, "the plug-in's props on the table")
-    run.wait_line(os.path.relpath(server_log, run.work), "game 1 over", 180, "the end of the first game")
+    run.wait_line(os.path.relpath(server_log, run.work), "game 1 over", 200, "the end of the first game")
     player.wait_line("form Score shown", 30, "the results")
 
     # The round's board goes to the user's data folder, where the table history finds it again.

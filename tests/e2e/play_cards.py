@@ -67,7 +67,7 @@ with harness.Run("play_cards") as run:
     seat = run.dealt_seat()
 
     illegal_checked = False
-    deadline = time.monotonic() + 120
+    deadline = time.monotonic() + 120 * harness.TIME_SCALE
     while time.monotonic() < deadline:
         report, reports, (table_count, table_value) = run.wait_for(my_turn, 90, "the local player's turn")
         left = remaining()
@@ -121,9 +121,8 @@ with harness.Run("play_cards") as run:
             run.fail("the client sent %s, not only the chosen cards %s"
                      % ([p.field("ids")[:p.field("count")] for p in sent], want))
         if run.pictures:
-            alice.wait_layout(lambda l: harness.hand_on_screen(l, n - len(choice)), 5,
-                              "the hand without the played cards")
-            table = alice.layout().form(TABLE)
+            table = alice.wait_layout(lambda l: harness.hand_on_screen(l, n - len(choice)) and l.form(TABLE), 5,
+                                      "the hand without the played cards")
             subprocess.run(["import", "-window", "root", "-crop",
                             "%dx%d+%d+%d" % (table.width, table.height, table.x, table.y), "+repage",
                             os.path.join(run.pictures, "game-in-progress.png")], env=alice.env, check=False)

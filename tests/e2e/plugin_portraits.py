@@ -64,21 +64,33 @@ with harness.Run("plugin_portraits") as run:
         found = [table.control("Tou", r) for r in range(4)]
         return found if all(c and c["visible"] for c in found) else None
 
-    alice.wait_layout(portraits, 10, "all four portraits shown")
-    table = alice.layout().form(TABLE)
+    table = alice.wait_layout(lambda l: portraits(l) and l.form(TABLE), 10, "all four portraits shown")
     pictures = os.path.join(run.bin, "pictures")
+    scaled = {}  # (picture, size): its pixels at that size
+
+    def picture_pixels(n, size):
+        if (n, size) not in scaled:
+            scaled[(n, size)] = pixels(["convert", os.path.join(pictures, "%d.png" % n), "-resize", "%dx%d!" % size,
+                                        "-background", "black", "-flatten"], alice.env, size)
+        return scaled[(n, size)]
+
     for r in range(4):
         c = table.control("Tou", r)
         x, y, w, h = table.x + c["x"], table.y + c["y"], c["width"], c["height"]
-        shot = pixels(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage"], alice.env,
-                      (w, h))
-        if shot is None:
-            run.fail("no picture of the screen at portrait %d" % r)
-        best = min((inner_difference(shot, pixels(["convert", os.path.join(pictures, "%d.png" % n), "-resize",
-                                                   "%dx%d!" % (w, h), "-background", "black", "-flatten"],
-                                                  alice.env, (w, h)), (w, h)), n)
-                   for n in portrait_numbers())
-        if best[0] > SAME:
+        nearest = {}
+
+        def shows_portrait():
+            """Whether the screen at the portrait shows a portrait picture. The screen is drawn after the
+            layout is written, so a picture still on its way is waited for."""
+            shot = pixels(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage"],
+                          alice.env, (w, h))
+            nearest["best"] = shot and min((inner_difference(shot, picture_pixels(n, (w, h)), (w, h)), n)
+                                           for n in portrait_numbers())
+            return nearest["best"] and nearest["best"][0] <= SAME
+        if not run.poll(shows_portrait, 10):
+            best = nearest["best"]
+            if not best:
+                run.fail("no picture of the screen at portrait %d" % r)
             run.fail("portrait %d at %d,%d (%dx%d) shows no portrait picture: the nearest, %d, differs by %.1f "
                      "a channel" % (r, x, y, w, h, best[1], best[0]))
 

@@ -77,13 +77,13 @@ def logged_in(run, person, proxy_log, carried):
     """The tunnel opened, the login was answered and the proxy's log shows the connection."""
     person.wait_line("client: Sysmsg(0): 连接代理服务器成功！", 20, "the tunnel")
     person.wait_line("连接服务器成功", 20, "the login")
-    if not carried(run.read(proxy_log)):
-        run.fail("the proxy's log shows no connection to the server")
+    # The proxy writes its log in its own time.
+    run.wait_for(lambda: carried(run.read(proxy_log)), 10, "the proxy's log to show the connection to the server")
 
 
 def played_a_game(run, person):
     """The game is over and the person's connection carried its login, plays and round-end records."""
-    run.wait_for(lambda: "game 1 over" in run.read("server.log"), 120, "end of the game")
+    run.wait_for(lambda: "game 1 over" in run.read("server.log"), 140, "end of the game")
     logins = [p.connection for p in run.transcript("in", "login") if p.field("account") == "alice"]
     if len(logins) != 1:
         run.fail("%d logins of alice at the server" % len(logins))

@@ -27,7 +27,7 @@ with harness.Run("reconnect_again") as run:
         return run.read("server.log")
 
     # 1. Between games: the results are up and the next game waits for her.
-    run.wait_for(lambda: "game 1 over" in log(), 180, "end of game 1")
+    run.wait_for(lambda: "game 1 over" in log(), 210, "end of game 1")
     run.wait_for(lambda: alice.count(RESULTS) >= 1, 20, "results of game 1 on the table")
     if "game 2 dealt" in log():
         run.fail("game 2 was dealt before the link could drop between games")

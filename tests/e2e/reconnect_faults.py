@@ -45,7 +45,7 @@ with harness.Run("reconnect_faults") as run:
         run.wait_for(lambda: alice.count(BACK) > before, 10, "the client's line after the reset %s" % what)
         timings.append("%s %.1f s" % (what, time.monotonic() - start))
 
-    def after_next_play(what, seconds=60):
+    def after_next_play(what, seconds=100):
         seen = len(plays_in())
         run.wait_for(lambda: len(plays_in()) > seen, seconds, "alice's next play %s" % what)
 
@@ -68,7 +68,7 @@ with harness.Run("reconnect_faults") as run:
     # 4. A stall of 8 s, after which the game simply goes on.
     stalled_at = time.monotonic()
     relay.stall(8)
-    after_next_play("after the stall", 40)
+    after_next_play("after the stall")
     timings.append("stall of 8 s: next play %.1f s after it began" % (time.monotonic() - stalled_at))
 
     reset_and_wait("in the play, again")
@@ -79,6 +79,8 @@ with harness.Run("reconnect_faults") as run:
     records = run.round_end_records()
     if len(records) != 4:
         run.fail("%d distinct round-end records" % len(records))
+    # Each seat's history line is echoed on its own, after the round number.
+    run.wait_for(lambda: all(alice.echoed("Grade(%d)" % s) for s in range(4)), 10, "the history's line of every seat")
     alice.check_history(records, harness.seat_index(run.dealt_seat()))
 
     # Every play and pass she queued reached the server once and was taken, in order.

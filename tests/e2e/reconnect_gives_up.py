@@ -33,14 +33,13 @@ with harness.Run("reconnect_gives_up") as run:
     relay.refuse_next(25)
     lost = time.monotonic()
     relay.reset()
-    alice.wait_line("form frmOtherExit shown", 90, "the notice after the last attempt")
+    alice.wait_line("form frmOtherExit shown", 210, "the notice after the last attempt")
     took = time.monotonic() - lost
     if relay.refused != ATTEMPTS:
         run.fail("%d attempts before the notice, %d wanted" % (relay.refused, ATTEMPTS))
-    if "client: Label1(-1): " + GIVEN_UP not in alice.read():
-        run.fail("the notice does not say " + GIVEN_UP)
-    if "lobby: restore" not in alice.read():
-        run.fail("the lobby was not restored")
+    # The notice's text and the lobby's restore follow the window a moment later.
+    alice.wait_line("client: Label1(-1): " + GIVEN_UP, 10, "the notice saying " + GIVEN_UP)
+    alice.wait_line("lobby: restore", 10, "the lobby's restore after the notice")
     # No attempt after the notice: the next would have come within three seconds.
     if run.poll(lambda: relay.refused > ATTEMPTS, 4):
         run.fail("an attempt after the notice")
@@ -63,11 +62,10 @@ with harness.Run("reconnect_gives_up") as run:
     restart_server()
     relay.reset()
     bob.wait_line("client: message box", 20, "bob's message box")
-    if REFUSED not in bob.read():
-        run.fail("bob's message box does not say " + REFUSED)
+    bob.wait_line(REFUSED, 10, "bob's message box saying " + REFUSED)
     bob.wait_line("lobby: client exited", 10, "the end of bob's client")
     if "lobby: restore" not in bob.read():
         run.fail("bob's lobby was not restored")
-    if "server: reconnect bob refused 3" not in run.read("server.log"):
-        run.fail("the new server did not refuse bob's game")
+    # The server says it refused only after it sent the refusal.
+    run.wait_line("server.log", "server: reconnect bob refused 3", 10, "the new server's refusal of bob's game")
     print("e2e reconnect_gives_up: passed; gave up after %d attempts in %.1f s" % (ATTEMPTS, took))

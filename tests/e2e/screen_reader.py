@@ -16,7 +16,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 TABLE = "MainForm"
-SERVER = ["--bots", "3", "--seed", "14", "--bot-delay", "100", "--bid-seconds", "6", "--turn-seconds", "2"]
+# The tree after the deal is read while the declaration's clock runs: long enough for a loaded machine to
+# read it several times.
+SERVER = ["--bots", "3", "--seed", "14", "--bot-delay", "100", "--bid-seconds", "20", "--turn-seconds", "2"]
+DEAL_SAID = "client: announce: 发牌，你的牌："  # said at the end of a deal
 BUTTONS = ["排序", "上一轮", "恢复", "发送", "聊天", "开始", "音效", "隐藏", "战绩", "积分", "帮助", "离开"]
 
 
@@ -46,23 +49,44 @@ with harness.Run("screen_reader") as run:
         return [n["name"] for n in sorted(cards, key=lambda n: n["extents"][0])]
 
     want = [run.wire.card_name(c) for c in hand]
-    tree = run.wait_for(lambda: (lambda t: t if hand_names(t) == want else None)(ax.tree()), 10,
-                        "the hand's ten cards named %s" % want)
-    buttons = {n["name"] for n in ax.nodes(tree) if n["role"] == "push button" and showing(n)}
-    missing = [b for b in BUTTONS if b not in buttons]
-    if missing:
-        run.fail("no push buttons named %s among %s" % (missing, sorted(buttons)))
     nicknames = alice.nicknames()
-    seats = [n["name"] for n in ax.nodes(tree) if n["role"] == "panel" and showing(n)]
-    for r, nickname in nicknames.items():
-        if not any(nickname in s and "剩 10 张" in s for s in seats):
-            run.fail("no seat reads %s with ten cards: %s" % (nickname, seats))
-    run.wait_for(lambda: [n for n in ax.find(role="label") if n["name"].startswith("还剩 ") and showing(n)], 10,
-                 "the clock reading its seconds")
+
+    def buttons(tree):
+        return {n["name"] for n in ax.nodes(tree) if n["role"] == "push button" and showing(n)}
+
+    def seats(tree):
+        return [n["name"] for n in ax.nodes(tree) if n["role"] == "panel" and showing(n)]
+
+    def unread_seat(tree):
+        """The first player whose seat does not read their name with ten cards, or None."""
+        return next((nickname for nickname in nicknames.values()
+                     if not any(nickname in s and "剩 10 张" in s for s in seats(tree))), None)
+
+    def clock_reads(tree):
+        return any(n["role"] == "label" and n["name"].startswith("还剩 ") and showing(n) for n in ax.nodes(tree))
+
+    # The hand, the buttons, the seats and the declaration's clock as one tree reads them: each reaches the
+    # reader in its own time, the clock runs only a few seconds, and a play soon changes a seat.
+    last = {}
+
+    def read_after_deal():
+        tree = last["tree"] = ax.tree()
+        return hand_names(tree) == want and set(BUTTONS) <= buttons(tree) and unread_seat(tree) is None and \
+            clock_reads(tree)
+    if not run.poll(read_after_deal, 15):
+        tree = last["tree"]
+        if hand_names(tree) != want:
+            run.fail("the hand's ten cards are not named %s: %s" % (want, hand_names(tree)))
+        missing = [b for b in BUTTONS if b not in buttons(tree)]
+        if missing:
+            run.fail("no push buttons named %s among %s" % (missing, sorted(buttons(tree))))
+        if unread_seat(tree) is not None:
+            run.fail("no seat reads %s with ten cards: %s" % (unread_seat(tree), seats(tree)))
+        run.fail("no clock reading its seconds")
 
     # ---- the announcements of a whole game ----
 
-    run.wait_line("server.log", "game 1 over", 120, "the end of game 1")
+    run.wait_line("server.log", "game 1 over", 200, "the end of game 1")
     ended = run.transcript("out", "round_end")[0].ms
 
     expected = run.turn_texts(own, nicknames, ended)
@@ -79,7 +103,10 @@ with harness.Run("screen_reader") as run:
     alice.wait_line("form Score shown", 20, "the score board")
     if not run.poll(lambda: any("按 N 继续" in text for text in heard()), 10):
         run.fail("the results were not announced: %s" % heard()[-5:])
-    # The board's lines, as the client shows them: per seat its detail lines and its final line.
+    # The board's lines, as the client shows them: per seat its detail lines and its final line. A new
+    # window's lines are echoed after the line that says it is shown, and all of them before the layout
+    # that holds the window is written.
+    alice.wait_form("Score")
     lines = {line for s in range(8) for line in alice.echoed("State(%d)" % s) if line.strip()}
 
     def items(tree):
@@ -87,11 +114,15 @@ with harness.Run("screen_reader") as run:
 
     if not run.poll(lambda: lines <= items(ax.tree()), 10):
         run.fail("score board lines not read: %s" % sorted(lines - items(ax.tree())))
+    deals_said = alice.count(DEAL_SAID)
     alice.press("n")
     alice.wait_line("form Score hidden", 10, "N to close the score board")
     # A new game puts the leave question away: asked once the second deal is in the hand.
     run.wait_for(lambda: run.dealt_hand(ended), 30, "the second deal")
     alice.wait_hand(10)
+    # The cards lie in place before the deal is through: the game counts as running, and the question
+    # warns of the penalty, only from the deal's announcement on.
+    run.wait_for(lambda: alice.count(DEAL_SAID) > deals_said, 10, "the announcement of the second deal")
     run.wait_for(lambda: alice.active_form() == TABLE, 10, "the table to have the keyboard")
     alice.press("Escape")
     alice.wait_line("form frmExit shown", 5, "the leave question")

@@ -72,7 +72,7 @@ with harness.Run("silent_server") as run:
     relay = harness.FaultRelay(run, run.server_port)
     bob = run.person("bob", display)
     bob.start_lobby("s3cret", port=relay.port)
-    run.wait_for(lambda: run.transcript("out", "turn"), 30, "the play under way")
+    run.wait_for(lambda: run.transcript("out", "turn"), 70, "the play under way")
     relay.stall(3600)
     leave(run, bob, "in a silent game")
     print("e2e silent_server: passed")

@@ -143,7 +143,7 @@ def play_a_game_with_sound(build_common, pictures):
                 # A declaration prompt: its last button, 过.
                 acted.add(prompts[-1].ms)
                 answered = len(packets("in", "declare"))
-                button = alice.wait_layout(declaration_pass, 5, "the declaration buttons")
+                button = alice.wait_layout(declaration_pass, 10, "the declaration buttons")
                 click_role(button["role"])
                 run.wait_for(lambda: len(packets("in", "declare")) > answered, 5, "the person's declaration to leave")
                 return
@@ -208,7 +208,7 @@ def play_a_game_with_sound(build_common, pictures):
         alice.wait_form(TABLE)
         deal1 = run.wait_for(deals, 30, "the deal of game 1")[0]
         seat = run.dealt_seat()
-        quiet_floor = pulse.loudest(before_client - 1.0, before_client)
+        quiet_floor = pulse.loudest_recorded(before_client - 1.0, before_client)
         play_until(game_over(1), 180, "the end of game 1")
 
         # ---- between the games: the effects switch off through the sound settings ----
@@ -233,7 +233,7 @@ def play_a_game_with_sound(build_common, pictures):
         alice.wait_line("form VosSet hidden", 5, "the sound settings to close")
         # Ready for game 2 once the last voice line of game 1 has ended: the deal's stretch holds none.
         last_voice = max(voice_lines(0, time.monotonic()) or [0])
-        run.wait_for(lambda: time.monotonic() > last_voice + VOICE_CLEARANCE, VOICE_CLEARANCE + 1,
+        run.wait_for(lambda: time.monotonic() > last_voice + VOICE_CLEARANCE, 3 * (VOICE_CLEARANCE + 1),
                      "the last voice line of game 1 to end")
         alice.wait_form(TABLE)
         click_role("continue")

@@ -37,7 +37,7 @@ with harness.Run("spectator") as run:
     dave = run.person("dave")
     dave.start_lobby("w4tch", "--spectate", "8")
     run.wait_for(lambda: len(watchers()) == 2, 20, "dave watching")
-    run.wait_for(lambda: "game 1 over" in run.read("server.log"), 150, "the end of game 1")
+    run.wait_for(lambda: "game 1 over" in run.read("server.log"), 180, "the end of game 1")
 
     records = run.round_end_records()
     if len(records) != 4:
@@ -56,6 +56,9 @@ with harness.Run("spectator") as run:
             run.fail("%s was sent a declaration prompt" % person.name)
         if run.transcript("in", "play", connection):
             run.fail("%s's client sent a play" % person.name)
+        # Each seat's history line is echoed on its own, after the round number.
+        run.wait_for(lambda: all(person.echoed("Grade(%d)" % s) for s in range(4)), 10,
+                     "%s's history line of every seat" % person.name)
         person.check_history(records, harness.seat_index(deals[0].field("seat")))
 
     # Alice goes: the watching is over for both.

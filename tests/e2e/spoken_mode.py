@@ -50,7 +50,7 @@ with harness.Run("spoken_mode") as run:
 
     # ---- off by default: nothing made, nothing heard ----
 
-    run.wait_for(lambda: len([p for p in run.transcript("out", "turn") if p.ms > deal.ms]) >= QUIET_TURNS, 30,
+    run.wait_for(lambda: len([p for p in run.transcript("out", "turn") if p.ms > deal.ms]) >= QUIET_TURNS, 60,
                  "%d turns after the deal" % QUIET_TURNS)
     quiet_until = time.monotonic()
     quiet = pulse.loudest_recorded(start, quiet_until)

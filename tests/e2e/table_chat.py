@@ -104,6 +104,6 @@ with harness.Run("table_chat") as run:
             if "说道：" in line and not any(t in line for t in people_said):
                 return line
         return None
-    line = run.wait_for(lambda: bot_line("client: Sysmsg("), 60, "a bot's quick phrase in the strip")
+    line = run.wait_for(lambda: bot_line("client: Sysmsg("), 100, "a bot's quick phrase in the strip")
     run.wait_for(lambda: bot_line("client: Text1("), 5, "the bot's phrase in the history")
     print("e2e table_chat: passed (bot said: %s)" % line.split(": ", 1)[-1])

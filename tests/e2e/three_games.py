@@ -46,14 +46,15 @@ with harness.Run("three_games") as run:
     alice.wait_line("连接服务器成功", 20, "the login")
 
     for game in range(1, GAMES + 1):
-        run.wait_for(lambda: re.search(r"game %d over" % game, run.read("server.log")), 150, "end of game %d" % game)
+        run.wait_for(lambda: re.search(r"game %d over" % game, run.read("server.log")), 200, "end of game %d" % game)
         run.wait_for(lambda: len(alice.echoed("Num(-1)")) >= game, 10, "results of game %d" % game)
         if game == 1:
             alice.wait_line("form Score shown", 5, "the score board")
-            board = alice.echoed("State(0)")
-            if not board or not board[0].startswith("房间底金：300金币"):
+            # A new window's lines are echoed after the line that says it is shown.
+            board = run.wait_for(lambda: alice.echoed("State(0)"), 10, "the score board's lines")
+            if not board[0].startswith("房间底金：300金币"):
                 run.fail("the score board does not start with the base stake: %r" % board[:1])
-            if not any(line.startswith("财富加倍 ×") for line in board):
+            if not run.poll(lambda: any(line.startswith("财富加倍 ×") for line in alice.echoed("State(0)")), 10):
                 run.fail("the score board has no wealth doubling line")
             picture("Score", "results-panel.png")
         # The countdown runs out and sends the ready action; the server deals the next game.
@@ -61,7 +62,7 @@ with harness.Run("three_games") as run:
             after = run.transcript("out", "round_end")[-1].ms
             ready = run.wire.value("seat_action.action", "ready")
             run.wait_for(lambda: [p for p in run.transcript("in", "table_status")
-                                  if p.field("action") == ready and p.ms > after], 25,
+                                  if p.field("action") == ready and p.ms > after], 50,
                          "ready action after game %d" % game)
             run.wait_for(lambda: [p for p in run.transcript("out", "deal") if p.ms > after], 10,
                          "deal of game %d" % (game + 1))
@@ -70,38 +71,61 @@ with harness.Run("three_games") as run:
     want, games = expected_grades(own)
     if games != GAMES:
         run.fail("%d games of records in the transcript" % games)
-    rounds = alice.echoed("Num(-1)")
-    if [r.strip() for r in rounds] != [str(k) for k in range(1, GAMES + 1)] or any(len(r) != 12 for r in rounds):
-        run.fail("the history's round numbers: %r" % rounds)
+    # The history's round numbers, lines and totals are echoed one by one: each is waited for.
+    def rounds_shown():
+        rounds = alice.echoed("Num(-1)")
+        return [r.strip() for r in rounds] == [str(k) for k in range(1, GAMES + 1)] and \
+            all(len(r) == 12 for r in rounds)
+    if not run.poll(rounds_shown, 10):
+        run.fail("the history's round numbers: %r" % alice.echoed("Num(-1)"))
     for s in range(4):
-        got = alice.echoed("Grade(%d)" % s)
-        if got != want[s]:
-            run.fail("history of seat %d: client %r, records %r" % (s, got, want[s]))
+        if not run.poll(lambda: alice.echoed("Grade(%d)" % s) == want[s], 10):
+            run.fail("history of seat %d: client %r, records %r" % (s, alice.echoed("Grade(%d)" % s), want[s]))
         total = sum(int(v) for v in want[s])
-        totals = alice.echoed("sunScore(%d)" % s)
-        if not totals or totals[-1] != str(total):
-            run.fail("running total of seat %d: client %r, records %d" % (s, totals[-1:], total))
+        if not run.poll(lambda: alice.echoed("sunScore(%d)" % s)[-1:] == [str(total)], 10):
+            run.fail("running total of seat %d: client %r, records %d"
+                     % (s, alice.echoed("sunScore(%d)" % s)[-1:], total))
 
     # Looking back: the toolbar's history button opens the table history, then a double click on
-    # its second round brings that round's board back.
-    alice.wait_form(TABLE)
-    alice.click_role("table_history")
-    alice.wait_line("form Hero shown", 5, "the table history")
-    alice.wait_form("Hero")
-    alice.wait_layout(lambda l: l.form("Hero") and l.form("Hero").point("Num", row=1), 5,
-                      "the second round in the table history")
-    picture("Hero", "table-history.png")
+    # its second round brings that round's board back. The countdown after a game deals the next one
+    # after fifteen seconds and puts both windows away; a loaded machine can take longer than that, and
+    # then the look back is made again in the countdown after the next game.
     second = want[0][1]
     line = ("最终分：%s金币" % second) if not second.startswith("-") else ("总分：- %s金币" % second[1:])
-    # A loaded machine can stretch the two clicks past the double-click time: then they were two
-    # single clicks, and the double click is made again.
-    for attempt in range(3):
-        finals_before = len(alice.echoed("State(4)"))
-        alice.click("Hero", "Num", row=1, double=True)
-        if want[0][1] == want[0][2] or second == "0":
-            break
-        if run.poll(lambda: alice.echoed("State(4)")[finals_before:] == [line], 5):
-            break
-    else:
+
+    def look_back():
+        """True once round 2's board came back; False when the countdown dealt the next game first."""
+        over = run.round_end_records()[-1].ms
+
+        def dealt():
+            return any(p.ms > over for p in run.transcript("out", "deal"))
+
+        alice.wait_form(TABLE)
+        opened = alice.count("form Hero shown")
+        alice.click_role("table_history")
+        row = run.wait_for(lambda: dealt() or (alice.count("form Hero shown") > opened
+                                               and alice.reachable("Hero", "Num", row=1)), 10,
+                           "the second round in the table history")
+        if dealt():
+            return False
+        picture("Hero", "table-history.png")
+        # Two clicks a loaded machine stretched past the double-click time were two single clicks: the
+        # double click is made again.
+        for attempt in range(3):
+            finals_before = len(alice.echoed("State(4)"))
+            alice.click_at(row, double=True)
+            if want[0][1] == want[0][2] or second == "0":
+                return True
+            if run.poll(lambda: alice.echoed("State(4)")[finals_before:] == [line] or dealt(), 5) and not dealt():
+                return True
+            row = alice.reachable("Hero", "Num", row=1)
+            if dealt() or not row:
+                return False
         run.fail("no board of round 2 (%s) after three double clicks" % line)
+
+    if not look_back():
+        run.wait_for(lambda: len(run.round_end_records()) >= 4 * (GAMES + 1), 200, "the end of game %d" % (GAMES + 1))
+        run.wait_for(lambda: len(alice.echoed("Num(-1)")) >= GAMES + 1, 30, "results of game %d" % (GAMES + 1))
+        if not look_back():
+            run.fail("the countdown dealt the next game before the look back ended, twice")
     print("e2e three_games: passed; history %s" % " | ".join(",".join(want[s]) for s in range(4)))

@@ -31,15 +31,24 @@ with harness.Run("wayland_session") as run:
 
     def placed(form, place, what):
         """The form's window is on the X screen with the top left of its frame (the compositor's title bar) where
-        the table put it: place(the form as shown)."""
-        shown = alice.wait_form(form)
-        want = place(shown)
-        extents = alice._x("xprop", "-id", str(alice.window_id(form)), "_NET_FRAME_EXTENTS")
-        left, _, top, _ = map(int, re.findall(r"\d+", extents.split("=", 1)[1])) if "=" in extents else (0,) * 4
-        got = (shown.x - left, shown.y - top)
-        if got != want:
-            run.fail("%s is at %r, not at %r over the table at (%d, %d)" % (what, got, want, table.x, table.y))
-        return got
+        the table put it: place(the form as shown). The compositor frames a window a moment after it shows, so
+        the frame is waited for."""
+        alice.wait_form(form)
+        seen = {}
+
+        def where():
+            shown = alice.layout().form(form)
+            wid = alice.window_id(form)
+            if not shown or wid is None:
+                return False
+            extents = alice._x("xprop", "-id", str(wid), "_NET_FRAME_EXTENTS")
+            left, _, top, _ = map(int, re.findall(r"\d+", extents.split("=", 1)[1])) if "=" in extents else (0,) * 4
+            seen["got"], seen["want"] = (shown.x - left, shown.y - top), place(shown)
+            return seen["got"] == seen["want"]
+        if not run.poll(where, 10):
+            run.fail("%s is at %r, not at %r over the table at (%d, %d)"
+                     % (what, seen.get("got"), seen.get("want"), table.x, table.y))
+        return seen["got"]
 
     alice.click_role("leave")
     leave = placed("frmExit", lambda f: (table.x + (table.width - f.width) // 2, table.y + (table.height - f.height) // 2),

@@ -68,25 +68,42 @@ with harness.Run("web_panels") as run:
     # ---- the emblem in the small panel over the bird ----
 
     run.wait_for(shows(alice, 1, EMBLEM_RED, 0.4), 60, "the emblem page drawn in the small panel")
-    layout = alice.layout()
-    small = layout.panel(1)
-    bird = layout.form(TABLE).control("Bird")
-    if (small["x"], small["y"], small["width"], small["height"]) != (bird["x"] + 2, bird["y"] + 2, 82, 80):
-        run.fail("the small panel at %s is not over the bird at %s" % (small, (bird["x"], bird["y"])))
-    if "GET /table " not in run.read("pages-requests.log"):
-        run.fail("the small panel's page was never asked for")
+
+    def small_panel(layout):
+        """Where the small panel is, and where over the bird it belongs."""
+        small, bird = layout.panel(1), layout.control(TABLE, "Bird")
+        return (small["x"], small["y"], small["width"], small["height"]), (bird["x"] + 2, bird["y"] + 2, 82, 80)
+
+    def small_in_place():
+        at, want = small_panel(alice.layout())
+        return at == want
+    if not run.poll(small_in_place, 10):
+        layout = alice.layout()
+        bird = layout.control(TABLE, "Bird")
+        run.fail("the small panel at %s is not over the bird at %s" % (layout.panel(1), (bird["x"], bird["y"])))
+    # The page server writes a request down in its own time.
+    run.wait_line("pages-requests.log", "GET /table ", 10, "the request for the small panel's page")
 
     # ---- the rules in the large panel at the seat shuffle ----
 
     run.wait_for(shows(alice, 2, RULES_PAPER, 0.4), 60, "the shuffle page drawn in the large panel")
-    layout = alice.layout()
-    large = layout.panel(2)
-    shuffle = layout.form(TABLE).control("ImgShuffle")
-    want = (shuffle["x"], shuffle["y"] + shuffle["height"], shuffle["width"], 2 * shuffle["height"])
-    if (large["x"], large["y"], large["width"], large["height"]) != want:
-        run.fail("the shuffle panel at %s is not below the shuffle picture: %s" % (large, want))
-    if "GET /table.gamead " not in run.read("pages-requests.log"):
-        run.fail("the shuffle page was never asked for")
+
+    def large_panel(layout):
+        """Where the large panel is, and where below the shuffle picture it belongs."""
+        large, shuffle = layout.panel(2), layout.control(TABLE, "ImgShuffle")
+        return ((large["x"], large["y"], large["width"], large["height"]),
+                (shuffle["x"], shuffle["y"] + shuffle["height"], shuffle["width"], 2 * shuffle["height"]))
+
+    def large_in_place():
+        layout = alice.layout()
+        at, want = large_panel(layout)
+        return layout if at == want else None
+    layout = run.poll(large_in_place, 10)
+    if not layout:
+        layout = alice.layout()
+        run.fail("the shuffle panel at %s is not below the shuffle picture: %s"
+                 % (layout.panel(2), large_panel(layout)[1]))
+    run.wait_line("pages-requests.log", "GET /table.gamead ", 10, "the request for the shuffle page")
     if run.pictures:
         table = layout.form(TABLE)
         subprocess.run(["import", "-window", "root", "-crop",

@@ -47,6 +47,11 @@ with harness.Run("window_toolbar") as run:
     def table_state(state):
         return lambda: alice.window_state(TABLE) == state
 
+    def off_screen(form):
+        """The form is in the layout and the X server does not show it: the window manager may mark a window
+        minimised a moment before it takes it off the screen."""
+        return form is not None and alice.windows_over(form) is None
+
     def lobby_asked():
         return alice.count("lobby: minimize")
 
@@ -66,7 +71,8 @@ with harness.Run("window_toolbar") as run:
     alice.wait_hand(HAND)
     alice.click_role("chat_history")
     alice.wait_form("Talk")
-    start = alice.layout().form(TABLE)
+    # Where the X server has the table, which the drag's end is reckoned from.
+    start = alice.wait_form(TABLE)
     x, y = alice.point(TABLE, "LbMove")
     alice.xdotool("mousemove", "--sync", x, y, "mousedown", 1)
     alice.wait_layout(gone("Talk"), 5, "the history window to close at the press on the caption")
@@ -88,8 +94,7 @@ with harness.Run("window_toolbar") as run:
     alice.wait_layout(lambda l: table_at(l) == want, 5,
                       "the client to see its table moved by %s from %s" % (DRAG, (start.x, start.y)))
     table = alice.wait_form(TABLE)
-    if "client: form Talk hidden" not in alice.read():
-        run.fail("the history window did not say it closed")
+    alice.wait_line("client: form Talk hidden", 5, "the history window's word that it closed")
 
     # ---- the details window shows what was declared ----
 
@@ -133,7 +138,7 @@ with harness.Run("window_toolbar") as run:
 
     px, py = alice.point(TABLE, "imgJishu")
     alice.xdotool("mousemove", "--sync", px, py)
-    details = alice.wait_form("MingXi")
+    alice.wait_form("MingXi")
 
     def labels(layout):
         f = layout.form("MingXi")
@@ -144,17 +149,26 @@ with harness.Run("window_toolbar") as run:
         run.fail("the details window shows %s, the declarations were %s"
                  % (sorted(labels(alice.layout()) or ()), sorted(expected)))
     # Each marked row is the declaring seat's: its name label holds that player's account.
+    # The layout and the echo of the rows' names are written apart: each is waited for.
     for who, what in declared:
         row = (seats[who] - own) % 4
-        if not alice.layout().shown("MingXi", "word", row):
+        if not run.poll(lambda: alice.layout().shown("MingXi", "word", row), 10):
             run.fail("the details window hides the row of %s, who declared %s" % (who, what))
-        names = alice.echoed("word(%d)" % row)
-        if not names or names[-1] != who:
-            run.fail("row %d of the details window names %s, not %s" % (row, names[-1:], who))
+        if not run.poll(lambda: alice.echoed("word(%d)" % row)[-1:] == [who], 10):
+            run.fail("row %d of the details window names %s, not %s" % (row, alice.echoed("word(%d)" % row)[-1:], who))
+
     # Its place is fixed over the table (320, 220 at full size), wherever the table went.
-    outer = alice.frame(details)
-    if outer[:2] != (table.x + 320, table.y + 220):
-        run.fail("the details window at %s is not over the moved table at %s" % (outer[:2], (table.x, table.y)))
+    def details_frame():
+        f = alice.layout().form("MingXi")
+        return alice.frame(f) if f else None
+
+    def details_in_place():
+        outer = details_frame()
+        return outer if outer and outer[:2] == (table.x + 320, table.y + 220) else None
+    outer = run.poll(details_in_place, 5)
+    if not outer:
+        run.fail("the details window at %s is not over the moved table at %s"
+                 % ((details_frame() or ())[:2], (table.x, table.y)))
 
     if run.pictures:
         box = (table.x, table.y, max(table.x + table.width, outer[2]), max(table.y + table.height, outer[3]))
@@ -178,17 +192,16 @@ with harness.Run("window_toolbar") as run:
                       "F1 to hide the history, the phrases, the sound settings and the details")
     run.wait_for(table_state("Iconic"), 5, "F1 to minimise the table")
     # A minimised window stays in the layout (Qt still counts it as shown); the X server shows it no more.
-    if not alice.layout().form(TABLE) or alice.windows_over(alice.layout().form(TABLE)) is not None:
+    if not run.poll(lambda: off_screen(alice.layout().form(TABLE)), 5):
         run.fail("the table F1 minimised is gone from the layout or still on the screen")
-    if lobby_asked() <= asked:
-        run.fail("F1 did not ask the lobby to minimise")
+    run.wait_for(lambda: lobby_asked() > asked, 5, "F1 to ask the lobby to minimise")
     restore_table("F1")
 
     # ---- the minimise button; the table that comes back asks the lobby to minimise ----
 
     alice.click_role("minimize")
     run.wait_for(table_state("Iconic"), 5, "the minimise button to minimise the table")
-    if alice.windows_over(alice.layout().form(TABLE)) is not None:
+    if not run.poll(lambda: off_screen(alice.layout().form(TABLE)), 5):
         run.fail("the minimised table is still on the screen")
     restore_table("the minimise button")
     print("e2e window_toolbar: passed (table dragged from %s to %s; details %s)"
