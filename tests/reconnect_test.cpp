@@ -184,6 +184,28 @@ TEST_F(ReconnectTest, ALossInAGameAfterALossBetweenGamesReconnects) {
   EXPECT_EQ(Lines(0), std::vector<std::string>{"正在重连服务器，请等待...！"});
 }
 
+// A lost connection ends wherever its last segment ended, seldom on a packet boundary.
+class LostMidPacket : public ReconnectTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(LostMidPacket, TheNewConnectionReadsWholePackets) {
+  InAGame();
+  const Packet cut = ServerPacket(cmd::kTableStatus, golden::status::kNothing);
+  sim.peer.SendBytes({cut.bytes().begin(), cut.bytes().begin() + static_cast<std::ptrdiff_t>(GetParam())});
+  sim.RunFor(50);
+  sim.peer.Drop();
+  sim.RunFor(3300);
+  ASSERT_EQ(Requests().size(), 1u);
+  sim.peer.Send(ServerPacket(cmd::kReconnectReply, golden::reconnect_reply::kAccepted));
+  sim.RunFor(3100);
+  EXPECT_TRUE(client.session.SessionActive) << "the reply was read as a whole packet";
+  EXPECT_EQ(client.session.ReceiveRing.Buffered(), 0u);
+  sim.peer.Send(Turn(1, 1, 1));
+  sim.RunFor(500);
+  EXPECT_TRUE(client.MainForm.Operation[play_button::kPlay]->visible()) << "the client acts on its own turn";
+}
+
+INSTANTIATE_TEST_SUITE_P(CutBytes, LostMidPacket, ::testing::Values(1u, 100u, 271u));
+
 TEST_F(ReconnectTest, NoAttemptOutsideAGameOrBeforeTheLoginWasAnswered) {
   {
     SCOPED_TRACE("between games");

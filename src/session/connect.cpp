@@ -31,6 +31,10 @@ void StartSession(Session& s, ParsedLaunch launch) {
 }
 
 void OpenConnection(Session& s, bool reconnectAttempt) {
+  // A link lost in the middle of a packet left its start in the ring: the new connection starts on
+  // a packet boundary, and the server brings a returning client up to date. What was sent goes
+  // whole or not at all, as the old socket drops its unsent bytes when it is closed.
+  s.ReceiveRing.DropPartialPacket();
   if (s.launch.connectMode == kConnectDirect) {
     ConnectDirect(s);
   } else if (s.launch.connectMode == kConnectProxy) {

@@ -35,6 +35,8 @@ class ByteRing {
   std::uint32_t readIndex() const { return read_; }
   std::uint32_t writeIndex() const { return write_; }
   void Reset() { read_ = write_ = 0; }
+  // Forgets the bytes of a packet that has not come whole; the packets before it stay.
+  void DropPartialPacket() { write_ = (write_ + kSize - Buffered() % kPacketSize) % kSize; }
 
  private:
   std::array<std::uint8_t, kSize> bytes_{};

@@ -13,20 +13,11 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
-BACK = "正在重连服务器，请等待...！"
+BACK = harness.BACK
 
 
 with harness.Run("reconnect_faults") as run:
-    run.write("accounts", "alice:s3cret\n")
-    # The first clock runs out and hides the table; from then on the client acts after a second,
-    # well inside the server's clock even when the stall holds a notice back.
-    run.start_server(["--accounts", run.path("accounts"), "--bots", "3", "--seed", "11", "--bot-delay", "300",
-                      "--auto-hide", "1", "--turn-seconds", "10", "--bid-seconds", "10"])
-    relay = harness.FaultRelay(run, run.server_port)
-    alice = run.person("alice")
-    alice.env["JINJIU_ECHO_LABELS"] = "sunScore"
-    alice.start_lobby("s3cret", port=relay.port)
-    alice.wait_line("连接服务器成功", 20, "the login")
+    relay, alice = harness.relayed_player(run, seed=11)
 
     def plays_in():
         return run.transcript("in", "play")

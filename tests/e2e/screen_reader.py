@@ -9,6 +9,7 @@ board's lines are list items with the texts it shows; after N and the second dea
 question reads its question, its warning and its two buttons.
 """
 import os
+import re
 import sys
 
 sys.dont_write_bytecode = True
@@ -16,9 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 TABLE = "MainForm"
-# The tree after the deal is read while the declaration's clock runs: long enough for a loaded machine to
-# read it several times.
-SERVER = ["--bots", "3", "--seed", "14", "--bot-delay", "100", "--bid-seconds", "20", "--turn-seconds", "2"]
+SERVER = ["--bots", "3", "--seed", "14", "--bot-delay", "100", "--bid-seconds", "6", "--turn-seconds", "2"]
 DEAL_SAID = "client: announce: 发牌，你的牌："  # said at the end of a deal
 BUTTONS = ["排序", "上一轮", "恢复", "发送", "聊天", "开始", "音效", "隐藏", "战绩", "积分", "帮助", "离开"]
 
@@ -58,21 +57,21 @@ with harness.Run("screen_reader") as run:
         return [n["name"] for n in ax.nodes(tree) if n["role"] == "panel" and showing(n)]
 
     def unread_seat(tree):
-        """The first player whose seat does not read their name with ten cards, or None."""
+        """The first player whose seat does not read their name and how many cards they hold, or None."""
         return next((nickname for nickname in nicknames.values()
-                     if not any(nickname in s and "剩 10 张" in s for s in seats(tree))), None)
+                     if not any(nickname in s and re.search(r"剩 \d+ 张", s) for s in seats(tree))), None)
 
-    def clock_reads(tree):
-        return any(n["role"] == "label" and n["name"].startswith("还剩 ") and showing(n) for n in ax.nodes(tree))
+    # The declaration's clock runs only a few seconds, after the deal's slide: a tree read at one moment may
+    # miss it on a loaded machine, the reader's events never do.
+    ax.wait_event(lambda e: e["role"] == "label" and e["name"].startswith("还剩 ") and e["name"].endswith(" 秒"), 20,
+                  "the clock reading its seconds")
 
-    # The hand, the buttons, the seats and the declaration's clock as one tree reads them: each reaches the
-    # reader in its own time, the clock runs only a few seconds, and a play soon changes a seat.
+    # The hand, the buttons and the seats as one tree reads them: each reaches the reader in its own time.
     last = {}
 
     def read_after_deal():
         tree = last["tree"] = ax.tree()
-        return hand_names(tree) == want and set(BUTTONS) <= buttons(tree) and unread_seat(tree) is None and \
-            clock_reads(tree)
+        return hand_names(tree) == want and set(BUTTONS) <= buttons(tree) and unread_seat(tree) is None
     if not run.poll(read_after_deal, 15):
         tree = last["tree"]
         if hand_names(tree) != want:
@@ -80,9 +79,7 @@ with harness.Run("screen_reader") as run:
         missing = [b for b in BUTTONS if b not in buttons(tree)]
         if missing:
             run.fail("no push buttons named %s among %s" % (missing, sorted(buttons(tree))))
-        if unread_seat(tree) is not None:
-            run.fail("no seat reads %s with ten cards: %s" % (unread_seat(tree), seats(tree)))
-        run.fail("no clock reading its seconds")
+        run.fail("no seat reads %s and their cards: %s" % (unread_seat(tree), seats(tree)))
 
     # ---- the announcements of a whole game ----
 

@@ -20,7 +20,7 @@ from .cards import card_id, card_suit, card_value, in_hand_order, seat_index  # 
 from .displays import SCREEN, DisplayPart  # noqa: E402
 from .layout import Form, Layout, hand_cards, hand_on_screen, intersect, subtract  # noqa: E402
 from .people import ORDINARY_USER, OrdinaryUser, Person, first_unsaid, quick_phrase_lists  # noqa: E402
-from .relay import FaultRelay  # noqa: E402
+from .relay import BACK, FaultRelay, relayed_player  # noqa: E402
 from .runs import POLL_SECONDS, TIME_SCALE, RunBase  # noqa: E402
 from .server import PORTS, Packet, ServerPart, free_port  # noqa: E402
 from .sound import SOUND_RATE, Pulse  # noqa: E402
@@ -28,7 +28,7 @@ from . import cards, displays, wire  # noqa: E402
 
 __all__ = ["Accessibility", "SEAT_MASK_BITS", "card_id", "card_suit", "card_value", "in_hand_order", "seat_index",
            "SCREEN", "displays", "Form", "Layout", "hand_cards", "hand_on_screen", "intersect", "subtract",
-           "ORDINARY_USER", "OrdinaryUser", "Person", "first_unsaid", "quick_phrase_lists", "FaultRelay",
+           "ORDINARY_USER", "OrdinaryUser", "Person", "first_unsaid", "quick_phrase_lists", "BACK", "FaultRelay", "relayed_player",
            "POLL_SECONDS", "TIME_SCALE", "PORTS", "Packet", "free_port", "SOUND_RATE", "Pulse", "wire", "Run"]
 
 

@@ -12,7 +12,7 @@ from .server import free_port
 class FaultRelay:
     """A relay on loopback between clients and the server that breaks the link on demand: it resets
     every connection, stalls them, cuts the server's stream into single bytes or merges its packets
-    in pairs, and refuses the next connections (accepted, and reset once the attempt's first packet
+    in pairs, passes the start of the next packet and then resets, and refuses the next connections (accepted, and reset once the attempt's first packet
     arrived, so that each attempt counts). It runs in a thread of its own; every method is safe to
     call from the test."""
 
@@ -37,6 +37,8 @@ class FaultRelay:
         self.accepted = 0
         self.stalled_until = 0.0
         self.mode = "plain"  # or "bytes" or "pairs"
+        self.cuts = []  # where the last cut_into_next_packet ended each link's stream to the client
+        self.closing = []  # (client socket, when to give up waiting for its close) after a cut
         self.stopped = False
         self.thread = threading.Thread(target=self._loop, daemon=True)
         self.thread.start()
@@ -62,6 +64,21 @@ class FaultRelay:
         with self.lock:
             self.refusing = count
 
+    def cut_into_next_packet(self, count):
+        """The next packet from the server reaches each client only to its first count bytes; then the
+        connection is reset, as a link that dies between two segments. The cut links, once cut."""
+        assert 0 < count < self.packet
+        with self.lock:
+            for link in self.links:
+                boundary = -(-link[4] // self.packet) * self.packet
+                link[5] = boundary + count
+            self.cuts = []
+        return self.run.wait_for(lambda: self._cut_done(), 60, "the cut %d bytes into a packet" % count)
+
+    def _cut_done(self):
+        with self.lock:
+            return self.cuts if not any(link[5] is not None for link in self.links) else None
+
     def set_mode(self, mode):
         assert mode in ("plain", "bytes", "pairs")
         with self.lock:
@@ -73,8 +90,10 @@ class FaultRelay:
 
     def close(self):
         self.stopped = True
-        self.thread.join(5)
+        self.thread.join(5 * TIME_SCALE)
         self.reset()
+        for sock, _ in self.closing:
+            _reset(sock)
         self.listener.close()
 
     # ---- the relay ----
@@ -86,7 +105,7 @@ class FaultRelay:
                 links = list(self.links)
                 stalled = time.monotonic() < self.stalled_until
                 mode = self.mode
-            readers = [self.listener]
+            readers = [self.listener] + [sock for sock, _ in self.closing]
             writers = []
             for link in links:
                 if not stalled:
@@ -101,6 +120,16 @@ class FaultRelay:
                 continue  # a socket was reset under us
             if self.listener in readable:
                 self._accept()
+            for entry in list(self.closing):
+                sock, until = entry
+                if sock in readable or time.monotonic() > until:
+                    try:
+                        done = sock in readable and not sock.recv(65536)
+                    except OSError:
+                        done = True
+                    if done or time.monotonic() > until:
+                        self.closing.remove(entry)
+                        _reset(sock)
             for link in links:
                 client, server = link[0], link[1]
                 try:
@@ -126,10 +155,16 @@ class FaultRelay:
                                 chunk = len(link[3])
                         else:
                             chunk = len(link[3])
+                        if link[5] is not None:
+                            chunk = min(chunk, link[5] - link[4])
                         if chunk:
                             sent = client.send(bytes(link[3][:chunk]))
                             del link[3][:sent]
+                            link[4] += sent
                             last_pair = time.monotonic()
+                        if link[5] is not None and link[4] >= link[5]:
+                            self._cut(link)
+                            continue
                 except OSError:
                     self._drop(link)
 
@@ -154,7 +189,9 @@ class FaultRelay:
             sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             sock.setblocking(False)
         with self.lock:
-            self.links.append([client, server, bytearray(), bytearray()])
+            # client, server, bytes to the server, bytes to the client, bytes delivered to the client,
+            # where the stream to the client is to be cut (or None)
+            self.links.append([client, server, bytearray(), bytearray(), 0, None])
             self.accepted += 1
 
     def _refuse(self, client):
@@ -189,6 +226,22 @@ class FaultRelay:
         link[into] += data
         return True
 
+    def _cut(self, link):
+        """Resets a link whose cut has been delivered: what the client got ends inside a packet."""
+        with self.lock:
+            if link in self.links:
+                self.links.remove(link)
+            self.cuts.append(link[4])
+        _reset(link[1])
+        # The client's end is closed in order, so that the bytes before the cut reach the table before the
+        # end of the connection does (a reset could overtake them); it is let go once the client closed too.
+        try:
+            link[0].shutdown(socket.SHUT_WR)
+        except OSError:
+            _reset(link[0])
+            return
+        self.closing.append((link[0], time.monotonic() + 10 * TIME_SCALE))
+
     def _drop(self, link):
         with self.lock:
             if link in self.links:
@@ -217,3 +270,23 @@ def _reset(sock):
         sock.close()
     except OSError:
         pass
+
+
+# The line a client shows when it is back after a lost link.
+BACK = "正在重连服务器，请等待...！"
+
+
+def relayed_player(run, seed):
+    """Alice against three bots of a server with that seed, offscreen, through a FaultRelay, logged in: the relay
+    and alice. Her first clock runs out and hides the table; from then on the client acts after a second, well
+    inside the server's clock even when a fault holds a notice back."""
+    run.write("accounts", "alice:s3cret\n")
+    run.start_server(["--accounts", run.path("accounts"), "--bots", "3", "--seed", str(seed), "--bot-delay", "300",
+                      "--auto-hide", "1", "--turn-seconds", "10", "--bid-seconds", "10"])
+    relay = FaultRelay(run, run.server_port)
+    alice = run.person("alice")
+    alice.env["JINJIU_ECHO_LABELS"] = "sunScore"
+    alice.start_lobby("s3cret", port=relay.port)
+    alice.wait_line("连接服务器成功", 20, "the login")
+    return relay, alice
+
