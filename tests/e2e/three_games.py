@@ -67,29 +67,13 @@ with harness.Run("three_games") as run:
             run.wait_for(lambda: [p for p in run.transcript("out", "deal") if p.ms > after], 10,
                          "deal of game %d" % (game + 1))
 
+    # Looking back: the toolbar's history button opens the table history, then a double click on
+    # its second round brings that round's board back. It comes first after the last game's results,
+    # as the countdown deals the next game fifteen seconds after them.
     own = harness.seat_index(run.dealt_seat())
     want, games = expected_grades(own)
     if games != GAMES:
         run.fail("%d games of records in the transcript" % games)
-    # The history's round numbers, lines and totals are echoed one by one: each is waited for.
-    def rounds_shown():
-        rounds = alice.echoed("Num(-1)")
-        return [r.strip() for r in rounds] == [str(k) for k in range(1, GAMES + 1)] and \
-            all(len(r) == 12 for r in rounds)
-    if not run.poll(rounds_shown, 10):
-        run.fail("the history's round numbers: %r" % alice.echoed("Num(-1)"))
-    for s in range(4):
-        if not run.poll(lambda: alice.echoed("Grade(%d)" % s) == want[s], 10):
-            run.fail("history of seat %d: client %r, records %r" % (s, alice.echoed("Grade(%d)" % s), want[s]))
-        total = sum(int(v) for v in want[s])
-        if not run.poll(lambda: alice.echoed("sunScore(%d)" % s)[-1:] == [str(total)], 10):
-            run.fail("running total of seat %d: client %r, records %d"
-                     % (s, alice.echoed("sunScore(%d)" % s)[-1:], total))
-
-    # Looking back: the toolbar's history button opens the table history, then a double click on
-    # its second round brings that round's board back. The countdown after a game deals the next one
-    # after fifteen seconds and puts both windows away; a loaded machine can take longer than that, and
-    # then the look back is made again in the countdown after the next game.
     second = want[0][1]
     line = ("最终分：%s金币" % second) if not second.startswith("-") else ("总分：- %s金币" % second[1:])
 
@@ -101,10 +85,8 @@ with harness.Run("three_games") as run:
             return any(p.ms > over for p in run.transcript("out", "deal"))
 
         alice.wait_form(TABLE)
-        opened = alice.count("form Hero shown")
         alice.click_role("table_history")
-        row = run.wait_for(lambda: dealt() or (alice.count("form Hero shown") > opened
-                                               and alice.reachable("Hero", "Num", row=1)), 10,
+        row = run.wait_for(lambda: dealt() or alice.reachable("Hero", "Num", row=1), 10,
                            "the second round in the table history")
         if dealt():
             return False
@@ -124,8 +106,20 @@ with harness.Run("three_games") as run:
         run.fail("no board of round 2 (%s) after three double clicks" % line)
 
     if not look_back():
-        run.wait_for(lambda: len(run.round_end_records()) >= 4 * (GAMES + 1), 200, "the end of game %d" % (GAMES + 1))
-        run.wait_for(lambda: len(alice.echoed("Num(-1)")) >= GAMES + 1, 30, "results of game %d" % (GAMES + 1))
-        if not look_back():
-            run.fail("the countdown dealt the next game before the look back ended, twice")
+        run.fail("the countdown dealt the next game before the look back ended")
+    # The history's round numbers, lines and totals are echoed one by one: each is waited for.
+    def rounds_shown():
+        rounds = alice.echoed("Num(-1)")
+        return [r.strip() for r in rounds] == [str(k) for k in range(1, GAMES + 1)] and \
+            all(len(r) == 12 for r in rounds)
+    if not run.poll(rounds_shown, 10):
+        run.fail("the history's round numbers: %r" % alice.echoed("Num(-1)"))
+    for s in range(4):
+        if not run.poll(lambda: alice.echoed("Grade(%d)" % s) == want[s], 10):
+            run.fail("history of seat %d: client %r, records %r" % (s, alice.echoed("Grade(%d)" % s), want[s]))
+        total = sum(int(v) for v in want[s])
+        if not run.poll(lambda: alice.echoed("sunScore(%d)" % s)[-1:] == [str(total)], 10):
+            run.fail("running total of seat %d: client %r, records %d"
+                     % (s, alice.echoed("sunScore(%d)" % s)[-1:], total))
+
     print("e2e three_games: passed; history %s" % " | ".join(",".join(want[s]) for s in range(4)))
