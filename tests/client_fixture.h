@@ -51,6 +51,16 @@ inline Packet Turn(std::uint8_t seat, std::uint8_t next, std::uint8_t state, std
   return p;
 }
 
+// Command 4: a deal of these cards (up to a hand's ten) to the seat mask given, in the game numbered.
+inline Packet DealPacket(const std::vector<CardCode>& hand, std::uint8_t seat = 0, std::uint32_t gameNumber = 0) {
+  Packet deal(cmd::kDeal);
+  deal.Put(golden::kSeat, seat);
+  deal.Put(golden::deal::kCount, static_cast<std::uint8_t>(hand.size()));
+  for (std::size_t k = 0; k < hand.size(); ++k) deal.PutU32Le(golden::deal::kCards + 4 * k, hand[k]);
+  deal.PutU32Le(golden::kGameNumber, gameNumber);
+  return deal;
+}
+
 // A client with its lobby window on a backend of its own, for tables of cases that each need a
 // fresh table.
 struct Table {

@@ -10,14 +10,6 @@
 namespace jj::test {
 namespace {
 
-Packet DealPacket(const std::vector<CardCode>& codes, std::uint32_t gameNumber = 7) {
-  Packet p(cmd::kDeal);
-  p.Put(golden::deal::kCount, static_cast<std::uint8_t>(codes.size()));
-  for (std::size_t k = 0; k < codes.size(); ++k) p.PutU32Le(golden::deal::kCards + 4 * k, codes[k]);
-  p.PutU32Le(golden::kGameNumber, gameNumber);
-  return p;
-}
-
 const std::vector<CardCode> kTen = {MakeCard(8, 4, 1),  MakeCard(3, 1, 2),  MakeCard(19, 1, 3), MakeCard(14, 8, 4),
                                     MakeCard(10, 2, 5), MakeCard(17, 4, 6), MakeCard(9, 1, 7),  MakeCard(12, 4, 8),
                                     MakeCard(15, 2, 9), MakeCard(11, 8, 10)};
@@ -25,7 +17,7 @@ const std::vector<CardCode> kTen = {MakeCard(8, 4, 1),  MakeCard(3, 1, 2),  Make
 class DealTest : public ClientTest {
  protected:
   void Deal(const std::vector<CardCode>& codes) {
-    sim.peer.Send(DealPacket(codes));
+    sim.peer.Send(DealPacket(codes, 0, 7));
     sim.RunFor(100);
   }
   std::vector<int> HandValues() {

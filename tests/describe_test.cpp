@@ -48,11 +48,7 @@ class DescribedTable : public ClientTest {
     client.table.PlayerInfos[2].nickname = "小红";
   }
   void Deal(const std::vector<CardCode>& hand) {
-    Packet deal(cmd::kDeal);
-    deal.Put(golden::kSeat, 1);
-    deal.Put(golden::deal::kCount, static_cast<std::uint8_t>(hand.size()));
-    for (std::size_t k = 0; k < hand.size(); ++k) deal.PutU32Le(golden::deal::kCards + 4 * k, hand[k]);
-    Receive(deal);
+    Receive(DealPacket(hand, 1));
   }
   void Receive(const Packet& p) {
     sim.peer.Send(p);

@@ -104,10 +104,7 @@ class KeyboardTest : public ClientTest {
     LaunchAndLogIn();
     client.table.Players[0].seatMask = 1;
     client.table.PlayerInfos[0].nickname = "alice";
-    Packet deal(cmd::kDeal);
-    deal.Put(golden::deal::kCount, static_cast<std::uint8_t>(kHand.size()));
-    for (std::size_t k = 0; k < kHand.size(); ++k) deal.PutU32Le(golden::deal::kCards + 4 * k, kHand[k]);
-    Receive(deal);
+    Receive(DealPacket(kHand));
     Sent();
   }
   void Receive(const Packet& p) {

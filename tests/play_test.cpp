@@ -55,10 +55,7 @@ class PlayTest : public ClientTest {
     LaunchAndLogIn();
     Sent();
     client.table.Players[0].seatMask = 1;
-    Packet deal(cmd::kDeal);
-    deal.Put(golden::deal::kCount, static_cast<std::uint8_t>(hand.size()));
-    for (std::size_t k = 0; k < hand.size(); ++k) deal.PutU32Le(golden::deal::kCards + 4 * k, hand[k]);
-    Receive(deal);
+    Receive(DealPacket(hand));
   }
   void Receive(const Packet& p) {
     sim.peer.Send(p);

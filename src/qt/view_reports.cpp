@@ -6,11 +6,11 @@
 #include <QSaveFile>
 #include <QWidget>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "qt/qt_platform.h"
+#include "protocol/json_text.h"
 #include "qt/view_entries.h"
 #include "ui/roles.h"
 
@@ -32,24 +32,6 @@ std::string OneLine(std::string_view text) {
     }
   }
   return out;
-}
-
-void AppendJsonString(std::string& out, std::string_view text) {
-  out += '"';
-  for (char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
-    } else {
-      out += ch;
-    }
-  }
-  out += '"';
 }
 
 void AppendJsonName(std::string& out, const Control& c) {

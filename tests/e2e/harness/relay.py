@@ -73,7 +73,7 @@ class FaultRelay:
                 boundary = -(-link[4] // self.packet) * self.packet
                 link[5] = boundary + count
             self.cuts = []
-        return self.run.wait_for(lambda: self._cut_done(), 60, "the cut %d bytes into a packet" % count)
+        return self.run.wait_for(self._cut_done, 60, "the cut %d bytes into a packet" % count)
 
     def _cut_done(self):
         with self.lock:
