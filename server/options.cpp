@@ -61,7 +61,7 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
         "--auto-hide",   "--countdown",    "--ad",           "--idle-timeout", "--close-after",  "--transcript",
         "--seed",        "--bots",         "--bot-wait",     "--bot-delay",    "--bot-chat",    "--turn-seconds", "--bid-seconds",
         "--stake",       "--fee",          "--cap",          "--wealth",       "--table-charge", "--min-coins",
-        "--start-coins", "--seat-shuffle", "--ready-seconds", "--box-every"};
+        "--start-coins", "--seat-shuffle", "--ready-seconds", "--box-every",  "--games"};
     if (!kValued.contains(name)) return fail("unknown option " + name + " (see --help)");
     const std::size_t needed = name == "--close-after" ? 2 : 1;
     if (args.size() - i - 1 < needed) return fail(name + " needs " + (needed == 2 ? "two values" : "a value"));
@@ -167,6 +167,9 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
     } else if (name == "--ready-seconds") {
       if (!integer(1, 86400)) return result;
       o.game.readySeconds = static_cast<int>(number);
+    } else if (name == "--games") {
+      if (!integer(0, 1000000000)) return result;
+      o.game.games = static_cast<int>(number);
     } else if (name == "--box-every") {
       if (!integer(0, 1000000)) return result;
       o.game.props.boxEvery = static_cast<int>(number);
@@ -213,6 +216,7 @@ std::string ServerUsage() {
          "  --start-coins N        coins of a new account (default 10000)\n"
          "  --seat-shuffle N       every N-th game the bots change seats, 0 never (default 0)\n"
          "  --ready-seconds S      after a game a human is made ready after S seconds (default 30)\n"
+         "  --games N              the table deals N games and then no more, 0 no limit (default 0)\n"
          "  --props                the clients use their props plug-in: props at each deal, score information\n"
          "  --box-every N          with --props, every N-th game ends with a treasure-box round, 0 never (default 0)\n"
          "stdin: \"close TEXT\" sends the closing message to everybody logged in; \"quit\" exits.\n";

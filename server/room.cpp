@@ -514,6 +514,7 @@ void Room::OnPropUse(int seat, const Packet& packet) {
 
 void Room::MaybeStart(Millis now) {
   if (game_ != nullptr) return;
+  if (settings_.games > 0 && nextGameNumber_ > static_cast<std::uint32_t>(settings_.games)) return;
   for (const auto& o : seats_) {
     if (!o.present || !o.ready) return;
   }
@@ -693,6 +694,9 @@ void Room::FinishGame(Millis now) {
   ChargeTable(charges);
 
   ++gamesPlayed_;
+  if (settings_.games > 0 && gamesPlayed_ == settings_.games) {
+    out_.Report("server: " + std::to_string(gamesPlayed_) + " games played, no more deals");
+  }
   lastGame_ = std::move(game_);
   SeatsAfterGame(now);
   CoinCheck(now);

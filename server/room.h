@@ -40,6 +40,7 @@ struct RoomSettings {
   std::int64_t startCoins = 10000;
   int seatShuffleEvery = 0;  // every N-th game the bots change seats; 0: never
   int readySeconds = 30;     // after a game, a human not ready this long is made ready
+  int games = 0;             // the table deals this many games and then no more; 0: no limit
   int botWaitSeconds = -1;   // with a human waiting this long, bots fill the table; -1: never
   int bots = 0;              // seats kept filled with bots
   PropRules props;           // the props plug-in's messages and the box rounds

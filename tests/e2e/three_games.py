@@ -2,7 +2,7 @@
 clock playing every turn: each game ends with the score board filled, the table history one line
 longer, the ready action sent by the countdown and the next deal arriving. The history's lines and
 totals agree with the round-end records in the server's transcript; a double click on a round of
-the history brings back that round's board.
+the history brings back that round's board. The server deals no game after the last.
 """
 import os
 import re
@@ -39,7 +39,8 @@ with harness.Run("three_games") as run:
 
     run.write("accounts", "alice:s3cret\n")
     run.start_server(["--accounts", run.path("accounts"), "--bots", "3", "--seed", "5", "--bot-delay", "100",
-                      "--turn-seconds", "2", "--bid-seconds", "1", "--stake", "300", "--fee", "5", "--wealth", "2"])
+                      "--turn-seconds", "2", "--bid-seconds", "1", "--stake", "300", "--fee", "5", "--wealth", "2",
+                      "--games", str(GAMES)])
     alice = run.person("alice", run.start_display())
     alice.env["JINJIU_ECHO_LABELS"] = "sunScore"
     alice.start_lobby("s3cret", "--auto-launch", "--caption", "锦九自动")
@@ -68,8 +69,8 @@ with harness.Run("three_games") as run:
                          "deal of game %d" % (game + 1))
 
     # Looking back: the toolbar's history button opens the table history, then a double click on
-    # its second round brings that round's board back. It comes first after the last game's results,
-    # as the countdown deals the next game fifteen seconds after them.
+    # its second round brings that round's board back. The server deals no fourth game, so the
+    # look back does not race the countdown's next deal.
     own = harness.seat_index(run.dealt_seat())
     want, games = expected_grades(own)
     if games != GAMES:
@@ -77,36 +78,23 @@ with harness.Run("three_games") as run:
     second = want[0][1]
     line = ("最终分：%s金币" % second) if not second.startswith("-") else ("总分：- %s金币" % second[1:])
 
-    def look_back():
-        """True once round 2's board came back; False when the countdown dealt the next game first."""
-        over = run.round_end_records()[-1].ms
-
-        def dealt():
-            return any(p.ms > over for p in run.transcript("out", "deal"))
-
-        alice.wait_form(TABLE)
-        alice.click_role("table_history")
-        row = run.wait_for(lambda: dealt() or alice.reachable("Hero", "Num", row=1), 10,
-                           "the second round in the table history")
-        if dealt():
-            return False
-        picture("Hero", "table-history.png")
-        # Two clicks a loaded machine stretched past the double-click time were two single clicks: the
-        # double click is made again.
-        for attempt in range(3):
-            finals_before = len(alice.echoed("State(4)"))
-            alice.click_at(row, double=True)
-            if want[0][1] == want[0][2] or second == "0":
-                return True
-            if run.poll(lambda: alice.echoed("State(4)")[finals_before:] == [line] or dealt(), 5) and not dealt():
-                return True
-            row = alice.reachable("Hero", "Num", row=1)
-            if dealt() or not row:
-                return False
+    alice.wait_form(TABLE)
+    alice.click_role("table_history")
+    row = run.wait_for(lambda: alice.reachable("Hero", "Num", row=1), 10, "the second round in the table history")
+    picture("Hero", "table-history.png")
+    # Two clicks a loaded machine stretched past the double-click time were two single clicks: the
+    # double click is made again.
+    for attempt in range(3):
+        finals_before = len(alice.echoed("State(4)"))
+        alice.click_at(row, double=True)
+        if want[0][1] == want[0][2] or second == "0":
+            break
+        if run.poll(lambda: alice.echoed("State(4)")[finals_before:] == [line], 5):
+            break
+        row = run.wait_for(lambda: alice.reachable("Hero", "Num", row=1), 10, "the table history again")
+    else:
         run.fail("no board of round 2 (%s) after three double clicks" % line)
 
-    if not look_back():
-        run.fail("the countdown dealt the next game before the look back ended")
     # The history's round numbers, lines and totals are echoed one by one: each is waited for.
     def rounds_shown():
         rounds = alice.echoed("Num(-1)")

@@ -639,7 +639,9 @@ TEST(ServerOptionsTest, ParsesTheGameOptions) {
                                           "--seat-shuffle",
                                           "3",
                                           "--ready-seconds",
-                                          "12"});
+                                          "12",
+                                          "--games",
+                                          "7"});
   ASSERT_EQ(parsed.error, "");
   const auto& o = parsed.options;
   EXPECT_EQ(o.seed, std::optional<std::uint64_t>(42));
@@ -659,6 +661,7 @@ TEST(ServerOptionsTest, ParsesTheGameOptions) {
   EXPECT_EQ(o.game.startCoins, 20000);
   EXPECT_EQ(o.game.seatShuffleEvery, 3);
   EXPECT_EQ(o.game.readySeconds, 12);
+  EXPECT_EQ(o.game.games, 7);
 
   const ServerOptions defaults = ParseServerOptions({}).options;
   EXPECT_FALSE(defaults.seed.has_value());

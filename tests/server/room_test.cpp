@@ -630,6 +630,24 @@ TEST(ServerRoom, AHumanWhoIsNotReadyIsMadeReady) {
   EXPECT_TRUE(f.out.Logged("server: alice made ready after 15 s"));
 }
 
+TEST(ServerRoom, TheTableStopsDealingAfterItsGames) {
+  RoomSettings settings = Fast();
+  settings.games = 2;
+  Fixture f(settings);
+  ASSERT_EQ(f.room.Join("alice", f.now), 0);
+  f.room.AddBots(3, f.now);
+  f.PlayHuman(0);
+  f.Send(0, Fixture::SeatAction(0, 1));
+  ASSERT_TRUE(f.room.gameRunning());
+  f.PlayHuman(0);
+  ASSERT_EQ(f.room.gamesPlayed(), 2);
+  EXPECT_TRUE(f.out.Logged("server: 2 games played, no more deals"));
+  // Ready by hand and by the clock: neither deals a third game.
+  f.Send(0, Fixture::SeatAction(0, 1));
+  EXPECT_FALSE(f.RunUntil([&] { return f.room.gameRunning(); }));
+  EXPECT_EQ(f.room.gamesPlayed(), 2);
+}
+
 TEST(ServerRoom, BotWaitFillsTheTable) {
   RoomSettings settings = Fast();
   settings.botWaitSeconds = 30;
