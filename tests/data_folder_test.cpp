@@ -1,4 +1,4 @@
-// Where the program writes its own files: beside itself when it may, else in the user's data folder.
+// Where the program writes its own files: in the user's data folder, never beside itself.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -21,19 +21,26 @@ class DataFolderTest : public testing::Test {
     std::string pattern = (fs::temp_directory_path() / "jj-data-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     base_ = pattern;
-    fs::create_directory(Program());
   }
   void TearDown() override {
     std::error_code ec;
     fs::remove_all(base_, ec);
   }
-  std::string Program() const { return base_ + "/program"; }
   std::string base_;
 };
 
-TEST_F(DataFolderTest, AWritableProgramFolderKeepsTheFiles) {
-  EXPECT_EQ(ChooseDataFolder(Program(), true, (base_ + "/data").c_str(), base_.c_str()), Program());
-  EXPECT_FALSE(fs::exists(base_ + "/data")) << "nothing is made that is not needed";
+// A build tree is writable, and every user and table started from it would share its archive.
+TEST_F(DataFolderTest, TheProcessUsesItsOwnDataFolder) {
+  const char* was = std::getenv("XDG_DATA_HOME");
+  const std::string saved = was ? was : "";
+  ::setenv("XDG_DATA_HOME", (base_ + "/xdg").c_str(), 1);
+  const std::string got = DataFolderOf();
+  if (was) {
+    ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_EQ(got, base_ + "/xdg/jinjiu");
 }
 
 struct Case {
@@ -52,12 +59,12 @@ class DataFolderCases : public DataFolderTest, public testing::WithParamInterfac
   }
 };
 
-TEST_P(DataFolderCases, AnInstalledProgramWritesInTheUsersDataFolder) {
+TEST_P(DataFolderCases, TheUsersDataFolder) {
   const Case& c = GetParam();
   if (c.prepare) c.prepare(base_);
   const std::string xdg = Rooted(c.xdg), home = Rooted(c.home);
   const std::string got =
-      ChooseDataFolder(Program(), false, c.xdg ? xdg.c_str() : nullptr, c.home ? home.c_str() : nullptr);
+      ChooseDataFolder(c.xdg ? xdg.c_str() : nullptr, c.home ? home.c_str() : nullptr);
   const std::string want = *c.want ? base_ + c.want : std::string();
   EXPECT_EQ(got, want);
   if (want.empty()) return;
@@ -65,7 +72,6 @@ TEST_P(DataFolderCases, AnInstalledProgramWritesInTheUsersDataFolder) {
   ASSERT_EQ(::stat(want.c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
   EXPECT_EQ(info.st_mode & 0777, 0700u) << "the user's data is the user's alone";
-  EXPECT_TRUE(fs::is_empty(Program())) << "nothing lands in the program folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,9 +31,7 @@ bool MakeFolders(const std::string& path) {
 
 }  // namespace
 
-std::string ChooseDataFolder(const std::string& programFolder, bool programFolderWritable, const char* xdgDataHome,
-                             const char* home) {
-  if (programFolderWritable && !programFolder.empty()) return programFolder;
+std::string ChooseDataFolder(const char* xdgDataHome, const char* home) {
   std::string base = Absolute(xdgDataHome);
   if (base.empty()) {
     base = Absolute(home);
@@ -45,10 +43,6 @@ std::string ChooseDataFolder(const std::string& programFolder, bool programFolde
   return MakeFolders(folder) ? folder : std::string();
 }
 
-std::string DataFolderOf(const std::string& programFolder) {
-  const bool writable =
-      !programFolder.empty() && ::faccessat(AT_FDCWD, programFolder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-  return ChooseDataFolder(programFolder, writable, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-}
+std::string DataFolderOf() { return ChooseDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
 }  // namespace jj

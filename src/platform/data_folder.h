@@ -5,14 +5,14 @@
 
 namespace jj {
 
-// The program folder when this user may write in it (a build, or a tree the user unpacked);
-// otherwise, as after an installation, the user's own data folder: $XDG_DATA_HOME/jinjiu, or
-// ~/.local/share/jinjiu when that variable is unset or not an absolute path. The data folder and
-// those of its parents that are missing are made with mode 0700. Empty when no folder can be had.
-std::string ChooseDataFolder(const std::string& programFolder, bool programFolderWritable, const char* xdgDataHome,
-                             const char* home);
+// The user's own data folder: $XDG_DATA_HOME/jinjiu, or ~/.local/share/jinjiu when that variable
+// is unset or not an absolute path. Never the program folder, even one this user may write in: every
+// user and every table started from there would share it, and one table's leaving would delete
+// another's archive. The folder and those of its parents that are missing are made with mode 0700.
+// Empty when no folder can be had.
+std::string ChooseDataFolder(const char* xdgDataHome, const char* home);
 
-// The same for this process: its effective user's rights and its environment.
-std::string DataFolderOf(const std::string& programFolder);
+// The same for this process's environment.
+std::string DataFolderOf();
 
 }  // namespace jj

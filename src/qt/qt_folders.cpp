@@ -11,7 +11,7 @@ std::string QtPlatform::ProgramFolder() { return QCoreApplication::applicationDi
 
 std::string QtPlatform::DataFolder() {
   // Chosen when first needed, so that a table that never writes makes no folder.
-  if (!dataFolder_) dataFolder_ = DataFolderOf(ProgramFolder());
+  if (!dataFolder_) dataFolder_ = DataFolderOf();
   return *dataFolder_;
 }
 

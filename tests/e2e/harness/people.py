@@ -121,6 +121,7 @@ class Person:
         env = user.env(os.environ) if user else dict(os.environ)
         if not user:
             env["XDG_RUNTIME_DIR"] = run.private_folder("run-" + name)
+            env["XDG_DATA_HOME"] = run.private_folder("data-" + name)
         env["JINJIU_ECHO"] = "1"
         env["JINJIU_LAYOUT_FILE"] = self.layout_file
         if display:
