@@ -315,8 +315,12 @@ TEST_F(LobbyMessageTest, ReconnectRequestConnectsAndLogsInAgain) {
 
 TEST_F(LobbyMessageTest, UnknownMessagesAreLeftToTheWindow) {
   LaunchAndLogIn();
-  EXPECT_EQ(FromLobby(15), 0);
-  EXPECT_TRUE(sim.windowLink.Posted().empty());
+  sim.windowLink.windowAnswer = 7;
+  EXPECT_EQ(FromLobby(15), 7) << "the window's own answer";
+  EXPECT_EQ(FromLobby(0x0200), 7);
+  EXPECT_EQ(FromLobby(lobby_msg::kPlaying), 0) << "the table's own message, answered by the table";
+  EXPECT_EQ(sim.windowLink.leftToWindow, (std::vector<std::uint32_t>{15, 0x0200}));
+  EXPECT_EQ(sim.windowLink.Posted(), std::vector<std::uint32_t>{lobby_msg::kIdle});
 }
 
 }  // namespace
