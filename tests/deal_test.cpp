@@ -1,7 +1,10 @@
 // The deal: cards into the hand and onto the row, the fans, split deals, the malformed ones.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "cards/card.h"
+#include "cards/hand.h"
 #include "golden_layout.h"
 #include "client_fixture.h"
 #include "flow/reset.h"
@@ -74,6 +77,37 @@ TEST_F(DealTest, ACardPlayedInTheLastGameComesBackAtTheHandsSize) {
     EXPECT_EQ(card.height(), 120) << k;
     EXPECT_NEAR(card.left(), 300 + 19.8 * k, 0.001) << k;
   }
+}
+
+TEST_F(DealTest, ACardIsChosenOnlyOnceItHasLandedInTheHand) {
+  LaunchAndLogIn();
+  client.table.Players[0].seatMask = 1;
+  // Each card is clicked once while it is still on its way from the deck to its place.
+  std::array<bool, 10> clicked{};
+  for (int ms = 0; ms < 3000; ms += 10) {
+    sim.Post(ms, [&] {
+      for (int k = 0; k < 10; ++k) {
+        const Control& card = *client.MainForm.cardImage[0][k];
+        if (clicked[k] || !card.visible() || card.left() <= 300 + 19.8 * k + 1) continue;
+        clicked[k] = true;
+        cardImage0_MouseDown(client, k, {kLeftButton});
+      }
+    });
+  }
+  sim.peer.Send(DealPacket(kTen, 0, 7));
+  sim.RunFor(3000);
+  ASSERT_EQ(client.table.Players[0].handCount, 10);
+  for (int k = 0; k < 10; ++k) {
+    ASSERT_TRUE(clicked[k]) << k << ": the card was never seen sliding";
+    EXPECT_FALSE(IsRaised(client, k)) << k << ": a card in flight is not in the hand yet";
+    EXPECT_EQ(client.MainForm.cardImage[0][k]->top(), 565) << k;
+  }
+  EXPECT_TRUE(ChosenCards(client).codes.empty());
+
+  // Once landed, the same card is chosen by the same click.
+  sim.Invoke([&] { cardImage0_MouseDown(client, 3, {kLeftButton}); });
+  EXPECT_TRUE(IsRaised(client, 3));
+  EXPECT_LT(client.MainForm.cardImage[0][3]->top(), 565);
 }
 
 TEST_F(DealTest, EachCardSlidesInElevenStepsTwentyMillisecondsApart) {

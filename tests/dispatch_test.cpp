@@ -9,6 +9,7 @@
 #include "flow/round_end.h"
 #include "golden_layout.h"
 #include "platform/codepage.h"
+#include "platform/window_link.h"
 #include "session/dispatcher.h"
 #include "session/lobby.h"
 #include "ui/notice_view.h"
@@ -192,6 +193,51 @@ TEST_F(DispatchTest, ADealRestoresAMinimizedTable) {
   EXPECT_GE(sim.windowLink.Minimizes(), 1);
 }
 
+// What the lobby hears of a deal that finds the table minimized, in order: the lobby is minimized
+// as the table comes up, before it is told of the deal. A game number the session cannot keep
+// abandons the deal after the window's part and before the lobby is told.
+TEST(DealDuties, TheWindowComesUpBeforeTheGameNumberIsRead) {
+  struct Case {
+    const char* name;
+    std::uint32_t gameNumber;
+    std::vector<std::string> heard;
+    bool keepAliveRuns;
+  };
+  const Case cases[] = {
+      // Twice minimized: once by the table's restore, once by the deal itself.
+      {"good", 0x01020304, {"minimize", "minimize", "post 1127"}, false},
+      {"top bit set", 0x80000001, {"minimize", "minimize", "restore"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Table t;
+    t.Launch();
+    t.LogIn();
+    t.sim.windowLink.Clear();
+    const char* names[] = {"bob", "carol", "dave"};
+    for (int r = 1; r < 4; ++r) t.client.table.Players[r].name = names[r - 1];
+    t.client.MainForm.form.SetWindowState(WindowState::kMinimized);
+    ASSERT_TRUE(t.client.session.TimerKeepAlive.enabled());
+
+    t.sim.peer.Send(DealPacket({}, 0, c.gameNumber));
+    t.sim.RunFor(2500);
+    std::vector<std::string> heard;
+    for (const sim::LobbyRecord& r : t.sim.windowLink.log) {
+      if (r.kind == sim::LobbyRecord::kPost) {
+        heard.push_back("post " + std::to_string(r.msg));
+      } else if (r.msg == winlink::kWmSysCommand) {
+        heard.push_back(r.wParam == winlink::kScMinimize ? "minimize" : r.wParam == winlink::kScRestore ? "restore" : "?");
+      }
+    }
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_EQ(t.client.MainForm.form.windowState(), WindowState::kNormal);
+    EXPECT_EQ(t.client.table.PreviousNames, (std::array<std::string, 3>{"bob", "carol", "dave"}));
+    EXPECT_TRUE(t.client.session.DealtSinceLogin);
+    EXPECT_EQ(t.client.session.TimerKeepAlive.enabled(), c.keepAliveRuns);
+    EXPECT_FALSE(t.sim.ended());
+  }
+}
+
 TEST_F(DispatchTest, PluginChatNeverReachesTheChat) {
   LaunchAndLogIn();
   std::vector<std::uint8_t> seen;
@@ -269,8 +315,12 @@ TEST_F(LobbyMessageTest, ReconnectRequestConnectsAndLogsInAgain) {
 
 TEST_F(LobbyMessageTest, UnknownMessagesAreLeftToTheWindow) {
   LaunchAndLogIn();
-  EXPECT_EQ(FromLobby(15), 0);
-  EXPECT_TRUE(sim.windowLink.Posted().empty());
+  sim.windowLink.windowAnswer = 7;
+  EXPECT_EQ(FromLobby(15), 7) << "the window's own answer";
+  EXPECT_EQ(FromLobby(0x0200), 7);
+  EXPECT_EQ(FromLobby(lobby_msg::kPlaying), 0) << "the table's own message, answered by the table";
+  EXPECT_EQ(sim.windowLink.leftToWindow, (std::vector<std::uint32_t>{15, 0x0200}));
+  EXPECT_EQ(sim.windowLink.Posted(), std::vector<std::uint32_t>{lobby_msg::kIdle});
 }
 
 }  // namespace

@@ -97,6 +97,9 @@ TEST(HandRules, ADealIsRecordedCardByCardAndSortedOnceIn) {
   CheckDealFits(r.cards, 5);
   for (int k = 0; k < 5; ++k) {
     RecordDealtCard(r, k, dealt[static_cast<std::size_t>(k)]);
+    EXPECT_EQ(r.table.Players[0].handCount, k) << "not held before it has landed";
+    EXPECT_EQ(OwnSlotOfImage(r, k), -1) << "so no click can choose it";
+    CountDealtCard(r);
     EXPECT_EQ(r.table.Players[3].handCount, k + 1) << "every seat holds one card more";
   }
   FinishDeal(r, 5);

@@ -5,6 +5,7 @@
 #include "golden_layout.h"
 #include "platform/codepage.h"
 #include "session/pump.h"
+#include "ui/web_panels.h"
 
 namespace jj::test {
 namespace {
@@ -217,12 +218,19 @@ TEST_F(StatusTest, AStartMessageWithoutADealOrLoginOnlyUpdatesTheWealth) {
 
 TEST_F(StatusTest, AStartMessageLaysOutAndRunsTheShuffleDisplay) {
   SeatTable();
+  Packet reply = LoginReply(golden::login_reply::kAccepted);
+  reply.PutBytes(golden::login_reply::kAdAddress, 100, "http://ads.example/x");
+  Receive(reply);
+  const auto& panel = sim.webPanels.panels[kShufflePanel];
   client.session.g_bTimeLimit = true;
   Packet p = Status(golden::status::kStart, 0, 1);
   p.Put(golden::status::kShuffleNow, 1);
   p.PutU32Le(golden::status::kWealth, 30);
   Receive(p);
   EXPECT_TRUE(client.table.SeatShuffleNext);
+  EXPECT_TRUE(client.table.SeatShuffleShown) << "laid out";
+  EXPECT_TRUE(client.table.SeatShuffleRunning);
+  EXPECT_TRUE(panel.visible);
   EXPECT_TRUE(client.MainForm.LblShuffle->visible());
   EXPECT_EQ(client.MainForm.LblShuffle->caption(), "正在随机换座中..");
   sim.RunFor(300);
@@ -233,6 +241,9 @@ TEST_F(StatusTest, AStartMessageLaysOutAndRunsTheShuffleDisplay) {
   Receive(Named(cmd::kPlayerLeft, "bob"));
   EXPECT_FALSE(client.MainForm.LblShuffle->visible());
   EXPECT_FALSE(client.TimerShuffle.enabled());
+  EXPECT_FALSE(client.table.SeatShuffleShown);
+  EXPECT_FALSE(client.table.SeatShuffleRunning);
+  EXPECT_FALSE(panel.visible) << "the page goes with the notice";
 }
 
 }  // namespace

@@ -358,6 +358,36 @@ TEST_F(ResultsTest, LeavingTheTableForgetsItsHistory) {
   EXPECT_FALSE(std::filesystem::exists(sim.ProgramFolder() + "/info.mv"));
 }
 
+// The link drops between games, the lobby has the table log in again and the others get ready
+// before any deal: the totals start again from the next round.
+TEST_F(ResultsTest, ATableLoggedInAgainCountsItsTotalsAfresh) {
+  EndRound(PlainRound());
+  ASSERT_EQ(client.Hero.sunScore[0]->caption(), "570");
+  sim.peer.Drop();
+  sim.RunFor(4000);
+  sim.windowLink.SendToClient(sim, client.MainForm.form.caption(), lobby_msg::kConnecting);
+  sim.RunFor(300);
+  ASSERT_EQ(sim.peer.connects(), 2);
+  sim.peer.Send(LoginReply(golden::login_reply::kAccepted));
+  sim.RunFor(100);
+  const char* names[] = {"bob", "carol", "dave"};
+  for (int r = 1; r < 4; ++r) {
+    client.table.Players[r].name = names[r - 1];
+    Packet ready(cmd::kPlayerReady);
+    ready.PutBytes(golden::name::kText, golden::name::kWidth, names[r - 1]);
+    ready.Put(golden::kResult, 1);
+    sim.peer.Send(ready);
+  }
+  sim.RunFor(200);
+  ASSERT_TRUE(client.table.NextGamePrepared) << "the match starts over";
+
+  NewGame();
+  EndRound(PlainRound());
+  EXPECT_EQ(client.table.SessionTotals[0], 570);
+  EXPECT_EQ(client.Hero.sunScore[0]->caption(), "570");
+  EXPECT_EQ(client.Hero.sunScore[1]->caption(), "-600");
+}
+
 // Installed, the program folder is not the user's: the archive lives in the user's data folder.
 TEST_F(ResultsTest, TheArchiveLivesInTheDataFolder) {
   const std::string data = sim.ProgramFolder() + "/data";

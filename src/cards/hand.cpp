@@ -58,6 +58,9 @@ void RecordDealtCard(GameRecords& records, int slot, CardCode code) {
   card.code = code;
   card.imageIndex = static_cast<std::int16_t>(slot);
   card.raised = false;
+}
+
+void CountDealtCard(GameRecords& records) {
   for (auto& record : records.table.Players) ++record.handCount;
 }
 

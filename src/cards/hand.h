@@ -39,8 +39,11 @@ int OwnSlotOfImage(const GameRecords& records, int imageIndex);
 void SortHandCodes(PlayerRecord& record, int count);
 // A deal of count more cards must fit the ten of a hand; a PacketRangeError otherwise.
 void CheckDealFits(const CardsState& cards, int count);
-// The next dealt card is in the own hand at slot: every seat holds one card more.
+// The next dealt card goes to slot of the own hand. It is not held yet: while it slides in, the
+// selection must not take it.
 void RecordDealtCard(GameRecords& records, int slot, CardCode code);
+// The dealt card has landed: every seat holds one card more.
+void CountDealtCard(GameRecords& records);
 // The deal's count cards are all in: the own hand sorted, the other seats' card controls numbered.
 void FinishDeal(GameRecords& records, int count);
 

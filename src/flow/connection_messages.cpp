@@ -13,7 +13,7 @@
 
 namespace jj {
 
-void OnDealArrived(Client& client) {
+void OnDealArrived(Client& client, const msg::Deal& deal) {
   auto& s = client.session;
   auto& t = client.table;
   Form& form = client.MainForm.form;
@@ -23,7 +23,10 @@ void OnDealArrived(Client& client) {
     form.Activate();
   }
   for (int i = 0; i < 3; ++i) t.PreviousNames[i] = t.Players[i + 1].name;
+  // The lobby hears of the deal only after it was minimized for the table.
+  GameStarted(s, deal.gameNumber);
   if (client.plugin.Loaded()) ClearProps(client);
+  GameAnnounced(s);
   if (client.frmExit.form.visible()) client.frmExit.form.Unload();
   DisarmTask(s, slot::kReadyCountdown);
   DisarmTask(s, slot::kPlayCountdown);

@@ -8,9 +8,10 @@ namespace jj {
 
 class Client;
 
-// Command 1, before the hand itself and after the session took its part: the window brought up,
-// the names of the last game kept, the props and the clocks cleared.
-void OnDealArrived(Client& client);
+// Command 1, before the hand itself and after the session released its holds: the window brought
+// up, the names of the last game kept, the game number taken, the props cleared, the lobby told,
+// the clocks stopped.
+void OnDealArrived(Client& client, const msg::Deal& deal);
 void OnLoginReply(Client& client, const msg::LoginReply& reply);    // command 18
 void OnServerClose(Client& client, const msg::ServerClose& close);  // command 22
 void OnReconnectReply(Client& client, const msg::ReconnectReply& reply);  // command 29

@@ -29,6 +29,7 @@ void DealCards(Client& client, const msg::Deal& deal) {
   for (int k = 0; k < n; ++k) {
     RecordDealtCard(client, first + k, deal.cards[static_cast<std::size_t>(k)]);
     ShowDealtCard(client, first + k);
+    CountDealtCard(client);
   }
   FinishDeal(client, n);
   DrawHand(client, 0, client.table.Players[0].handCount);

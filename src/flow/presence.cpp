@@ -9,6 +9,7 @@
 #include "table/seats.h"
 #include "ui/layout.h"
 #include "ui/seat_view.h"
+#include "ui/web_panels.h"
 
 namespace jj {
 
@@ -23,6 +24,7 @@ std::string TimeOfDayText(const TimeOfDay& t) {
 void OnPlayerLeft(Client& client, const msg::PlayerLeft& p) {
   auto& t = client.table;
   StopSeatShuffle(client);
+  HideShufflePanel(client);
   const std::string& name = p.name;
   // A blank name is nobody's, not the own one that a blank player record would match. A
   // spectator's seat 0 is the watched player, whose leaving ends the watching like anyone's.

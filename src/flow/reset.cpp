@@ -43,6 +43,7 @@ void ClearRoundState(Client& client) { ClearHands(client); }
 
 void ClearMatchState(Client& client) {
   ClearHands(client);
+  client.table.SessionTotals.fill(0);
   client.table.gameCounter = 0;
 }
 

@@ -49,7 +49,7 @@ void ChatOrPluginMessage(Client& client, const Packet& p) {
 }
 
 void Deal(Client& client, const msg::Deal& deal) {
-  OnDealArrived(client);
+  OnDealArrived(client, deal);
   OnDeal(client, deal);
 }
 

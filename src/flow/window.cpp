@@ -28,7 +28,7 @@ void LeaveForLobby(Client& client) {
 
 }  // namespace
 
-std::int64_t MainForm_WindowMessage(Client& client, std::uint32_t msg, std::int64_t, std::int64_t) {
+std::optional<std::int64_t> MainForm_WindowMessage(Client& client, std::uint32_t msg, std::int64_t, std::int64_t) {
   auto& s = client.session;
   auto& t = client.table;
   switch (msg) {
@@ -54,8 +54,7 @@ std::int64_t MainForm_WindowMessage(Client& client, std::uint32_t msg, std::int6
       RestoreContinueButton(client);
       return 0;
     default:
-      // Anything else is the window's own business; the default handling answers 0.
-      return 0;
+      return std::nullopt;  // the window's own business
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace jj {
 
@@ -10,8 +11,10 @@ class Client;
 struct MouseEvent;
 
 void MainForm_Resize(Client& client);
-// The table window's hook: handles the lobby's messages 1125, 771, 1024 and 22.
-std::int64_t MainForm_WindowMessage(Client& client, std::uint32_t msg, std::int64_t wParam, std::int64_t lParam);
+// The table window's hook: handles the lobby's messages 1125, 771, 1024 and 22 and answers 0; any
+// other message is left to the window (empty).
+std::optional<std::int64_t> MainForm_WindowMessage(Client& client, std::uint32_t msg, std::int64_t wParam,
+                                                   std::int64_t lParam);
 void MainForm_KeyDown(Client& client, int& keyCode, int shift);
 // Hidden mode: the table and the lobby out of sight.
 void HideTable(Client& client);

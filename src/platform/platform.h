@@ -108,9 +108,11 @@ class WindowLink {
   virtual std::optional<std::int64_t> SendMessage(std::string_view title, std::uint32_t msg, std::int64_t wParam,
                                                   std::int64_t lParam) = 0;
   virtual bool PostMessage(std::string_view title, std::uint32_t msg, std::int64_t wParam, std::int64_t lParam) = 0;
-  // Messages sent to this program's main window, known by its title, go to the handler.
+  // Messages sent to this program's main window, known by its title, go to the handler, which
+  // answers or, empty, leaves the message to the window's own handling, whose answer goes back.
   // Registering again under another title replaces the registration.
-  using Handler = std::function<std::int64_t(std::uint32_t msg, std::int64_t wParam, std::int64_t lParam)>;
+  using Handler =
+      std::function<std::optional<std::int64_t>(std::uint32_t msg, std::int64_t wParam, std::int64_t lParam)>;
   virtual void Register(std::string_view title, Handler handler) = 0;
   virtual void Unregister() = 0;
 };

@@ -73,7 +73,9 @@ void QtWindowLink::Drain() {
     auto handler = handler_;
     std::int64_t result = 0;
     platform_.Dispatch([&] {
-      if (handler) result = handler(m.msg, m.wParam, m.lParam);
+      // The socket is the window's only way in, so what the table leaves has no other handler: it
+      // gets the answer of a window that does nothing with it.
+      if (handler) result = handler(m.msg, m.wParam, m.lParam).value_or(0);
     });
     incoming->Reply(result);
   }

@@ -8,16 +8,15 @@ namespace jj {
 
 namespace {
 
-// What the session itself does with a message, before the table sees it: the holds, the game's
-// number and the lobby's note. A message that does not decode is refused here as it would be above.
+// What the session itself does with a message, before the table sees it: the holds and the
+// flags. A message that does not decode is refused here as it would be above. The deal's game
+// number and the lobby's note wait for the table's window to come up (GameStarted).
 void TakeOwnPart(Session& s, const Packet& packet) {
   switch (packet.command()) {
-    case cmd::kDeal: {
-      const msg::Deal deal = msg::Deal::Decode(packet);
+    case cmd::kDeal:
+      msg::Deal::Decode(packet);
       DealArrived(s);
-      GameStarted(s, deal.gameNumber);
       break;
-    }
     case cmd::kRoundEnd:
       msg::RoundEnd::Decode(packet);
       ArmRoundEndHolds(s);
@@ -58,6 +57,9 @@ void GameStarted(Session& s, std::uint32_t gameNumber) {
   if (gameNumber >= 0x80000000u) throw PacketRangeError("game number out of range");
   s.GameNumber = gameNumber;
   s.g_bTimeLimit = true;
+}
+
+void GameAnnounced(Session& s) {
   NotifyLobby(s, lobby_msg::kDealt);
   s.TimerKeepAlive.Stop();
 }

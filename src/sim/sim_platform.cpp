@@ -185,7 +185,15 @@ std::optional<std::int64_t> SimWindowLink::SendToClient(SimPlatform& platform, s
   if (!handler_ || title != registeredTitle) return std::nullopt;
   std::int64_t result = 0;
   Handler handler = handler_;
-  platform.Invoke([&] { result = handler(msg, 0, 0); });
+  platform.Invoke([&] {
+    const std::optional<std::int64_t> answer = handler(msg, 0, 0);
+    if (answer) {
+      result = *answer;
+    } else {
+      leftToWindow.push_back(msg);
+      result = windowAnswer;
+    }
+  });
   return result;
 }
 

@@ -144,6 +144,11 @@ class SimWindowLink : public WindowLink {
   // The lobby sends a message to the client's window, found by its title.
   std::optional<std::int64_t> SendToClient(SimPlatform& platform, std::string_view title, std::uint32_t msg);
 
+  // The window's own handling of what the client's handler leaves to it: the messages it got, in
+  // order, and its answer to each.
+  std::vector<std::uint32_t> leftToWindow;
+  std::int64_t windowAnswer = 0;
+
  private:
   Handler handler_;
 };

@@ -38,7 +38,7 @@ void ShowDealFan(TableFace& client, int i, int picture) {
 void ShowDealtCard(TableFace& client, int s) {
   auto& m = client.MainForm;
   const PlayerRecord& own = client.table.Players[0];
-  const int before = own.handCount - 1;  // the cards in hand before this one
+  const int before = own.handCount;  // the cards in hand before this one
   Control& card = *m.cardImage[0][static_cast<std::size_t>(s)];
   card.SetStretch(true);
   // A card played in the last game was made smaller on the table; in the hand it has the hand's size.
