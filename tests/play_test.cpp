@@ -259,6 +259,22 @@ TEST_F(PlayTest, RepeatedTimeOutsHideTheTableUnlessThePlayerActs) {
   EXPECT_EQ(client.MainForm.Number->caption(), "1") << "hidden automatic play acts at once";
 }
 
+// The time-out hides the table as the canvas's F1 does, so the plug-in hears the F1 too.
+TEST_F(PlayTest, TheTimeOutThatHidesTheTableTellsThePlugInOfF1) {
+  static std::vector<int> heard;
+  heard.clear();
+  SetUpTable(kHand);
+  PluginApi api;
+  api.SetKeyDown = [](std::int32_t key) { heard.push_back(key); };
+  client.plugin.Attach(api);
+  client.table.AutoHideAfter = 1;
+  Receive(Turn(8, 1, 0, {MakeCard(3, 2)}, 2));
+  sim.RunFor(3500);
+  ASSERT_TRUE(client.table.TableHidden);
+  EXPECT_TRUE(client.cards.HidByUser);
+  EXPECT_EQ(heard, std::vector<int>{vk::kF1});
+}
+
 TEST_F(PlayTest, OthersPlaysAndPasses) {
   SetUpTable(kHand);
   Receive(Turn(2, 4, 0, {}));  // opening: the left player leads, no bubble
