@@ -169,8 +169,12 @@ TEST_F(PlayTest, SelectionRules) {
   EXPECT_EQ(card.top(), base - card.height() / 5);
   Raise({2});
   EXPECT_EQ(card.top(), base);
+  Control& empty = *client.MainForm.cardImage[0][9];
+  const double emptyTop = empty.top();
   sim.Invoke([&] { cardImage0_MouseDown(client, 9, {kLeftButton}); });  // no card there
-  EXPECT_FALSE(client.MainForm.cardImage[0][9]->visible());
+  EXPECT_EQ(empty.top(), emptyTop) << "a control that holds no card is not raised";
+  EXPECT_FALSE(empty.chosen());
+  for (int k = 0; k < client.table.Players[0].handCount; ++k) EXPECT_FALSE(IsRaised(client, k)) << k;
   Raise({0});
   RightClick();  // not the player's turn
   EXPECT_TRUE(Plays().empty());
@@ -192,7 +196,8 @@ TEST_F(PlayTest, HoverFacesAndTheAltCShortcut) {
   EXPECT_EQ(op[0]->picture(), 178);
   EXPECT_EQ(op[4]->picture(), 189);
   for (int key : {vk::kMenu, 70, vk::kC}) Pic1_KeyDown(client, key);
-  EXPECT_FALSE(client.ui.AltSeen) << "another key between Alt and C breaks the shortcut";
+  EXPECT_FALSE(client.Talk.form.visible()) << "another key between Alt and C breaks the shortcut";
+  EXPECT_FALSE(client.ui.AltSeen);
 }
 
 TEST_F(PlayTest, TimeOutWhileLeadingPlaysTheEightOfHeartsFromAnywhere) {
