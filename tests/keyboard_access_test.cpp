@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "protocol/card_names.h"
 #include "ui/captions.h"
+#include "ui/keyboard_focus.h"
 #include "ui/sound_settings.h"
 #include "ui/spoken.h"
 
@@ -232,6 +233,54 @@ TEST_F(KeyboardTest, LettersAndDigitsPressTheTurnsButtons) {
   EXPECT_EQ(declared[0].GetU16Be(golden::kValue), decl::kPass);
 }
 
+// The letters belong to a player at the keyboard: one who moved the mark with Tab or an arrow since
+// the last click on the table. For everyone the keys between Alt and C still break the shortcut.
+enum class Step { kClickCard, kClickCanvas, kTab, kArrow };
+
+struct LetterCase {
+  const char* name;
+  std::vector<Step> before;
+  bool passes;  // the P between Alt and C presses 过
+};
+
+class LetterKeyTest : public KeyboardTest, public ::testing::WithParamInterface<LetterCase> {};
+
+TEST_P(LetterKeyTest, PassOnlyForThePlayerAtTheKeyboard) {
+  SetUpTable(false);
+  Receive(Turn(2, 1, 0, {MakeCard(10, suit::kClubs)}));
+  ASSERT_TRUE(Usable(client.MainForm.Operation[play_button::kPass]));
+  for (Step step : GetParam().before) {
+    switch (step) {
+      case Step::kClickCard:
+        sim.Invoke([&] { Card(0)->onMouseDown({kLeftButton}); });
+        break;
+      case Step::kClickCanvas:
+        sim.Invoke([&] { client.MainForm.Pic1->onMouseDown({kLeftButton}); });
+        break;
+      case Step::kTab:
+        Key(vk::kTab);
+        break;
+      case Step::kArrow:
+        Key(vk::kRight);
+        break;
+    }
+  }
+  Key(vk::kMenu);
+  Key('P');
+  Key(vk::kC);
+  EXPECT_EQ(Out(cmd::kPlay).size(), GetParam().passes ? 1u : 0u);
+  EXPECT_FALSE(client.Talk.form.visible()) << "the P came between Alt and C";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LetterKeyTest,
+    ::testing::Values(LetterCase{"NoKeyYet", {}, false}, LetterCase{"AfterAClickOnACard", {Step::kClickCard}, false},
+                      LetterCase{"AfterTab", {Step::kTab}, true},
+                      LetterCase{"AfterAnArrow", {Step::kClickCard, Step::kArrow}, true},
+                      LetterCase{"TabThenAClickOnTheCanvas", {Step::kTab, Step::kClickCanvas}, false},
+                      LetterCase{"TabThenAClickOnACard", {Step::kTab, Step::kClickCard}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(KeyboardTest, TheMouseTakesTheMarkAway) {
   SetUpTable(false);
   EXPECT_FALSE(client.MainForm.form.keyHintsShown());
@@ -255,6 +304,19 @@ TEST_F(KeyboardTest, ADialogsButtonsGoRoundAndPress) {
   EXPECT_EQ(dialog.focus()->accessName(), captions::kCancel);
   DialogKey(dialog, vk::kReturn);
   EXPECT_FALSE(dialog.visible()) << "cancel pressed";
+}
+
+// A key that moves the keyboard round a dialog is still a key between Alt and C.
+TEST_F(KeyboardTest, AKeyADialogTakesStillComesBetweenAltAndC) {
+  SetUpTable(false);
+  Key(vk::kEscape);
+  Form& dialog = client.frmExit.form;
+  ASSERT_TRUE(dialog.visible());
+  DialogKey(dialog, vk::kMenu);
+  DialogKey(dialog, vk::kTab);
+  ASSERT_EQ(dialog.focus(), client.frmExit.pbCloseMe);
+  DialogKey(dialog, vk::kC);
+  EXPECT_FALSE(client.Talk.form.visible());
 }
 
 TEST_F(KeyboardTest, AQuickPhraseAndTheSoundSettingsFromTheToolbar) {

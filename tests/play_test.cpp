@@ -169,8 +169,12 @@ TEST_F(PlayTest, SelectionRules) {
   EXPECT_EQ(card.top(), base - card.height() / 5);
   Raise({2});
   EXPECT_EQ(card.top(), base);
+  Control& empty = *client.MainForm.cardImage[0][9];
+  const double emptyTop = empty.top();
   sim.Invoke([&] { cardImage0_MouseDown(client, 9, {kLeftButton}); });  // no card there
-  EXPECT_FALSE(client.MainForm.cardImage[0][9]->visible());
+  EXPECT_EQ(empty.top(), emptyTop) << "a control that holds no card is not raised";
+  EXPECT_FALSE(empty.chosen());
+  for (int k = 0; k < client.table.Players[0].handCount; ++k) EXPECT_FALSE(IsRaised(client, k)) << k;
   Raise({0});
   RightClick();  // not the player's turn
   EXPECT_TRUE(Plays().empty());
@@ -192,7 +196,8 @@ TEST_F(PlayTest, HoverFacesAndTheAltCShortcut) {
   EXPECT_EQ(op[0]->picture(), 178);
   EXPECT_EQ(op[4]->picture(), 189);
   for (int key : {vk::kMenu, 70, vk::kC}) Pic1_KeyDown(client, key);
-  EXPECT_FALSE(client.ui.AltSeen) << "another key between Alt and C breaks the shortcut";
+  EXPECT_FALSE(client.Talk.form.visible()) << "another key between Alt and C breaks the shortcut";
+  EXPECT_FALSE(client.ui.AltSeen);
 }
 
 TEST_F(PlayTest, TimeOutWhileLeadingPlaysTheEightOfHeartsFromAnywhere) {
@@ -257,6 +262,22 @@ TEST_F(PlayTest, RepeatedTimeOutsHideTheTableUnlessThePlayerActs) {
   EXPECT_TRUE(client.table.HiddenAutoPlay);
   Receive(Turn(8, 1, 0, {MakeCard(3, 2)}, 20));
   EXPECT_EQ(client.MainForm.Number->caption(), "1") << "hidden automatic play acts at once";
+}
+
+// The time-out hides the table as the canvas's F1 does, so the plug-in hears the F1 too.
+TEST_F(PlayTest, TheTimeOutThatHidesTheTableTellsThePlugInOfF1) {
+  static std::vector<int> heard;
+  heard.clear();
+  SetUpTable(kHand);
+  PluginApi api;
+  api.SetKeyDown = [](std::int32_t key) { heard.push_back(key); };
+  client.plugin.Attach(api);
+  client.table.AutoHideAfter = 1;
+  Receive(Turn(8, 1, 0, {MakeCard(3, 2)}, 2));
+  sim.RunFor(3500);
+  ASSERT_TRUE(client.table.TableHidden);
+  EXPECT_TRUE(client.cards.HidByUser);
+  EXPECT_EQ(heard, std::vector<int>{vk::kF1});
 }
 
 TEST_F(PlayTest, OthersPlaysAndPasses) {

@@ -8,6 +8,7 @@
 
 #include "client_fixture.h"
 #include "platform/codepage.h"
+#include "plugin_fake.h"
 #include "session/dispatcher.h"
 
 namespace jj::test {
@@ -619,12 +620,21 @@ TEST_F(PlayersTest, PluginUseFollowsTheServerAndTheLaunchSwitch) {
     bool notToBeUsed;
   };
   for (Case c : {Case{kLine, 0, true}, Case{kPluginLine, 0, false}, Case{kPluginLine, 1, true}, Case{kLine, 7, true}}) {
-    FreshClient t(c.line);
-    auto& cl = t.client;
-    Person f;
-    f.noPlugin = c.noPlugin;
-    t.Dispatch(InfoPacket(f));
-    EXPECT_EQ(cl.plugin.notToBeUsed, c.notToBeUsed) << c.line << " " << int(c.noPlugin);
+    SCOPED_TRACE(std::string(c.line) + " " + std::to_string(c.noPlugin));
+    FakePlugin fake;
+    gFake = &fake;
+    {
+      FreshClient t(c.line);
+      auto& cl = t.client;
+      t.sim.modules[PlacePluginFile(t.sim.ProgramFolder())] = FakeSymbols();
+      Person f;
+      f.noPlugin = c.noPlugin;
+      t.Dispatch(InfoPacket(f));
+      EXPECT_EQ(cl.plugin.notToBeUsed, c.notToBeUsed);
+      EXPECT_EQ(cl.plugin.Loaded(), !c.notToBeUsed);
+      EXPECT_EQ(fake.Called("Initdll"), !c.notToBeUsed) << "the plug-in starts only when both allow it";
+    }
+    gFake = nullptr;
   }
 }
 

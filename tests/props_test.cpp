@@ -288,6 +288,40 @@ TEST_F(PropsTest, AHugeQueueCountCostsAFewCallsATick) {
   EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "GetSendBuff"), 0);
 }
 
+// A key the plug-in asks for is a key of the canvas itself: Esc, F1 and Alt then C do their part, and
+// the keyboard's own keys (Tab, the turn's letters) are not pressed by it.
+TEST_F(PropsTest, APlugInKeyIsTheCanvasKeyAndNothingMore) {
+  Start();
+  auto& c = client();
+  table.sim.peer.Send(DealPacket({MakeCard(9, 8, 11), MakeCard(8, 4, 12), MakeCard(14, 2, 14)}, 1));
+  table.sim.RunFor(1000);
+  table.sim.peer.Send(Turn(2, 1, 0, {MakeCard(10, suit::kClubs)}));
+  table.sim.RunFor(100);
+  ASSERT_TRUE(c.cards.MayAct);
+  table.sim.Invoke([&] {
+    int key = vk::kTab;  // the player is at the keyboard: P would pass
+    c.MainForm.Pic1->onKeyDown(key, 0);
+  });
+  Control* marked = c.MainForm.form.focus();
+  ASSERT_NE(marked, nullptr);
+  table.sim.peer.TakePackets();
+
+  Queue({.type = 4, .text = "80"});
+  Queue({.type = 4, .text = "9"});
+  EXPECT_TRUE(SentWith(table, cmd::kPlay).empty()) << "the plug-in's P passes nothing";
+  EXPECT_EQ(c.MainForm.form.focus(), marked) << "nor does its Tab move the keyboard";
+  EXPECT_TRUE(c.cards.MayAct);
+
+  Queue({.type = 4, .text = "18"});
+  Queue({.type = 4, .text = "67"});
+  EXPECT_TRUE(c.Talk.form.visible()) << "Alt then C";
+  fake.calls.clear();
+  Queue({.type = 4, .text = "112"});
+  EXPECT_TRUE(c.table.TableHidden);
+  EXPECT_TRUE(c.cards.HidByUser);
+  EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "SetKeyDown(112)"), 1);
+}
+
 TEST_F(PropsTest, PluginMessagesReachItWhole) {
   Start();
   Packet chatPlugin(cmd::kChat);

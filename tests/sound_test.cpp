@@ -223,9 +223,44 @@ TEST_F(SoundTest, OkKeepsTheChanges) {
   sim.Invoke([&] { client.VosSet.Command1[0]->onClick(); });
   EXPECT_FALSE(client.ui.sound.EffectsOn);
   OpenSettings();
-  for (const Control* mark : client.VosSet.Mark) EXPECT_FALSE(mark->visible()) << "marks start afresh";
+  for (const Control* mark : client.VosSet.Mark) EXPECT_FALSE(mark->visible()) << "OK took the marks away";
   EXPECT_EQ(client.VosSet.Command2[sound_switch::kEffects]->picture(), client.ui.pictures.DialogButtonPictures[5]);
 }
+
+// Only OK and Cancel end what was switched: closed another way, the window comes back with its marks,
+// and Cancel still switches them back.
+struct CloseCase {
+  const char* how;
+  void (*close)(Client&);
+};
+
+class SoundSettingsCloseTest : public SoundTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(SoundSettingsCloseTest, ClosedWithoutOkOrCancelTheSwitchesStayMarked) {
+  AtTheTable();
+  OpenSettings();
+  ClickSwitch(sound_switch::kBackground);
+  ASSERT_FALSE(client.ui.sound.BackgroundSoundOn);
+  sim.Invoke([&] { GetParam().close(client); });
+  ASSERT_FALSE(client.VosSet.form.visible());
+  OpenSettings();
+  EXPECT_TRUE(client.VosSet.Mark[sound_switch::kBackground]->visible());
+  sim.soundDevice.calls.clear();
+  sim.Invoke([&] { client.VosSet.Command1[1]->onClick(); });
+  EXPECT_TRUE(client.ui.sound.BackgroundSoundOn) << "Cancel switched the music back on";
+  EXPECT_EQ(Plays(Background()), 1);
+  for (const Control* mark : client.VosSet.Mark) EXPECT_FALSE(mark->visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, SoundSettingsCloseTest,
+                         ::testing::Values(CloseCase{"ToolbarButton",
+                                                     [](Client& c) { c.MainForm.AnNiu[toolbar::kSound]->onClick(); }},
+                                           CloseCase{"HideKey",
+                                                     [](Client& c) {
+                                                       int key = vk::kF1;
+                                                       c.MainForm.form.onKeyDown(key, 0);
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.how); });
 
 TEST_F(SoundTest, TheClothSwitchRepaintsTheFullSizeTableOnly) {
   struct Case {

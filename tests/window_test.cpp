@@ -567,6 +567,23 @@ TEST_F(WindowTest, TheBottomBandPutsTheHoveredPlayButtonsBack) {
             client.ui.pictures.PlayButtonPictures[kPlayButtonFaces[play_button::kSort]]);
 }
 
+// The toolbar sits on the bottom band: sliding from one button to the next crosses it.
+TEST_F(WindowTest, SlidingAlongTheToolbarLightsOneButtonAtATime) {
+  Launch();
+  auto& m = client.MainForm;
+  m.AnNiu[toolbar::kSound]->onMouseMove({});
+  ASSERT_EQ(FaceOf(toolbar::kSound), ToolbarEntry(9));
+  m.imgDilan->onMouseMove({});
+  m.AnNiu[toolbar::kHide]->onMouseMove({});
+  EXPECT_EQ(FaceOf(toolbar::kSound), ToolbarEntry(8)) << "the band put the first button back";
+  EXPECT_EQ(FaceOf(toolbar::kHide), ToolbarEntry(11));
+  // Back over the first: lit again, so its flag was cleared with its face.
+  m.imgDilan->onMouseMove({});
+  m.AnNiu[toolbar::kSound]->onMouseMove({});
+  EXPECT_EQ(FaceOf(toolbar::kSound), ToolbarEntry(9));
+  EXPECT_EQ(FaceOf(toolbar::kHide), ToolbarEntry(10));
+}
+
 TEST_F(WindowTest, TheWealthTooltipOnlyWhileWealthDoublingIsInForce) {
   Launch();
   auto& m = client.MainForm;

@@ -99,7 +99,11 @@ void PlayCountdownStep(Client& client) {
   if (c.TimeoutActs) {
     if (!c.HidByUser) {
       ++c.ConsecutiveTimeouts;
-      if (client.table.AutoHideAfter > 0 && c.ConsecutiveTimeouts >= client.table.AutoHideAfter) HideByUser(client);
+      if (client.table.AutoHideAfter > 0 && c.ConsecutiveTimeouts >= client.table.AutoHideAfter) {
+        // As if the player pressed F1 on the canvas: the plug-in hears it too.
+        int key = vk::kF1;
+        Pic1_KeyDown(client, key);
+      }
     }
     if (c.FreeLead && client.table.Players[0].handCount > 0) {
       LowerAllCards(client);

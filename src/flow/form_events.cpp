@@ -49,8 +49,11 @@ void WireMainForm(Client& client) {
   };
   m.Pic1->onMouseMove = [c](const MouseEvent&) { Pic1_MouseMove(*c); };
   m.Pic1->onKeyDown = [c](int& keyCode, int shift) {
+    // The canvas's own keys see every key, also one the keyboard's moves took: any key between Alt
+    // and C breaks that pair.
+    int key = keyCode;
     TableKeyDown(*c, keyCode, shift);
-    if (keyCode != 0) Pic1_KeyDown(*c, keyCode);
+    Pic1_KeyDown(*c, key);
   };
   m.imgDilan->onMouseMove = [c](const MouseEvent&) { imgDilan_MouseMove(*c); };
   m.imgDinglan->onMouseMove = [c](const MouseEvent&) { imgDinglan_MouseMove(*c); };
@@ -167,8 +170,9 @@ void WireTableKeys(Client& client) {
   for (Form* dialog : {&client.frmExit.form, &client.huifu.form, &client.VosSet.form, &client.Hero.form,
                        &client.Score.form, &client.MingXi.form, &client.Information.form, &client.ChuPai.form}) {
     dialog->onKeyDown = [c, dialog](int& keyCode, int shift) {
+      int key = keyCode;
       DialogKeyDown(*c, *dialog, keyCode, shift);
-      if (keyCode != 0) TableDialog_KeyDown(*c, keyCode);
+      TableDialog_KeyDown(*c, key);
     };
   }
 }

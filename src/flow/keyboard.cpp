@@ -62,19 +62,18 @@ std::string WhereAmI(Client& client) {
   return text.empty() ? std::string("还没有发牌") : text;
 }
 
-// Letters and digits that reach a button wherever the keyboard is on the table, and I and F9.
-bool ShortcutKey(Client& client, int keyCode) {
+// Letters and digits that reach a button wherever the keyboard is on the table, and I.
+bool LetterKey(Client& client, int keyCode) {
   if (Control* target = ShortcutTarget(client, keyCode)) return PressIfUsable(client, target);
-  switch (keyCode) {
-    case 'I':
-      Announce(client, WhereAmI(client));
-      return true;
-    case vk::kF9:
-      SetSpokenMode(client, !client.platform.announcer().spoken());
-      return true;
-    default:
-      return false;
-  }
+  if (keyCode != 'I') return false;
+  Announce(client, WhereAmI(client));
+  return true;
+}
+
+bool SpokenModeKey(Client& client, int keyCode) {
+  if (keyCode != vk::kF9) return false;
+  SetSpokenMode(client, !client.platform.announcer().spoken());
+  return true;
 }
 
 }  // namespace
@@ -88,7 +87,8 @@ void TableKeyDown(Client& client, int& keyCode, int shift) {
     keyCode = 0;
     return;
   }
-  if (ShortcutKey(client, keyCode)) {
+  // A player who clicked is typing, or about to: a "p" must not pass the turn.
+  if (SpokenModeKey(client, keyCode) || (AtKeyboard(client) && LetterKey(client, keyCode))) {
     keyCode = 0;
     KeepKeyboardPlace(client);
     return;
@@ -210,8 +210,9 @@ void DialogKeyDown(Client& client, Form& dialog, int& keyCode, int shift) {
       }
       break;
     default:
-      // The turn's letters work over the dialogs too: N continues from the score board.
-      if (ShortcutKey(client, keyCode)) break;
+      // The turn's letters work over the dialogs too: N continues from the score board. Nobody types
+      // into a dialog, so they need no Tab first.
+      if (SpokenModeKey(client, keyCode) || LetterKey(client, keyCode)) break;
       return;
   }
   keyCode = 0;

@@ -1,8 +1,9 @@
 // The table played from the keyboard alone. Tab and Shift+Tab go round the hand, the buttons of the
 // turn, the seats, the toolbar and the chat box; Left and Right (Home, End) move within; Space
 // raises or lowers a card or presses a button; Enter plays the raised cards, or presses the button
-// the keyboard is on; letters reach the turn's buttons at once. The table's own keys (F1, Esc,
-// Alt then C, and Enter and Backspace in the chat box) keep their meaning.
+// the keyboard is on; once Tab or an arrow moved the keyboard, and until the next click on the
+// table, letters reach the turn's buttons at once. The table's own keys (F1, Esc, Alt then C, and
+// Enter and Backspace in the chat box) keep their meaning.
 #pragma once
 
 namespace jj {

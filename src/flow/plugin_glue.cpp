@@ -7,6 +7,7 @@
 #include "flow/client.h"
 #include "flow/players.h"
 #include "flow/props_plugin.h"
+#include "flow/selection.h"
 #include "session/rings.h"
 
 #include <optional>
@@ -56,9 +57,10 @@ void Act(Client& client, std::int32_t type, int picture, std::string_view text, 
       if (const auto seat = Number(text); seat && *seat >= 1 && *seat <= 3) Tou_Click(client, *seat);
       return;
     case kTableKey:
+      // The canvas's own keys only: the keyboard's moves and letters are the player's.
       if (const auto key = Number(text); key && *key > 0 && *key < 256) {
         int keyCode = *key;
-        if (auto& handler = client.MainForm.Pic1->onKeyDown) handler(keyCode, 0);
+        Pic1_KeyDown(client, keyCode);
       }
       return;
     case kHoverPortrait:

@@ -133,6 +133,7 @@ void imgJishu_MouseMove(Client& client) { ShowDetailsOverTable(client); }
 
 void imgDilan_MouseMove(Client& client) {
   RestoreGameButtonFaces(client);
+  RestoreToolbarFaces(client);
   HideInformationCard(client);
 }
 

@@ -169,6 +169,8 @@ void DropKeyboardMark(TableFace& face) {
   face.MainForm.form.SetKeyHintsShown(false);
 }
 
+bool AtKeyboard(const TableFace& face) { return face.ui.keyGroup != KeyGroup::kNone; }
+
 Control* ShortcutTarget(TableFace& face, int keyCode) {
   for (const Shortcut& s : kShortcuts) {
     if (s.key == keyCode) return s.target(face.MainForm);

@@ -32,6 +32,9 @@ void MarkKeyboard(TableFace& face, Control* c);
 void KeepKeyboardPlace(TableFace& face);
 // The mouse took over: no mark and no keys are drawn until a key moves the keyboard again.
 void DropKeyboardMark(TableFace& face);
+// The player moved the keyboard with Tab or an arrow since the last click on the table: the letters
+// are the buttons' keys, not typing.
+bool AtKeyboard(const TableFace& face);
 
 // The button a letter or digit presses wherever the keyboard is on the table, or null.
 Control* ShortcutTarget(TableFace& face, int keyCode);

@@ -131,8 +131,7 @@ void LoadSoundSettings(TableFace& client) {
   const bool full = FullSizeTable(client);
   d.Command2[sound_switch::kCloth]->SetVisible(full);
   d.Image1[sound_switch::kCloth]->SetVisible(full);
-  d.changed.fill(false);
-  for (Control* mark : d.Mark) mark->SetVisible(false);
+  // The marks stay: closed by the toolbar or the hide key, the window is not done until OK or Cancel.
 }
 
 void ShowSpokenSwitch(TableFace& client) {

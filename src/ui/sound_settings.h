@@ -1,5 +1,6 @@
 // The sound settings window VosSet: five switches that act at once, each with a mark while it
-// differs from how the window was opened; OK keeps the changes, Cancel switches the marked ones back.
+// differs from how it was at the last OK or Cancel; OK keeps the changes, Cancel switches the marked
+// ones back.
 #pragma once
 
 #include <array>
@@ -38,7 +39,7 @@ void CreateSoundSettingsForm(SoundSettingsForm& settings);
 // The name by a switch, as the window shows it: "游戏音效".
 std::string_view SoundSwitchName(int index);
 
-// Faces and places as the window opens; the cloth switch only at the full size.
+// Faces and places as the window opens, marks kept; the cloth switch only at the full size.
 void LoadSoundSettings(TableFace& client);
 void VosSet_Command2_Click(TableFace& client, int index);
 // OK (0) keeps the changes, Cancel (1) switches the marked ones back; both close the window.
