@@ -178,7 +178,8 @@ Box InForm(const Control& c) {
 
 // After start-up at both sizes: a control whose row has a design place stands there (the canvas's
 // controls scaled with the table, the frame and the dialogs at their own pixels), and every visible
-// control lies inside its container and its form.
+// control lies inside its container and its form. The rows' numbers themselves are checked against
+// the table's design, written out by hand, in table_layout_test.
 TEST(FormsTest, ControlsStandAtTheirDesignPlacesInsideTheirForms) {
   for (ScreenSize screen : {ScreenSize{1280, 1024}, ScreenSize{800, 600}}) {
     Table table(screen);

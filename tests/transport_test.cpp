@@ -1,10 +1,14 @@
 // The rings, the send queue with its holds, and the pump's order and periods.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "client_fixture.h"
 #include "golden_layout.h"
 #include "platform/codepage.h"
 #include "session/launch.h"
+#include "session/pump.h"
 #include "session/rings.h"
 
 namespace jj::test {
@@ -396,7 +400,7 @@ TEST_F(TransportTest, SilenceWithoutALobbyEndsTheProgram) {
   EXPECT_TRUE(sim.ended());
 }
 
-TEST_F(TransportTest, PumpSlotPeriods) {
+TEST_F(TransportTest, TheLoginLeavesTheReceiveTaskAndTheWatchArmed) {
   LaunchAndLogIn();
   auto& slots = client.session.slots;
   // After login: send idle, receive armed, login done, watch armed.
@@ -412,6 +416,100 @@ TEST_F(TransportTest, PumpSlotPeriods) {
     EXPECT_LT(slots[slot::kReadyCountdown].counter, 20);
   }
   EXPECT_TRUE(client.session.TimerBong.enabled());
+}
+
+// A session on its own, with the table's side reduced to counting what the pump asks of it. A game
+// runs throughout, so that the pump never rests and the receive task counts its runs.
+class CountingEvents final : public SessionEvents {
+ public:
+  void PacketArrived(const Packet&) override {}
+  void LoginTaskRan() override { ++logins; }
+  void ConnectionDown() override { ++connectionDowns; }
+  void ReconnectNeeded() override {}
+  void LeaveWritten() override {}
+  void ConnectionSilent() override {}
+  void ReceiveRingFull() override {}
+  void ProxyTunnelOpened() override {}
+  void RunTask(PumpTask task) override { ++tasks[task]; }
+  void AfterTasks() override {}
+  bool TableQuiet() const override { return true; }
+  bool GameRunning() const override { return true; }
+  bool BidClockRunning() const override { return bidClock; }
+  std::uint8_t OwnSeatMask() const override { return 1; }
+
+  int logins = 0;
+  int connectionDowns = 0;
+  std::map<PumpTask, int> tasks;
+  bool bidClock = false;
+};
+
+struct PumpBench {
+  PumpBench() { sim.windowLink.windows.insert(kDefaultLobbyTitle); }
+  sim::SimPlatform sim;
+  CountingEvents events;
+  Session session{sim, events};
+  int written = 0;
+};
+
+// Each task's runs over 480 ticks, which every period divides; a period one tick longer or shorter
+// gives another count (480 / 21 < 23, 480 / 19 > 25).
+TEST(PumpTest, PumpSlotPeriods) {
+  constexpr int kTicks = 480;
+  struct Case {
+    const char* task;
+    int period;  // in ticks of 50 ms
+    std::function<void(PumpBench&)> setUp;
+    std::function<int(PumpBench&)> runs;
+  };
+  auto task = [](PumpTask t) { return [t](PumpBench& b) { return b.events.tasks[t]; }; };
+  auto arm = [](int slot) { return [slot](PumpBench& b) { ArmTask(b.session, slot); }; };
+  const Case cases[] = {
+      // One packet written per run, from a queue that outlasts the count.
+      {"send", 1,
+       [](PumpBench& b) {
+         b.session.Winsock1->Connect();
+         b.sim.RunFor(20);
+         ASSERT_TRUE(b.sim.peer.connected());
+         for (int i = 0; i < 2 * kTicks; ++i) SendPacket(b.session, Packet(cmd::kKeepAlive));
+       },
+       [](PumpBench& b) { return b.written += static_cast<int>(b.sim.peer.TakePackets().size()); }},
+      // Each run without a packet during a game counts towards the silence.
+      {"receive", 2, arm(slot::kReceive), [](PumpBench& b) { return b.session.ReceiveWatchdog; }},
+      // Not connected: every run tells the lobby and waits.
+      {"login", 4, arm(slot::kLogin), [](PumpBench& b) { return b.events.logins; }},
+      {"chat blink", 8, arm(slot::kChatBlink), task(PumpTask::kChatBlink)},
+      // Not connected and no game to rejoin yet: every run finds the connection down and goes on.
+      {"connection watch", 2, arm(slot::kConnectionWatch), [](PumpBench& b) { return b.events.connectionDowns; }},
+      {"play countdown", 20,
+       [](PumpBench& b) {
+         b.session.SessionActive = true;
+         ArmTask(b.session, slot::kPlayCountdown);
+       },
+       task(PumpTask::kPlayCountdown)},
+      {"ready countdown", 20,
+       [](PumpBench& b) {
+         b.session.SessionActive = true;
+         ArmTask(b.session, slot::kReadyCountdown);
+       },
+       task(PumpTask::kReadyCountdown)},
+      {"bid countdown", 20,
+       [](PumpBench& b) {
+         b.session.SessionActive = true;
+         b.events.bidClock = true;
+       },
+       task(PumpTask::kBidCountdown)},
+      {"speech expiry", 20, arm(slot::kSpeechExpiry), task(PumpTask::kSpeechExpiry)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.task);
+    PumpBench bench;
+    c.setUp(bench);
+    bench.session.TimerBong.Start();
+    bench.sim.RunFor(20 * 50);  // past the first run of the longest period
+    const int before = c.runs(bench);
+    bench.sim.RunFor(kTicks * 50);
+    EXPECT_EQ(c.runs(bench) - before, kTicks / c.period);
+  }
 }
 
 }  // namespace

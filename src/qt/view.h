@@ -16,6 +16,7 @@
 #include "platform/forms.h"
 #include "qt/picture_source.h"
 
+class QMouseEvent;
 class QWidget;
 
 namespace jj::qt {
@@ -70,6 +71,9 @@ class View : public QObject {
 
   // The input (view_input.cpp).
   bool HandleMouse(ControlEntry& ce, QEvent* event);
+  // The form's press lost its release: lets go of it, Qt's hold on the pressed widget with it, and
+  // sends the move on to what lies under the pointer.
+  void DropLostPress(FormEntry& fe, const QMouseEvent& move);
   bool HandleKey(QWidget* receiver, FormEntry& fe, ControlEntry* ce, QEvent* event);
   // The keyboard moved to a control (a click, or Qt passing it on from a hidden one): the model's
   // focus follows.
@@ -107,6 +111,7 @@ class View : public QObject {
   QTimer syncTimer_;
   std::uint64_t desktopRevision_ = 0;
   bool destroying_ = false;
+  int releasingLostPress_ = 0;  // the release that frees Qt's hold reaches no handler
   bool echo_ = false;
   std::set<std::string> echoLabels_;
   std::map<const Control*, std::vector<std::string>> echoedItems_;

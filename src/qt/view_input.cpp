@@ -1,11 +1,14 @@
 // The view's input: the user's mouse, keys and window events, turned into the model's events.
 #include "qt/view.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include "qt/qt_platform.h"
 #include "qt/view_entries.h"
@@ -104,6 +107,7 @@ std::size_t CodePoints(const QString& text) {
 
 bool View::eventFilter(QObject* watched, QEvent* event) {
   if (destroying_) return false;
+  if (releasingLostPress_ > 0 && event->type() == QEvent::MouseButtonRelease) return true;
   // A click moves the focus without a change of the model; the layout file reports it after.
   if (!layoutPath_.empty() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn)) {
     ScheduleSync();
@@ -185,6 +189,14 @@ bool View::HandleMouse(ControlEntry& ce, QEvent* event) {
       break;
     }
     case QEvent::MouseMove:
+      // No button is down, yet the press was never released: its window closed before the release
+      // came (a double-clicked quick phrase does), and Qt still sends the pointer to the pressed
+      // control.
+      if (mouse->buttons() == Qt::NoButton && fe.pressed) {
+        DropLostPress(fe, *mouse);
+        event->accept();
+        return true;
+      }
       m.button = ButtonMask(mouse->buttons());
       run(c.onMouseMove, m);
       break;
@@ -194,6 +206,27 @@ bool View::HandleMouse(ControlEntry& ce, QEvent* event) {
   if (!painted) return false;
   event->accept();
   return true;
+}
+
+void View::DropLostPress(FormEntry& fe, const QMouseEvent& move) {
+  ControlEntry& pressed = *fe.pressed;
+  fe.pressed = nullptr;
+  fe.pressedByDoubleClick = false;
+  const QPointF global = move.globalPosition();
+  // Qt lets go of the pressed widget only when a release with no button left passes a window.
+  if (QWindow* held = pressed.widget->window()->windowHandle()) {
+    QMouseEvent release(QEvent::MouseButtonRelease, held->mapFromGlobal(global), global, Qt::LeftButton,
+                        Qt::NoButton, move.modifiers());
+    ++releasingLostPress_;
+    QCoreApplication::sendEvent(held, &release);
+    --releasingLostPress_;
+  }
+  // Through the window, so that Qt picks the control under the pointer and tells it of the entry.
+  if (QWindow* under = QGuiApplication::topLevelAt(global.toPoint())) {
+    QMouseEvent again(QEvent::MouseMove, under->mapFromGlobal(global), global, Qt::NoButton, Qt::NoButton,
+                      move.modifiers());
+    QCoreApplication::sendEvent(under, &again);
+  }
 }
 
 void View::ReportFocus(ControlEntry& ce) {
