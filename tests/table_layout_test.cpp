@@ -30,7 +30,9 @@ class LayoutTest : public ClientTest {
     } numbers[] = {{"left", c.left(), left}, {"top", c.top(), top}, {"width", c.width(), width},
                    {"height", c.height(), height}};
     for (const auto& n : numbers) {
-      if (n.want != kAny) EXPECT_NEAR(n.is, n.want, 0.05) << n.what;
+      if (n.want != kAny) {
+        EXPECT_NEAR(n.is, n.want, 0.05) << n.what;
+      }
     }
   }
 };
