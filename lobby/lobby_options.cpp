@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string_view>
 
 namespace jj::lobby {
@@ -46,14 +48,21 @@ ParseResult ParseOptions(int argc, char** argv) {
       inlineValue = argv[i] + eq + 1;
     }
 
-    if (name == "--auto-launch" || name == "--no-launch" || name == "--stay" || name == "--help" || name == "-h") {
+    if (name == "--auto-launch" || name == "--no-launch" || name == "--stay" || name == "--help" || name == "-h" ||
+        name == "--version") {
       if (inlineValue != nullptr) return fail(name + " takes no value");
       if (name == "--auto-launch") o.autoLaunch = true;
       if (name == "--no-launch") o.noLaunch = true;
       if (name == "--stay") o.stay = true;
       if (name == "--help" || name == "-h") o.help = true;
+      if (name == "--version") o.version = true;
       continue;
     }
+    static const std::set<std::string, std::less<>> kValued = {
+        "--title",      "--client",     "--account",    "--password",       "--password-file", "--host",
+        "--port",       "--room",       "--mode",       "--proxy-host",     "--proxy-port",    "--proxy-user",
+        "--proxy-password", "--caption", "--plugin",    "--plugin-param",   "--spectate"};
+    if (!kValued.contains(name)) return fail("unknown option " + name + " (see --help)");
 
     char* raw = inlineValue;
     if (raw == nullptr) {
@@ -108,8 +117,6 @@ ParseResult ParseOptions(int argc, char** argv) {
       long n = 0;
       if (!number(0, 2147483647L, &n)) return result;
       o.spectate = n;
-    } else {
-      return fail("unknown option " + name + " (see --help)");
     }
   }
   return result;
@@ -225,6 +232,7 @@ std::string Usage() {
          "  --spectate N         spectator form of the line\n"
          "  --no-launch          register and print the command line, start nothing\n"
          "  --stay               keep running after the client exits\n"
+         "  --version            print the version and exit\n"
          "stdin: 1125, 771, 1024, 22 (or any message number) send to the client window; quit exits.\n";
 }
 

@@ -35,6 +35,7 @@ struct Options {
   bool noLaunch = false;
   bool stay = false;
   bool help = false;
+  bool version = false;
 };
 
 struct ParseResult {

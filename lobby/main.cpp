@@ -20,6 +20,7 @@
 
 #include "lobby_options.h"
 #include "platform/window_link.h"
+#include "version.h"
 
 namespace jj::lobby {
 namespace {
@@ -334,6 +335,10 @@ int Main(int argc, char** argv) {
   Options options = std::move(parsed.options);
   if (options.help) {
     std::fputs(Usage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("jinjiu-lobby %s\n", jj::kVersion);
     return 0;
   }
   std::string error;

@@ -14,6 +14,7 @@
 #include "accounts.h"
 #include "options.h"
 #include "server.h"
+#include "version.h"
 #include "wire_names.h"
 
 namespace {
@@ -97,6 +98,10 @@ int Run(int argc, char** argv) {
   auto options = std::move(parsed.options);
   if (options.help) {
     std::fputs(jj::server::ServerUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("jinjiu-server %s\n", jj::kVersion);
     return 0;
   }
   if (options.describeProtocol) {

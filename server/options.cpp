@@ -39,6 +39,10 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       o.help = true;
       continue;
     }
+    if (name == "--version") {
+      o.version = true;
+      continue;
+    }
     if (name == "--describe-protocol") {
       o.describeProtocol = true;
       continue;
@@ -197,6 +201,7 @@ std::string ServerUsage() {
          "  --close-after S TEXT   send closing message TEXT S seconds after the first login\n"
          "  --transcript FILE      one line per packet in and out, with its fields by name\n"
          "  --describe-protocol    print the packet layouts, card codes and seat masks as JSON and exit\n"
+         "  --version              print the version and exit\n"
          "game:\n"
          "  --seed N               seed of the shuffles and the bots (default: random, printed)\n"
          "  --bots N               seats kept filled with bots, 0..4 (default 0)\n"

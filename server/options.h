@@ -33,6 +33,7 @@ struct ServerOptions {
   std::optional<CloseAfter> closeAfter;
   std::string transcript;
   bool help = false;
+  bool version = false;
   bool describeProtocol = false;
 
   // The game; its seed is the one below.

@@ -264,7 +264,7 @@ void ToggleQuickPhrases(Client& client, int list) {
 void LoadQuickPhrases(Client& client) {
   client.chat.phrasesLoaded = true;
   classIniFile file;
-  file.SetPath(client.platform.ProgramFolder(), "chat.txt");
+  file.SetPath(client.platform.ReadOnlyFolders().files, "chat.txt");
   std::error_code error;
   if (!std::filesystem::exists(file.INIFileName(), error)) return;
   ReadPhraseSection(file, "chat", *client.huifu.List[0]);

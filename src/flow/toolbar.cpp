@@ -74,12 +74,12 @@ void ToggleScoreBoard(Client& client) {
 }  // namespace
 
 std::string InformationPageAddress(const Client& client) {
-  const std::string folder = client.platform.ProgramFolder();
+  const ReadFolders folders = client.platform.ReadOnlyFolders();
   classIniFile settings;
-  settings.SetPath(folder, kSettingsFileName);
+  settings.SetPath(folders.settings, kSettingsFileName);
   std::string address = settings.GetIniKey("web", "InfoPage");
   if (IsWebPage(address)) return address;
-  return FileAddress(classIniFile::JoinPath(folder, kRulesPage));
+  return FileAddress(classIniFile::JoinPath(folders.files, kRulesPage));
 }
 
 void ToggleSoundSettings(Client& client) {

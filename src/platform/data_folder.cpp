@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 
 namespace jj {
 namespace {
@@ -29,7 +31,43 @@ bool MakeFolders(const std::string& path) {
          ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+constexpr std::string_view kInstalledProgramFolder = "/lib/jinjiu/bin";
+
+// <prefix> of <prefix>/lib/jinjiu/bin, or nothing for a program folder of another shape.
+std::optional<std::string> InstalledPrefix(const std::string& programFolder) {
+  const std::string folder = WithoutTrailingSlashes(programFolder);
+  if (folder.size() <= kInstalledProgramFolder.size() || !folder.ends_with(kInstalledProgramFolder)) return {};
+  return folder.substr(0, folder.size() - kInstalledProgramFolder.size());
+}
+
+std::string ShareFolder(const std::string& prefix) { return prefix + "/share/jinjiu"; }
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace
+
+ReadFolders ChooseReadFolders(const std::string& programFolder, bool shareFolderExists) {
+  const std::optional<std::string> prefix = InstalledPrefix(programFolder);
+  if (!prefix || !shareFolderExists) return {programFolder, programFolder + "/../common", programFolder, false};
+  const std::string share = ShareFolder(*prefix);
+  // The system's settings live in /etc, beside /usr, not in /usr/etc; any other prefix keeps its own etc/.
+  std::string settingsRoot = *prefix;
+  if (settingsRoot == "/usr" || settingsRoot.ends_with("/usr")) settingsRoot.resize(settingsRoot.size() - 4);
+  return {share, share + "/common", settingsRoot + "/etc/jinjiu", true};
+}
+
+ReadFolders ReadFoldersOf(const std::string& programFolder) {
+  const std::optional<std::string> prefix = InstalledPrefix(programFolder);
+  return ChooseReadFolders(programFolder, prefix && IsFolder(ShareFolder(*prefix)));
+}
 
 std::string ChooseDataFolder(const char* xdgDataHome, const char* home) {
   std::string base = Absolute(xdgDataHome);

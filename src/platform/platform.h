@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/data_folder.h"
+
 namespace jj {
 
 // "End the program": unwinds to the backend's event loop, so no statement after it runs.
@@ -222,8 +224,10 @@ class Platform {
   // Seeds the generator from the clock.
   virtual void Randomize() = 0;
   virtual TimeOfDay Now() = 0;
-  // The folder of the program; the shared sounds sit in ../common beside it.
+  // The folder of the program, its modules and its plug-in.
   virtual std::string ProgramFolder() = 0;
+  // The folders of the files the program only reads, found from the program folder (see data_folder.h).
+  virtual ReadFolders ReadOnlyFolders() { return ReadFoldersOf(ProgramFolder()); }
   // The folder the program writes its own files in (see data_folder.h); empty when there is none.
   virtual std::string DataFolder() = 0;
   // Loads a shared library by absolute path only. Empty when it cannot be loaded.

@@ -23,6 +23,7 @@
 #include "qt/qt_platform.h"
 #include "qt/view.h"
 #include "session/launch.h"
+#include "version.h"
 
 namespace {
 
@@ -59,6 +60,18 @@ void ScrubPassword(int argc, char** argv, const std::string& line) {
     offset += length + 1;
   }
 }
+
+constexpr char kUsage[] =
+    "usage: jinjiu LINE\n"
+    "The table client of 锦九. A lobby starts it with one argument of fifteen fields, each ended by \"$\":\n"
+    "  account$password$host$port$room$mode$proxyHost$proxyPort$proxyUser$proxyPassword$autoLaunch$lobbyTitle$"
+    "caption$pluginSwitch$pluginParameter$\n"
+    "and a spectator's lobby adds the number of the watched seat's player after the last \"$\".\n"
+    "jinjiu-lobby starts it so; jinjiu-practice starts a practice table with three bots.\n"
+    "  --describe                     the texts of a play's and a pass's announcements, as JSON\n"
+    "  --describe-hand-order CODE...  the card codes in the order the hand shows them, as JSON\n"
+    "  --help                         this text\n"
+    "  --version                      the version\n";
 
 // Asking the font database whether the family exists would wait for it to fill; a missing family
 // falls back to the system's own choice anyway.
@@ -103,6 +116,15 @@ bool PreferXWayland() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // No lobby's line is one of these: it has fifteen "$"-terminated fields.
+  if (argc == 2 && argv[1] && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0)) {
+    if (std::strcmp(argv[1], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+    } else {
+      std::printf("jinjiu %s\n", jj::kVersion);
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   // Before any of Qt: a description needs no display and shows nothing.
   if (argc > 1 && argv[1] && jj::AsksForDescription(argv[1])) {
     std::vector<std::string_view> args;

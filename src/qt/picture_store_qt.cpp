@@ -12,10 +12,15 @@
 #include <optional>
 
 #include "dense_pictures_file.h"
+#include "platform/data_folder.h"
 
 namespace jj::qt {
 
 namespace {
+
+QString FilesFolder() {
+  return QString::fromStdString(ReadFoldersOf(QCoreApplication::applicationDirPath().toStdString()).files);
+}
 
 const uchar* Bytes(const QByteArray& data) { return reinterpret_cast<const uchar*>(data.constData()); }
 
@@ -51,9 +56,9 @@ std::optional<QString> ReadDenseFile(const QString& path, QByteArray& data) {
 
 }  // namespace
 
-// The program's folder, never the current one: the program may be started from anywhere.
+// Found from the program's folder, never the current one: the program may be started from anywhere.
 ResourcePictures::ResourcePictures()
-    : folder_(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pictures"))),
+    : folder_(QDir(FilesFolder()).filePath(QStringLiteral("pictures"))),
       denseState_(DenseFile::kUntried) {}
 
 ResourcePictures::ResourcePictures(QString folder, QString denseFile)
@@ -106,7 +111,7 @@ QImage ResourcePictures::LoadListed(int number) {
 bool ResourcePictures::DensePicturesReady() {
   if (denseState_ != DenseFile::kUntried) return denseState_ != DenseFile::kUnusable;
   const QString path = denseFile_.isEmpty()
-                           ? QDir(QCoreApplication::applicationDirPath()).filePath(dense_pictures::kFileName)
+                           ? QDir(FilesFolder()).filePath(dense_pictures::kFileName)
                            : denseFile_;
   const std::optional<QString> unusable = ReadDenseFile(path, denseData_);
   if (unusable) {

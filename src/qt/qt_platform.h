@@ -63,6 +63,7 @@ class QtPlatform : public Platform {
   void Randomize() override;
   TimeOfDay Now() override;
   std::string ProgramFolder() override;
+  ReadFolders ReadOnlyFolders() override;
   std::string DataFolder() override;
   bool OpenInBrowser(const std::string& address) override;
   std::unique_ptr<Module> LoadModule(const std::string& absolutePath) override;
@@ -81,6 +82,7 @@ class QtPlatform : public Platform {
   QtWebPanels web_;
   QtAnnouncer announcer_;
   std::map<std::string, int> locks_;
+  std::optional<ReadFolders> readFolders_;
   std::optional<std::string> dataFolder_;
   std::mt19937_64 random_;
 };

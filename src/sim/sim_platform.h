@@ -245,6 +245,7 @@ class SimPlatform : public Platform {
   void Randomize() override {}
   TimeOfDay Now() override;
   std::string ProgramFolder() override { return programFolder_; }
+  ReadFolders ReadOnlyFolders() override { return readFolders ? *readFolders : Platform::ReadOnlyFolders(); }
   std::string DataFolder() override { return dataFolder ? *dataFolder : programFolder_; }
   std::unique_ptr<Module> LoadModule(const std::string& absolutePath) override;
   bool OpenInBrowser(const std::string& address) override;
@@ -289,6 +290,8 @@ class SimPlatform : public Platform {
   bool browserFails = false;
   // Where the program writes its files; unset, the program folder, as for a writable one.
   std::optional<std::string> dataFolder;
+  // Where the program reads its files; unset, as found from the program folder, that of a build.
+  std::optional<ReadFolders> readFolders;
 
  private:
   void Schedule(std::int64_t due, std::function<void()> run);

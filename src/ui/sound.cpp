@@ -25,7 +25,7 @@ void PlayAtFullVolume(TableFace& client, const std::string& path, bool loop = fa
 }  // namespace
 
 std::string SoundPath(const TableFace& client, std::string_view relativePath) {
-  return client.platform.ProgramFolder() + "/../common/" + std::string(relativePath);
+  return client.platform.ReadOnlyFolders().sounds + "/" + std::string(relativePath);
 }
 
 void BuildSoundFiles(TableFace& client) {
