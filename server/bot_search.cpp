@@ -401,33 +401,47 @@ SearchResult SearchDeclare(const BotView& view, Rng& rng, int samples, int think
 
 namespace {
 
-// With every hand in view: the move whose play-out is best, where the seat's own later moves are
-// chosen the same way one level down and everybody else plays the second level.
-Move SeeingMove(const SimTable& table, int depth) {
-  const int seat = table.actor;
-  const Situation me = SituationOf(table, seat);
-  const Move base = NormalMove(me);
-  auto moves = Candidates(me);
-  if (depth == 0 || moves.size() <= 1) return base;
-  std::vector<int> totals(moves.size());
-  for (std::size_t i = 0; i < moves.size(); ++i) {
-    SimTable t = table;
-    Step(t, moves[i]);
-    for (int guard = 0; guard < 400 && !t.over(); ++guard) {
-      Step(t, t.actor == seat ? SeeingMove(t, depth - 1) : NormalMove(SituationOf(t, t.actor)));
+// The second level, now and then a legal move at random instead: play-outs that do not all follow
+// one line, so that a move is judged by more than the second level's exact answers to it.
+void PlayOutShaken(SimTable& t, Rng& rng) {
+  for (int guard = 0; guard < 400 && !t.over(); ++guard) {
+    const Situation s = SituationOf(t, t.actor);
+    Move m = NormalMove(s);
+    if (rng.Chance(10)) {
+      const auto c = Candidates(s);
+      if (!c.empty()) m = c[rng.Below(static_cast<std::uint32_t>(c.size()))];
     }
-    totals[i] = ResultFor(t, seat);
+    Step(t, m);
   }
-  return moves[Best(totals, IndexOf(moves, base))];
 }
+
+constexpr int kOraclePlayOuts = 400;
 
 }  // namespace
 
 SearchResult OraclePlay(const BotView& view, const std::array<std::vector<Card>, 4>& hands) {
   const Reading reading = Read(view);
+  const SimTable table = TableOf(view, reading, hands);
+  const Situation me = SituationOf(table, view.seat);
   SearchResult result;
-  result.move = SeeingMove(TableOf(view, reading, hands), 2);
-  result.samples = 1;
+  result.move = NormalMove(me);
+  const auto moves = Candidates(me);
+  if (moves.size() <= 1) return result;
+  std::vector<long> totals(moves.size());
+  // Its own stream from the position, so that the oracle's games replay too.
+  Rng shake(MixSeed(static_cast<std::uint64_t>(view.turns.size()), static_cast<std::uint64_t>(view.seat), 11));
+  for (int k = 0; k < kOraclePlayOuts; ++k) {
+    const std::uint64_t seed = shake.Next();
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      SimTable t = table;
+      Step(t, moves[i]);
+      Rng rng(seed);
+      PlayOutShaken(t, rng);
+      totals[i] += ResultFor(t, view.seat);
+    }
+  }
+  result.samples = kOraclePlayOuts;
+  result.move = moves[Best(totals, IndexOf(moves, result.move))];
   return result;
 }
 
