@@ -34,8 +34,8 @@ class Bot {
 };
 
 struct SearchBudget {
-  int samples = 200;     // hidden deals sampled a decision
-  int thinkMs = 150;     // a decision stops sampling after this long; 0: never
+  int samples = 200;  // hidden deals sampled a decision
+  int thinkMs = 150;  // a decision stops sampling after this long; 0: never
 };
 
 std::unique_ptr<Bot> MakeBot(BotLevel level, const SearchBudget& budget = {});

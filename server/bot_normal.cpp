@@ -287,7 +287,7 @@ std::uint16_t NormalDeclare(const ValueCounts& hand, std::uint16_t mask) {
   // A declaration multiplies what the side expects to win. The bars are where each one gained coins
   // in self-play of this level against itself (bot_duel, 20,000 deals a step); a seize shows both
   // holders to the whole table, which its side gains most from, so it goes below nothing.
-  constexpr double kAlone = 0.0;          // 独: the lone player's 2p - 1
+  constexpr double kAlone = 0.0;           // 独: the lone player's 2p - 1
   constexpr double kOpeningDeclare = 1.0;  // 天宣
   constexpr double kOpeningSeize = 0.0;    // 天揪
   constexpr double kOpeningKick = 1.6;     // 天踹

@@ -30,8 +30,8 @@ Declarations::Setup SetupFor(const std::array<std::vector<Card>, 4>& hands) {
 
 }  // namespace
 
-Verdict Judge(const std::array<int, 4>& places, const std::array<bool, 4>& keySide, int declaredLone,
-              bool doubleHolder, Side surrendered) {
+Verdict Judge(const std::array<int, 4>& places, const std::array<bool, 4>& keySide, int declaredLone, bool doubleHolder,
+              Side surrendered) {
   Verdict v;
   v.loneSeat = declaredLone;
   if (doubleHolder && declaredLone < 0) {

@@ -63,8 +63,8 @@ struct Verdict {
 };
 // places: 1..3 in the order players went out, 4 for the others. declaredLone: the seat that
 // declared 独, or -1.
-Verdict Judge(const std::array<int, 4>& places, const std::array<bool, 4>& keySide, int declaredLone,
-              bool doubleHolder, Side surrendered);
+Verdict Judge(const std::array<int, 4>& places, const std::array<bool, 4>& keySide, int declaredLone, bool doubleHolder,
+              Side surrendered);
 
 class Game {
  public:

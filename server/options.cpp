@@ -59,7 +59,8 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
         "--port",        "--bind",         "--account",      "--accounts",     "--cannot-start", "--refuse-code",
         "--spectator",
         "--auto-hide",   "--countdown",    "--ad",           "--idle-timeout", "--close-after",  "--transcript",
-        "--seed",        "--bots",         "--bot-wait",     "--bot-delay",    "--bot-chat",    "--bot-level",    "--turn-seconds", "--bid-seconds",
+        "--seed",        "--bots",         "--bot-wait",     "--bot-delay",    "--bot-chat",    "--turn-seconds", "--bid-seconds",
+        "--bot-level",
         "--stake",       "--fee",          "--cap",          "--wealth",       "--table-charge", "--min-coins",
         "--start-coins", "--seat-shuffle", "--ready-seconds", "--box-every",  "--games"};
     if (!kValued.contains(name)) return fail("unknown option " + name + " (see --help)");
@@ -132,7 +133,10 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       o.game.botChatPercent = static_cast<int>(number);
     } else if (name == "--bot-level") {
       const auto level = ParseBotLevel(value);
-      if (!level || *level == BotLevel::kOracle) return fail("--bot-level needs 1 (easy), 2 (normal) or 3 (strong), not \"" + value + "\"");
+      // The oracle sees every hand: it is for measuring, never for a table.
+      if (!level || *level == BotLevel::kOracle) {
+        return fail("--bot-level needs 1 (easy), 2 (normal) or 3 (strong), not \"" + value + "\"");
+      }
       o.game.botLevel = *level;
     } else if (name == "--bot-delay") {
       if (!integer(0, 60000)) return result;

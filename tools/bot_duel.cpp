@@ -5,6 +5,8 @@
 //   bot_duel --deals N --seed S --a LEVEL --b LEVEL [--threads T] [--samples K] [--think MS]
 //           [--no-declarations]              the play alone: every prompt passed
 //   bot_duel --measure --deals N --seed S      the hand evaluation's weights from self-play
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -15,7 +17,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sched.h>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -198,11 +199,12 @@ int Duel(const Options& o) {
   }
   std::vector<double> all;
   for (const auto& t : times) all.insert(all.end(), t.begin(), t.end());
-  std::printf("duel: deals=%d a=%s b=%s a_gain_per_deal=%.1f ci95=[%.1f,%.1f] a_better_deals=%.3f decisions=%zu "
-              "ms_p50=%.3f ms_p99=%.3f\n",
-              o.deals, BotLevelName(o.a), BotLevelName(o.b), mean, mean - half, mean + half,
-              decided == 0 ? 0.0 : static_cast<double>(better) / decided, all.size(), Percentile(all, 0.5),
-              Percentile(all, 0.99));
+  std::printf(
+      "duel: deals=%d a=%s b=%s a_gain_per_deal=%.1f ci95=[%.1f,%.1f] a_better_deals=%.3f decisions=%zu "
+      "ms_p50=%.3f ms_p99=%.3f\n",
+      o.deals, BotLevelName(o.a), BotLevelName(o.b), mean, mean - half, mean + half,
+      decided == 0 ? 0.0 : static_cast<double>(better) / decided, all.size(), Percentile(all, 0.5),
+      Percentile(all, 0.99));
   return 0;
 }
 
@@ -287,7 +289,8 @@ int Measure(const Options& o) {
       if (count[static_cast<std::size_t>(b)] == 0) continue;
       const double width = fives == 2 ? 0.25 : 0.5;
       std::printf("  predicted [%5.2f,%5.2f) hands=%6d mean result %6.3f\n", (b - 8) * width, (b - 7) * width,
-                  count[static_cast<std::size_t>(b)], sum[static_cast<std::size_t>(b)] / count[static_cast<std::size_t>(b)]);
+                  count[static_cast<std::size_t>(b)],
+                  sum[static_cast<std::size_t>(b)] / count[static_cast<std::size_t>(b)]);
     }
   }
   return 0;

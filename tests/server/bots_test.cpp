@@ -115,16 +115,16 @@ TEST(ServerBotKnowledge, KnowsItsSideFromWhatTheTableShows) {
   };
   const std::vector<Case> cases = {
       {"a five and nothing shown: nobody known", At(0, with({d5})), {0, 0, 0, 0}},
-      {"a five and the other declared", At(0, with({d5}), {10, 10, 10, 10}, {Said(2, decl::kOpeningDeclare, 0, 0, kHearts)}),
+      {"a five and the other declared",
+       At(0, with({d5}), {10, 10, 10, 10}, {Said(2, decl::kOpeningDeclare, 0, 0, kHearts)}),
        {0, -1, 1, -1}},
-      {"a five and the other played",
-       At(0, with({h5}), {10, 10, 10, 9}, {}, Gone({d5}, 3)),
-       {0, -1, -1, 1}},
+      {"a five and the other played", At(0, with({h5}), {10, 10, 10, 9}, {}, Gone({d5}, 3)), {0, -1, -1, 1}},
       // The five this seat played is gone from its hand, not from what it knows.
       {"its own five played, then the other",
        At(0, low, {9, 10, 10, 9}, {}, {SeenTurn{0, Cards({d5})}, SeenTurn{3, Cards({h5})}}),
        {0, -1, -1, 1}},
-      {"no five, a seize names both holders", At(0, low, {10, 10, 10, 10}, {Said(1, decl::kSeize, SeatMask(3), SeatMask(2))}),
+      {"no five, a seize names both holders",
+       At(0, low, {10, 10, 10, 10}, {Said(1, decl::kSeize, SeatMask(3), SeatMask(2))}),
        {0, 1, -1, -1}},
       {"no five, an alone declaration", At(0, low, {10, 10, 10, 10}, {Said(3, decl::kAlone)}), {0, 1, 1, -1}},
       {"no five, a kick puts the kicker on this side",
@@ -169,25 +169,18 @@ TEST(ServerBotPartner, PlaysForItsPartner) {
   const std::vector<Card> hand = {d5, C(kTwo, kClubs), C(kQueen, kSpades), C(kQueen, kHearts), C(9, kClubs)};
   const std::vector<Case> cases = {
       {"the partner's ace wins the round: no two spent on it",
-       At(0, hand, {5, 9, 6, 9}, {heartDeclared}, {}, Cards({C(kAce, kSpades)}), 2),
-       "pass",
-       "1x15"},
+       At(0, hand, {5, 9, 6, 9}, {heartDeclared}, {}, Cards({C(kAce, kSpades)}), 2), "pass", "1x15"},
       {"the same ace from a seat not known to be the partner is beaten",
-       At(0, hand, {5, 9, 6, 9}, {}, {}, Cards({C(kAce, kSpades)}), 2),
-       "1x15",
-       "1x15"},
+       At(0, hand, {5, 9, 6, 9}, {}, {}, Cards({C(kAce, kSpades)}), 2), "1x15", "1x15"},
       {"going out on the partner's play is worth it",
-       At(0, {C(kTwo, kClubs)}, {1, 9, 6, 9}, {heartDeclared}, {}, Cards({C(kAce, kSpades)}), 2),
-       "1x15",
-       "1x15"},
+       At(0, {C(kTwo, kClubs)}, {1, 9, 6, 9}, {heartDeclared}, {}, Cards({C(kAce, kSpades)}), 2), "1x15", "1x15"},
       {"a partner with one card left: the lowest single to go out on",
        At(0, {C(8, kSpades), C(8, kClubs), C(kJack, kDiamonds), C(kKing, kSpades), d5}, {5, 8, 1, 8}, {heartDeclared}),
-       "1x11",
-       "2x8"},
+       "1x11", "2x8"},
       {"an opponent with one card left gets no single to go out on",
-       At(0, {C(9, kDiamonds), C(kJack, kSpades), C(kJack, kClubs), C(kKing, kHearts), d5}, {5, 1, 6, 8}, {heartDeclared}),
-       "2x11",
-       "1x9"},
+       At(0, {C(9, kDiamonds), C(kJack, kSpades), C(kJack, kClubs), C(kKing, kHearts), d5}, {5, 1, 6, 8},
+          {heartDeclared}),
+       "2x11", "1x9"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -284,7 +277,8 @@ std::array<std::vector<Card>, 4> Redealt(const Game& game, int seat, Rng& rng) {
   for (std::size_t i = pool.size(); i > 1; --i) std::swap(pool[i - 1], pool[rng.Below(static_cast<std::uint32_t>(i))]);
   std::size_t next = 0;
   for (int s = 0; s < 4; ++s) {
-    for (int k = 0; k < room[static_cast<std::size_t>(s)]; ++k) hands[static_cast<std::size_t>(s)].push_back(pool[next++]);
+    for (int k = 0; k < room[static_cast<std::size_t>(s)]; ++k)
+      hands[static_cast<std::size_t>(s)].push_back(pool[next++]);
   }
   return hands;
 }
