@@ -30,6 +30,46 @@ Declarations::Setup SetupFor(const std::array<std::vector<Card>, 4>& hands) {
 
 }  // namespace
 
+Verdict Judge(const std::array<int, 4>& places, const std::array<bool, 4>& keySide, int declaredLone, bool doubleHolder,
+              Side surrendered) {
+  Verdict v;
+  v.loneSeat = declaredLone;
+  if (doubleHolder && declaredLone < 0) {
+    for (int s = 0; s < 4; ++s) {
+      if (keySide[static_cast<std::size_t>(s)]) v.loneSeat = s;
+    }
+    v.doubleFactor = 3;
+  }
+  // +1 for the key side winning, -1 for it losing, 0 for a draw.
+  int keyResult = 0;
+  if (surrendered != Side::kNone) {
+    keyResult = surrendered == Side::kKey ? -1 : 1;
+  } else if (v.loneSeat >= 0) {
+    keyResult = places[static_cast<std::size_t>(v.loneSeat)] == 1 ? 1 : -1;
+  } else {
+    int first = 0;
+    for (int s = 0; s < 4; ++s) {
+      if (places[static_cast<std::size_t>(s)] == 1) first = s;
+    }
+    int partnerPlace = 4;
+    for (int s = 0; s < 4; ++s) {
+      if (s != first && keySide[static_cast<std::size_t>(s)] == keySide[static_cast<std::size_t>(first)]) {
+        partnerPlace = places[static_cast<std::size_t>(s)];
+      }
+    }
+    if (partnerPlace == 2) v.captureFactor = 4;
+    if (partnerPlace == 3) v.captureFactor = 2;
+    if (partnerPlace != 4) keyResult = keySide[static_cast<std::size_t>(first)] ? 1 : -1;
+  }
+  v.keyResult = keyResult;
+  for (int s = 0; s < 4; ++s) {
+    const auto i = static_cast<std::size_t>(s);
+    const int side = keySide[i] ? keyResult : -keyResult;
+    v.shares[i] = v.loneSeat >= 0 && s == v.loneSeat ? 3 * side : side;
+  }
+  return v;
+}
+
 Game::Game(std::uint32_t number, std::array<std::vector<Card>, 4> hands)
     : number_(number), hands_(std::move(hands)), declarations_(SetupFor(hands_)) {
   for (auto& h : hands_) SortHighFirst(h);
@@ -106,6 +146,7 @@ PlayError Game::PlayCards(int seat, std::span<const std::uint8_t> ids, std::vect
   turn.play = play;
   turn.pause = play.IsJokerPair() || play.type == 4;
   table_ = std::move(play);
+  turns_.push_back(turn);
   if (hand.empty()) turn.place = places_[static_cast<std::size_t>(seat)] = ++out_;
   if (out_ == 3) {
     turn.next = seat;
@@ -125,6 +166,7 @@ bool Game::Pass(int seat, std::vector<GameEvent>* events) {
   ++passes_;
   TurnEvent turn;
   turn.reported = seat;
+  turns_.push_back(turn);
   const bool lastStillIn = !hands_[static_cast<std::size_t>(lastPlayer_)].empty();
   const int needed = lastStillIn ? ActiveCount() - 1 : ActiveCount();
   if (passes_ >= needed) {
@@ -176,41 +218,13 @@ void Game::Finish(std::vector<GameEvent>* events) {
   const bool lone = declarations_.loneSeat() >= 0;
   const bool both = declarations_.doubleHolder();
   o.loneSeat = lone ? declarations_.loneSeat() : -1;
-  if (both && !lone) {
-    for (int s = 0; s < 4; ++s) {
-      if (o.keySide[static_cast<std::size_t>(s)]) o.loneSeat = s;
-    }
-    o.doubleFactor = 3;
-  }
-
-  // +1 for the key side winning, -1 for it losing, 0 for a draw.
-  int keyResult = 0;
-  if (o.surrendered != Side::kNone) {
-    keyResult = o.surrendered == Side::kKey ? -1 : 1;
-  } else if (o.loneSeat >= 0) {
-    keyResult = o.places[static_cast<std::size_t>(o.loneSeat)] == 1 ? 1 : -1;
-  } else {
-    int first = 0;
-    for (int s = 0; s < 4; ++s) {
-      if (o.places[static_cast<std::size_t>(s)] == 1) first = s;
-    }
-    int partnerPlace = 4;
-    for (int s = 0; s < 4; ++s) {
-      if (s != first && o.keySide[static_cast<std::size_t>(s)] == o.keySide[static_cast<std::size_t>(first)]) {
-        partnerPlace = o.places[static_cast<std::size_t>(s)];
-      }
-    }
-    if (partnerPlace == 2) o.captureFactor = 4;
-    if (partnerPlace == 3) o.captureFactor = 2;
-    if (partnerPlace != 4) keyResult = o.keySide[static_cast<std::size_t>(first)] ? 1 : -1;
-  }
+  const Verdict v = Judge(o.places, o.keySide, o.loneSeat, both, o.surrendered);
+  o.loneSeat = v.loneSeat;
+  o.doubleFactor = v.doubleFactor;
+  o.captureFactor = v.captureFactor;
+  o.shares = v.shares;
+  const int keyResult = v.keyResult;
   o.multiplier = o.declarationFactor * o.captureFactor * o.doubleFactor;
-  for (int s = 0; s < 4; ++s) {
-    const auto i = static_cast<std::size_t>(s);
-    const int side = o.keySide[i] ? keyResult : -keyResult;
-    const bool single = o.loneSeat >= 0;
-    o.shares[i] = single && s == o.loneSeat ? 3 * side : side;
-  }
 
   if (o.surrendered == Side::kKey) {
     o.note = "锦九方投降";

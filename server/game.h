@@ -52,6 +52,20 @@ struct Outcome {
 
 enum class Phase { kDeclaring, kPlaying, kOver };
 
+// Who won and by how much, from the places alone: the rules of the outcome shared by the judge and
+// the bots' look-ahead.
+struct Verdict {
+  std::array<int, 4> shares{};  // units won (+) or paid (-), before the multiplier
+  int captureFactor = 1;
+  int doubleFactor = 1;
+  int loneSeat = -1;
+  int keyResult = 0;  // +1 the key side won, -1 it lost, 0 a draw
+};
+// places: 1..3 in the order players went out, 4 for the others. declaredLone: the seat that
+// declared 独, or -1.
+Verdict Judge(const std::array<int, 4>& places, const std::array<bool, 4>& keySide, int declaredLone, bool doubleHolder,
+              Side surrendered);
+
 class Game {
  public:
   Game(std::uint32_t number, std::array<std::vector<Card>, 4> hands);
@@ -82,6 +96,8 @@ class Game {
   const Outcome& outcome() const { return outcome_; }
   // The last turn notice sent, for a client that comes back.
   const TurnEvent& lastTurn() const { return lastTurn_; }
+  // Every play and pass so far, in order, as the table was told them.
+  const std::vector<TurnEvent>& turns() const { return turns_; }
 
  private:
   int NextActive(int seat) const;
@@ -104,6 +120,7 @@ class Game {
   std::array<int, 4> places_{};
   int out_ = 0;
   TurnEvent lastTurn_;
+  std::vector<TurnEvent> turns_;
   Outcome outcome_;
 };
 

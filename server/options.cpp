@@ -64,6 +64,7 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
         "--spectator",
         "--auto-hide",   "--countdown",    "--ad",           "--idle-timeout", "--close-after",  "--transcript",
         "--seed",        "--bots",         "--bot-wait",     "--bot-delay",    "--bot-chat",    "--turn-seconds", "--bid-seconds",
+        "--bot-level",
         "--stake",       "--fee",          "--cap",          "--wealth",       "--table-charge", "--min-coins",
         "--start-coins", "--seat-shuffle", "--ready-seconds", "--box-every",  "--games"};
     if (!kValued.contains(name)) return fail("unknown option " + name + " (see --help)");
@@ -134,6 +135,13 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
     } else if (name == "--bot-chat") {
       if (!integer(0, 100)) return result;
       o.game.botChatPercent = static_cast<int>(number);
+    } else if (name == "--bot-level") {
+      const auto level = ParseBotLevel(value);
+      // The oracle sees every hand: it is for measuring, never for a table.
+      if (!level || *level == BotLevel::kOracle) {
+        return fail("--bot-level needs 1 (easy), 2 (normal) or 3 (strong), not \"" + value + "\"");
+      }
+      o.game.botLevel = *level;
     } else if (name == "--bot-delay") {
       if (!integer(0, 60000)) return result;
       o.game.botDelayMs = static_cast<int>(number);
@@ -206,6 +214,10 @@ std::string ServerUsage() {
          "  --seed N               seed of the shuffles and the bots (default: random, printed)\n"
          "  --bots N               seats kept filled with bots, 0..4 (default 0)\n"
          "  --bot-wait S           with a human waiting S seconds, bots fill the table\n"
+         "  --bot-level N          how the bots play (default 1):\n"
+         "                           1 easy: leads its lowest cards, follows low, knows no partner\n"
+         "                           2 normal: knows its side, counts the cards, plays for its partner\n"
+         "                           3 strong: plays each move out over sampled hidden hands (up to 150 ms)\n"
          "  --bot-delay MS         how long a bot thinks (default 1000)\n"
          "  --bot-chat PERCENT     chance of a bot's quick phrase after an ordinary play (default 2)\n"
          "  --turn-seconds N       play clock, 2..255 (default 20)\n"

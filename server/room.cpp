@@ -643,17 +643,22 @@ void Room::ActFor(Millis now) {
   Apply(std::move(events), now);
 }
 
+Bot& Room::BotAt(int seat) {
+  auto& bot = bots_[Index(seat)];
+  if (bot == nullptr) bot = settings_.makeBot ? settings_.makeBot(seat) : MakeBot(settings_.botLevel);
+  return *bot;
+}
+
 void Room::BotAct(int seat, Millis now) {
   Rng& rng = botRng_[Index(seat)];
   std::vector<GameEvent> events;
-  const auto& hand = game_->hand(seat);
+  Bot& bot = BotAt(seat);
   if (game_->phase() == Phase::kDeclaring) {
-    const auto prompt = game_->declarations().prompt();
-    const std::uint16_t bit = BotDeclaration(hand, prompt ? prompt->mask : decl::kPass, rng);
+    const std::uint16_t bit = bot.Declare(*game_, seat, rng);
     if (bit == decl::kPass) out_.Report("server: " + Name(seat) + " chooses 过");
     if (!game_->Declare(seat, bit, &events)) game_->ActByDefault(&events);
   } else {
-    const Play play = BotPlay(hand, game_->tablePlay(), game_->firstLead(), rng);
+    const Play play = bot.Choose(*game_, seat, rng);
     bool wentOut = false;
     if (play.empty()) {
       if (!game_->Pass(seat, &events)) game_->ActByDefault(&events);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bot_levels.h"
 #include "deck.h"
 #include "game.h"
 #include "packets.h"
@@ -43,6 +44,9 @@ struct RoomSettings {
   int games = 0;             // the table deals this many games and then no more; 0: no limit
   int botWaitSeconds = -1;   // with a human waiting this long, bots fill the table; -1: never
   int bots = 0;              // seats kept filled with bots
+  BotLevel botLevel = BotLevel::kEasy;  // how the bots play
+  // Who plays a bot's seat, when not the level above: measuring puts different levels side by side.
+  std::function<std::unique_ptr<Bot>(int seat)> makeBot;
   PropRules props;           // the props plug-in's messages and the box rounds
 };
 
@@ -164,6 +168,7 @@ class Room {
   void ArmAction(Millis now);
   void ActFor(Millis now);
   void BotAct(int seat, Millis now);
+  Bot& BotAt(int seat);
   void BotMaybeChat(int seat, bool wentOut, bool bigPlay);
   void FinishGame(Millis now);
   // The parts of finishing a game, in the order FinishGame takes them.
@@ -197,6 +202,7 @@ class Room {
   std::unique_ptr<Game> game_;
   std::unique_ptr<Game> lastGame_;
   std::array<Rng, 4> botRng_{Rng(0), Rng(0), Rng(0), Rng(0)};
+  std::array<std::unique_ptr<Bot>, 4> bots_;
   std::uint32_t nextGameNumber_ = 1;
   int gamesPlayed_ = 0;
   int nextBotNumber_ = 1;

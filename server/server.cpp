@@ -87,6 +87,7 @@ bool Server::Start(std::string* error) {
   }
   port_ = acceptor_.local_endpoint().port();
   Say("server: seed " + std::to_string(seed_));
+  Say(std::string("server: bots play ") + BotLevelName(options_.game.botLevel));
   // The bots sit down once the server runs, after it has said where it listens.
   asio::post(io_, [this] {
     if (stopped_ || options_.game.bots <= 0) return;

@@ -616,6 +616,8 @@ TEST(ServerOptionsTest, ParsesTheGameOptions) {
                                           "30",
                                           "--bot-delay",
                                           "250",
+                                          "--bot-level",
+                                          "strong",
                                           "--turn-seconds",
                                           "15",
                                           "--bid-seconds",
@@ -648,6 +650,8 @@ TEST(ServerOptionsTest, ParsesTheGameOptions) {
   EXPECT_EQ(o.game.bots, 3);
   EXPECT_EQ(o.game.botWaitSeconds, 30);
   EXPECT_EQ(o.game.botDelayMs, 250);
+  EXPECT_EQ(o.game.botLevel, BotLevel::kStrong);
+  EXPECT_EQ(ParseServerOptions({"--bot-level", "2"}).options.game.botLevel, BotLevel::kNormal);
   EXPECT_EQ(o.game.turnSeconds, 15);
   EXPECT_EQ(o.game.bidSeconds, 6);
   EXPECT_TRUE(o.game.splitDeal);
@@ -669,6 +673,8 @@ TEST(ServerOptionsTest, ParsesTheGameOptions) {
   EXPECT_EQ(defaults.game.botWaitSeconds, -1);
   EXPECT_FALSE(defaults.game.splitDeal);
   EXPECT_EQ(defaults.game.turnSeconds, 20);
+  // Seeded games and their transcripts stay as they were: the first bot.
+  EXPECT_EQ(defaults.game.botLevel, BotLevel::kEasy);
 }
 
 TEST(ServerOptionsTest, RefusesBadInput) {
@@ -694,6 +700,11 @@ TEST(ServerOptionsTest, RefusesBadInput) {
       {"--seed", "-1"},
       {"--stake", "0"},
       {"--bot-delay"},
+      {"--bot-level", "0"},
+      {"--bot-level", "hard"},
+      // The oracle sees every hand: it measures, it never sits at a person's table.
+      {"--bot-level", "4"},
+      {"--bot-level", "oracle"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
