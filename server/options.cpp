@@ -29,6 +29,9 @@ bool IsPrintableAscii(std::string_view text) {
 ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
   ParsedOptions result;
   ServerOptions& o = result.options;
+  // A table a person sits at gets the bots worth partnering; the room itself keeps the first bot, whose
+  // seeded games its tests pin.
+  o.game.botLevel = BotLevel::kNormal;
   auto fail = [&result](std::string why) {
     result.error = std::move(why);
     return result;
@@ -214,7 +217,7 @@ std::string ServerUsage() {
          "  --seed N               seed of the shuffles and the bots (default: random, printed)\n"
          "  --bots N               seats kept filled with bots, 0..4 (default 0)\n"
          "  --bot-wait S           with a human waiting S seconds, bots fill the table\n"
-         "  --bot-level N          how the bots play (default 1):\n"
+         "  --bot-level N          how the bots play (default 2):\n"
          "                           1 easy: leads its lowest cards, follows low, knows no partner\n"
          "                           2 normal: knows its side, counts the cards, plays for its partner\n"
          "                           3 strong: plays each move out over sampled hidden hands (up to 150 ms)\n"

@@ -674,7 +674,7 @@ TEST(ServerOptionsTest, ParsesTheGameOptions) {
   EXPECT_FALSE(defaults.game.splitDeal);
   EXPECT_EQ(defaults.game.turnSeconds, 20);
   // Seeded games and their transcripts stay as they were: the first bot.
-  EXPECT_EQ(defaults.game.botLevel, BotLevel::kEasy);
+  EXPECT_EQ(defaults.game.botLevel, BotLevel::kNormal);
 }
 
 TEST(ServerOptionsTest, RefusesBadInput) {

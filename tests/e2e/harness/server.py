@@ -34,7 +34,10 @@ class ServerPart:
         cards.use(self.bin)
 
     def start_server(self, args):
-        """jinjiu-server on a free loopback port, writing server.log and transcript.txt; its port."""
+        """jinjiu-server on a free loopback port, writing server.log and transcript.txt; its port. The bots
+        play at the first level unless the test says otherwise: the tests' seeds pin that bot's games."""
+        if "--bot-level" not in args:
+            args = list(args) + ["--bot-level", "easy"]
         for _ in range(8):
             port = free_port()
             server = self.start("server", [os.path.join(self.bin, "jinjiu-server"), "--port", str(port),
