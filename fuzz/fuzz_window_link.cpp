@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const jj::winlink::Message m = incoming->message();
       if (m.kind == jj::winlink::Kind::kProbe) __builtin_trap();
       std::int64_t result = 0;
-      sim.Invoke([&] { result = jj::MainForm_WindowMessage(client, m.msg, m.wParam, m.lParam); });
+      sim.Invoke([&] { result = jj::MainForm_WindowMessage(client, m.msg, m.wParam, m.lParam).value_or(0); });
       incoming->Reply(result);
     }
     ::close(peer);

@@ -8,7 +8,7 @@
 
 namespace jj {
 
-struct Client;
+class Client;
 class Form;
 
 // A key on the table (the canvas, a card or a button has the keyboard). Takes the key (sets it to
