@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "client_fixture.h"
+#include "keyboard_fixture.h"
 #include "platform/codepage.h"
 #include "protocol/card_names.h"
+#include "flow/own_declaration.h"
 #include "ui/captions.h"
 #include "ui/keyboard_focus.h"
 #include "ui/sound_settings.h"
@@ -66,6 +68,8 @@ TEST(AnnouncementTexts, SayWhatTheTableShows) {
   const std::vector<CardCode> five = {MakeCard(order::kKeyFive, suit::kHearts)};
   const std::vector<int> offered = {decl::kOpeningSeize, decl::kPass};
   const std::vector<int> passOnly = {decl::kPass, 0, 0x400};  // words only for known single bits
+  const std::vector<int> withSurrender = {decl::kDeclare, decl::kSurrender, decl::kPass};
+  const std::vector<int> surrenderOnly = {decl::kSurrender, decl::kPass};
   struct Case {
     std::string text;
     const char* want;
@@ -83,67 +87,14 @@ TEST(AnnouncementTexts, SayWhatTheTableShows) {
       {DeclarationText("阿强", decl::kKick | decl::kSeize), ""},
       {RevealText("小红", five), "小红亮出 红桃 5"},
       {DealText(pair), "发牌，你的牌：梅花 10、方块 10"},
-      {PromptText(offered), "请选择：1 天揪，2 过"},
-      {PromptText(passOnly), "请选择：1 过"},
+      {PromptText(offered), "请选择：1 天揪，P 过"},
+      {PromptText(passOnly), "请选择：P 过"},
+      {PromptText(withSurrender), "请选择：1 宣，T 投降，P 过"},
+      {PromptText(surrenderOnly), "请选择：T 投降，P 过"},
       {ClockText(5), "还剩 5 秒"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, c.want);
 }
-
-// Sorted: 大王, 方块 5, 梅花 A, 梅花 Q, 黑桃 J, 红桃 10, 黑桃 9, 红桃 9, 红桃 8 (slot 8), 方块 8.
-const std::vector<CardCode> kHand = {MakeCard(9, 8, 11),  MakeCard(8, 4, 12), MakeCard(19, 1, 13), MakeCard(14, 2, 14),
-                                     MakeCard(9, 4, 15),  MakeCard(8, 1, 16), MakeCard(17, 1, 17), MakeCard(12, 2, 18),
-                                     MakeCard(11, 8, 19), MakeCard(10, 4, 20)};
-constexpr int kHeartEightSlot = 8;
-
-// A logged-in client at seat mask 1, driven by keys the way the view routes them: the window's
-// handler first, then the one of the control that has the keyboard or of what holds it.
-class KeyboardTest : public ClientTest {
- protected:
-  void SetUpTable(bool listening) {
-    sim.announcements.readerListens = listening;
-    LaunchAndLogIn();
-    client.table.Players[0].seatMask = 1;
-    client.table.PlayerInfos[0].nickname = "alice";
-    Receive(DealPacket(kHand));
-    Sent();
-  }
-  void Receive(const Packet& p) {
-    sim.peer.Send(p);
-    sim.RunFor(100);
-  }
-  void Key(int code, int shift = 0) {
-    sim.Invoke([&] {
-      Form& form = client.MainForm.form;
-      int key = code;
-      if (form.onKeyDown) form.onKeyDown(key, shift);
-      Control* target = form.focus() == client.MainForm.Chat ? client.MainForm.Chat : client.MainForm.Pic1;
-      if (key != 0) target->onKeyDown(key, shift);
-    });
-  }
-  void DialogKey(Form& dialog, int code, int shift = 0) {
-    sim.Invoke([&] {
-      int key = code;
-      dialog.onKeyDown(key, shift);
-    });
-  }
-  Control* Focus() const { return client.MainForm.form.focus(); }
-  Control* Card(int slot) const { return OwnCardControl(client, slot); }
-  std::vector<Packet> Out(std::uint8_t command) {
-    sim.RunFor(100);
-    auto out = Sent();
-    std::erase_if(out, [&](const Packet& p) { return p.command() != command; });
-    return out;
-  }
-  // Controls that wear the keyboard's mark; there is at most one.
-  int Marks() const {
-    int n = 0;
-    for (Form* f : client.desktop.forms()) {
-      for (const auto& c : f->controls()) n += c->focusMark();
-    }
-    return n;
-  }
-};
 
 TEST_F(KeyboardTest, ArrowsSpaceAndEnterPlayTheLeadWithoutTheMouse) {
   SetUpTable(false);
@@ -221,13 +172,85 @@ TEST_F(KeyboardTest, LettersAndDigitsPressTheTurnsButtons) {
   ASSERT_EQ(passes.size(), 1u);
   EXPECT_EQ(passes[0].Get(golden::play::kAction), wire::play::kPass);
 
-  Packet prompt(cmd::kDeclarePrompt);
-  prompt.Put(golden::kSeat, 1);
-  prompt.PutU16Be(golden::kValue, 513);  // 天揪 or 过
-  Receive(prompt);
+  Prompt(513);  // 天揪 or 过
   EXPECT_EQ(client.MainForm.btnJiaofen[0]->accessName(), "天揪");
   EXPECT_EQ(client.MainForm.btnJiaofen[1]->accessName(), "过");
-  Key('2');
+  sim.RunFor(kPromptKeysSettleMs);
+  Key('P');
+  const auto declared = Out(cmd::kDeclare);
+  ASSERT_EQ(declared.size(), 1u);
+  EXPECT_EQ(declared[0].GetU16Be(golden::kValue), decl::kPass);
+}
+
+// Each declaration keeps its key from prompt to prompt: a key meant for one prompt never means
+// another declaration on the next.
+struct DeclarationKeyCase {
+  const char* name;
+  std::uint16_t mask;
+  int key;
+  std::uint16_t sent;  // 0: the key presses nothing
+};
+
+class DeclarationKeyTest : public KeyboardTest, public ::testing::WithParamInterface<DeclarationKeyCase> {};
+
+TEST_P(DeclarationKeyTest, AKeyMeansOneDeclarationInEveryPrompt) {
+  SetUpTable(false);
+  Key(vk::kTab);
+  Prompt(GetParam().mask);
+  sim.RunFor(kPromptKeysSettleMs);
+  Key(GetParam().key);
+  const auto declared = Out(cmd::kDeclare);
+  if (GetParam().sent == 0) {
+    EXPECT_TRUE(declared.empty()) << "sent " << declared[0].GetU16Be(golden::kValue);
+    return;
+  }
+  ASSERT_EQ(declared.size(), 1u);
+  EXPECT_EQ(declared[0].GetU16Be(golden::kValue), GetParam().sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, DeclarationKeyTest,
+    ::testing::Values(DeclarationKeyCase{"OneDeclaresTheOpeningSeize", 513, '1', decl::kOpeningSeize},
+                      DeclarationKeyCase{"PPassesTheOpeningSeize", 513, 'P', decl::kPass},
+                      DeclarationKeyCase{"TwoIsNothingWithTwoButtons", 513, '2', 0},
+                      DeclarationKeyCase{"TIsNothingWithoutSurrender", 513, 'T', 0},
+                      DeclarationKeyCase{"OneDeclares", 25, '1', decl::kDeclare},
+                      DeclarationKeyCase{"TSurrenders", 25, 'T', decl::kSurrender},
+                      DeclarationKeyCase{"PPassesBesideSurrender", 25, 'P', decl::kPass},
+                      DeclarationKeyCase{"TwoIsNothingWithThreeButtons", 25, '2', 0},
+                      DeclarationKeyCase{"ThreeIsNothingWithThreeButtons", 25, '3', 0},
+                      DeclarationKeyCase{"OneNeverSurrenders", 9, '1', 0},
+                      DeclarationKeyCase{"TSurrendersAlone", 9, 'T', decl::kSurrender},
+                      DeclarationKeyCase{"PPassesSurrender", 9, 'P', decl::kPass}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardTest, AKeyWithTheNextPromptActsOnNothing) {
+  SetUpTable(true);
+  auto& m = client.MainForm;
+  Key(vk::kTab);
+  // The opening prompt runs out: its clock passes for the player.
+  Prompt(129);  // 天宣 or 过
+  sim.RunFor(9000);
+  ASSERT_EQ(Out(cmd::kDeclare).size(), 1u);
+  // The next prompt comes, and with it the key the player meant for the first one's 过.
+  sim.announcements.said.clear();
+  Prompt(25);  // 宣, 投降 or 过
+  ASSERT_FALSE(sim.announcements.said.empty());
+  EXPECT_EQ(sim.announcements.said.back(), "请选择：1 宣，T 投降，P 过");
+  EXPECT_EQ(m.btnJiaofen[1]->keyHint(), "") << "no key is shown while none acts";
+  Key('P');
+  Key('T');
+  Key(vk::kTab);  // to the prompt's buttons
+  ASSERT_EQ(Focus(), m.btnJiaofen[0]);
+  Key(vk::kReturn);
+  EXPECT_TRUE(Out(cmd::kDeclare).empty()) << "keys within half a second of the prompt";
+  EXPECT_TRUE(m.btnJiaofen[1]->visible());
+
+  sim.RunFor(kPromptKeysSettleMs);
+  EXPECT_EQ(m.btnJiaofen[0]->keyHint(), "1");
+  EXPECT_EQ(m.btnJiaofen[1]->keyHint(), "T");
+  EXPECT_EQ(m.btnJiaofen[2]->keyHint(), "P");
+  Key('P');
   const auto declared = Out(cmd::kDeclare);
   ASSERT_EQ(declared.size(), 1u);
   EXPECT_EQ(declared[0].GetU16Be(golden::kValue), decl::kPass);
@@ -376,7 +399,6 @@ TEST_F(KeyboardTest, TheButtonsAreNamedByTheirCaptions) {
   EXPECT_EQ(m.Operation[play_button::kPass]->keyHint(), "P");
   EXPECT_EQ(m.Operation[play_button::kHint]->keyHint(), "H");
   EXPECT_EQ(m.AnNiu[toolbar::kContinue]->keyHint(), "N");
-  EXPECT_EQ(m.btnJiaofen[3]->keyHint(), "4");
   EXPECT_EQ(client.frmExit.pbCloseMe->accessName(), captions::kLeave);
 }
 

@@ -7,6 +7,7 @@
 
 #include "cards/hand.h"
 #include "flow/client.h"
+#include "flow/own_declaration.h"
 #include "flow/selection.h"
 #include "flow/toolbar.h"
 #include "protocol/card_names.h"
@@ -19,6 +20,8 @@ namespace {
 
 void Press(Client& client, Control* c) {
   if (!Usable(c) || !c->onClick) return;
+  // A key that came with the prompt was meant for what was there before it.
+  if (IsDeclarationButton(client, c) && !PromptKeysLive(client)) return;
   auto click = c->onClick;  // the click may rewire the control
   click();
   // The phrase lists open with the keyboard on their first line.

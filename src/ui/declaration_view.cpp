@@ -60,12 +60,19 @@ void ShowBidButtons(TableFace& face, int count) {
   for (int i = 0; i < count && i < 3; ++i) {
     const int code = face.cards.ButtonCodes[static_cast<std::size_t>(i)];
     SetButtonPicture(face, NormalPicture(face, code), *buttons[i], i, -1, kButtonLeft[i] * face.ui.ScaleX);
-    NameDeclarationButton(*buttons[i], code);
+    NameDeclarationButton(*buttons[i], code, false);
   }
   for (int i = 0; i < 4 && i < static_cast<int>(buttons.size()); ++i) {
     buttons[i]->SetEnabled(i < count);
     buttons[i]->SetVisible(i < count);
     if (i < count) face.MainForm.form.BringToFront(*buttons[i]);
+  }
+}
+
+void ShowDeclarationKeys(TableFace& face) {
+  auto& buttons = face.MainForm.btnJiaofen;
+  for (std::size_t i = 0; i < buttons.size() && i < face.cards.ButtonCodes.size(); ++i) {
+    if (buttons[i]->visible()) NameDeclarationButton(*buttons[i], face.cards.ButtonCodes[i], true);
   }
 }
 

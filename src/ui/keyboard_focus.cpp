@@ -24,11 +24,11 @@ constexpr Shortcut kShortcuts[] = {
     {'L', "L", [](MainFormControls& m) { return m.Operation[play_button::kLastRound]; }},
     {'R', "R", [](MainFormControls& m) { return m.Operation[play_button::kRestore]; }},
     {'N', "N", [](MainFormControls& m) { return m.AnNiu[toolbar::kContinue]; }},
-    {'1', "1", [](MainFormControls& m) { return m.btnJiaofen[0]; }},
-    {'2', "2", [](MainFormControls& m) { return m.btnJiaofen[1]; }},
-    {'3', "3", [](MainFormControls& m) { return m.btnJiaofen[2]; }},
-    {'4', "4", [](MainFormControls& m) { return m.btnJiaofen[3]; }},
 };
+
+// The declaration codes of 过 and 投降; every other declaration is the one a prompt offers besides them.
+constexpr int kPassCode = 0;
+constexpr int kSurrenderCode = 3;
 
 constexpr std::array kGroups = {KeyGroup::kHand, KeyGroup::kButtons, KeyGroup::kSeats, KeyGroup::kToolbar,
                                 KeyGroup::kChat};
@@ -171,7 +171,29 @@ void DropKeyboardMark(TableFace& face) {
 
 bool AtKeyboard(const TableFace& face) { return face.ui.keyGroup != KeyGroup::kNone; }
 
+std::string_view DeclarationKey(int code) {
+  if (code == kPassCode) return "P";
+  if (code == kSurrenderCode) return "T";
+  return code > 0 && code <= 9 ? "1" : std::string_view{};
+}
+
+Control* DeclarationButtonOfKey(TableFace& face, int keyCode) {
+  const auto& buttons = face.MainForm.btnJiaofen;
+  for (std::size_t i = 0; i < buttons.size() && i < face.cards.ButtonCodes.size(); ++i) {
+    const std::string_view key = DeclarationKey(face.cards.ButtonCodes[i]);
+    if (Usable(buttons[i]) && key.size() == 1 && key[0] == keyCode) return buttons[i];
+  }
+  return nullptr;
+}
+
+bool IsDeclarationButton(const TableFace& face, const Control* c) {
+  const auto& buttons = face.MainForm.btnJiaofen;
+  return c && std::find(buttons.begin(), buttons.end(), c) != buttons.end();
+}
+
 Control* ShortcutTarget(TableFace& face, int keyCode) {
+  // A prompt's button first: its 过 takes the pass key while no turn's 过 shows.
+  if (Control* button = DeclarationButtonOfKey(face, keyCode)) return button;
   for (const Shortcut& s : kShortcuts) {
     if (s.key == keyCode) return s.target(face.MainForm);
   }

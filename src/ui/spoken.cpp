@@ -9,6 +9,7 @@
 #include "table/seat_texts.h"
 #include "table/seats.h"
 #include "ui/captions.h"
+#include "ui/keyboard_focus.h"
 #include "ui/roles.h"
 #include "ui/sound_settings.h"
 #include "ui/table_face.h"
@@ -75,10 +76,11 @@ void NameButtons(TableFace& face) {
   face.Talk.Text1->SetAccessName("聊天记录");
 }
 
-void NameDeclarationButton(Control& button, int code) {
+void NameDeclarationButton(Control& button, int code, bool keysLive) {
   button.SetAccessRole(AccessRole::kButton);
   const bool known = code >= 0 && code < static_cast<int>(captions::kDeclarations.size());
   button.SetAccessName(known ? captions::kDeclarations[static_cast<std::size_t>(code)] : std::string_view{});
+  button.SetKeyHint(keysLive ? DeclarationKey(code) : std::string_view{});
 }
 
 void NameContinueButton(TableFace& face, bool first) {
@@ -160,12 +162,13 @@ std::string DealText(std::span<const CardCode> hand) { return "发牌，你的�
 
 std::string PromptText(std::span<const int> codes) {
   std::string text = "请选择";
-  int key = 1;
+  bool first = true;
   for (int code : codes) {
     const std::string_view word = DeclarationWord(code);
     if (word.empty()) continue;
-    text += key == 1 ? "：" : "，";
-    text += std::to_string(key++) + " " + std::string(word);
+    text += first ? "：" : "，";
+    first = false;
+    text += std::string(DeclarationKey(std::countr_zero(static_cast<unsigned>(code)))) + " " + std::string(word);
   }
   return text;
 }

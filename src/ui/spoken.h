@@ -33,8 +33,9 @@ void SetSpokenMode(TableFace& face, bool on);
 
 // The buttons of every window get their role and their caption's word, once at start-up.
 void NameButtons(TableFace& face);
-// A declaration button shows the word of its code (0 the pass, 1 to 9 the declarations).
-void NameDeclarationButton(Control& button, int code);
+// A declaration button shows the word of its code (0 the pass, 1 to 9 the declarations), and its
+// key once the keys act on it.
+void NameDeclarationButton(Control& button, int code, bool keysLive);
 // The continue button reads as its face does: 开始 before the first round.
 void NameContinueButton(TableFace& face, bool first);
 
@@ -61,7 +62,7 @@ std::string TurnText(std::string_view who, bool own, bool freeLead, std::string_
 std::string DeclarationText(std::string_view who, int code);
 std::string RevealText(std::string_view who, std::span<const CardCode> cards);
 std::string DealText(std::span<const CardCode> hand);
-// The offered declarations (bits of the mask) with their keys, 1 for the first.
+// The offered declarations (bits of the mask) with their keys.
 std::string PromptText(std::span<const int> codes);
 std::string ClockText(int seconds);
 // One announcement per turn report: the play or pass it carries, then whose turn it is (relative
