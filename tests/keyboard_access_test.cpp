@@ -304,6 +304,58 @@ INSTANTIATE_TEST_SUITE_P(
                       LetterCase{"TabThenAClickOnACard", {Step::kTab, Step::kClickCard}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The keyboard at the next deal: a player at the keyboard plays the new hand with the keys at once;
+// a player with the mouse finds the chat box ready for typing, as before.
+struct NextDealCase {
+  const char* name;
+  bool atKeyboard;
+};
+
+class NextDealTest : public KeyboardTest, public ::testing::WithParamInterface<NextDealCase> {};
+
+TEST_P(NextDealTest, TheKeysPlayTheNewHandOnlyForThePlayerAtTheKeyboard) {
+  SetUpTable(false);
+  auto& m = client.MainForm;
+  sim.Invoke([&] { m.form.SetFocus(m.Chat); });  // the table came up so
+  if (GetParam().atKeyboard) {
+    // On the round's buttons, which go with the table's reset.
+    Key(vk::kTab);
+    Key(vk::kTab);
+    ASSERT_EQ(Focus(), m.Operation[play_button::kSort]);
+  }
+  EndGame();
+  ASSERT_TRUE(client.Score.form.visible());
+  if (GetParam().atKeyboard) {
+    DialogKey(client.Score.form, 'N');  // the board has the keyboard
+  } else {
+    sim.Invoke([&] { m.AnNiu[toolbar::kContinue]->onClick(); });
+  }
+  ASSERT_FALSE(client.Score.form.visible());
+  ViewHandsOn();
+  Activate();
+  Receive(DealPacket(kHand, 0, 2));
+  ViewHandsOn();
+  Receive(Turn(2, 1, 0, {MakeCard(10, suit::kClubs)}));
+  ASSERT_TRUE(client.cards.MyTurn);
+  Key('H');
+  Key('P');
+  if (GetParam().atKeyboard) {
+    EXPECT_EQ(Focus(), Card(0)) << "on the hand, with no click and no Tab";
+    EXPECT_EQ(m.Chat->text(), "");
+    const auto passes = Out(cmd::kPlay);
+    ASSERT_EQ(passes.size(), 1u);
+    EXPECT_EQ(passes[0].Get(golden::play::kAction), wire::play::kPass);
+  } else {
+    EXPECT_EQ(Focus(), m.Chat);
+    EXPECT_EQ(m.Chat->text(), "hp") << "typed, as a player with the mouse types";
+    EXPECT_TRUE(Out(cmd::kPlay).empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, NextDealTest,
+                         ::testing::Values(NextDealCase{"AtTheKeyboard", true}, NextDealCase{"WithTheMouse", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(KeyboardTest, TheMouseTakesTheMarkAway) {
   SetUpTable(false);
   EXPECT_FALSE(client.MainForm.form.keyHintsShown());

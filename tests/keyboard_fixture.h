@@ -7,6 +7,7 @@
 
 #include "client_fixture.h"
 #include "ui/card_view.h"
+#include "ui/keyboard_focus.h"
 
 namespace jj::test {
 
@@ -48,6 +49,30 @@ class KeyboardTest : public ClientTest {
         if (ascii != 0) chat->SetTextValue(chat->text() + static_cast<char>(ascii));
       }
     });
+  }
+  // The game's four round-end records: the own seat won.
+  void EndGame() {
+    for (int s = 0; s < 4; ++s) {
+      Packet p(cmd::kRoundEnd);
+      p.Put(golden::kSeat, static_cast<std::uint8_t>(1 << s));
+      p.Put(60, static_cast<std::uint8_t>(s + 1));
+      p.Put(62, s == 0 ? 1 : 2);
+      sim.peer.Send(p);
+    }
+    sim.RunFor(400);
+  }
+  // What the view does when the control with the keyboard goes: Qt hands it to the next control of
+  // its own chain, the chat box, the only one there.
+  void ViewHandsOn() {
+    sim.Invoke([&] {
+      Form& form = client.MainForm.form;
+      Control* had = form.focus();
+      if (had && had != client.MainForm.Chat && !Usable(had)) form.FocusPassedOn(client.MainForm.Chat);
+    });
+  }
+  // The table window comes to the front again, a dialog over it gone.
+  void Activate() {
+    sim.Invoke([&] { client.MainForm.form.onActivate(); });
   }
   // A declaration prompt of the mask to the own seat.
   void Prompt(std::uint16_t mask) {

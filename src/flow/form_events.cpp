@@ -28,6 +28,7 @@ void WireMainForm(Client& client) {
   m.form.onResize = [c] { MainForm_Resize(*c); };
   m.form.onUnload = [c] { MainForm_Unload(*c); };
   m.form.onKeyDown = [c](int& keyCode, int shift) { MainForm_KeyDown(*c, keyCode, shift); };
+  m.form.onFocusPassed = [c](Control* to) { TableFocusPassed(*c, to); };
   m.form.onMouseMove = [c](const MouseEvent&) { MainForm_MouseMove(*c); };
 
   Control& close = *m.ImgClose[0];

@@ -155,6 +155,45 @@ void TableKeyDown(Client& client, int& keyCode, int shift) {
   KeepKeyboardPlace(client);
 }
 
+namespace {
+
+// Playing from the keyboard, and not typing a line: the chat box has the keyboard only when the
+// player put it there, by Tab, a click or a seat's Enter.
+bool KeyboardOnTable(Client& client) {
+  return AtKeyboard(client) && client.ui.keyGroup != KeyGroup::kChat &&
+         client.MainForm.form.focus() != client.MainForm.Chat;
+}
+
+}  // namespace
+
+void TableFocusPassed(Client& client, Control* to) {
+  if (KeyboardOnTable(client)) {
+    KeepKeyboardPlace(client);
+    return;
+  }
+  client.MainForm.form.SetFocus(to);
+}
+
+void TableActivated(Client& client) {
+  Control* marked = client.ui.keyMarked;
+  if (marked && Usable(marked)) {
+    client.MainForm.form.SetFocus(marked);
+  } else if (KeyboardOnTable(client)) {
+    KeepKeyboardPlace(client);
+  } else {
+    // A player with the mouse types.
+    client.MainForm.form.SetFocus(client.MainForm.Chat);
+  }
+}
+
+void KeyboardToNewHand(Client& client) {
+  if (KeyboardOnTable(client) && !KeyGroupMembers(client, KeyGroup::kHand).empty()) {
+    FocusKeyMember(client, KeyGroup::kHand, 0);
+  } else {
+    KeepKeyboardPlace(client);
+  }
+}
+
 void ChatBoxKeyDown(Client& client, int& keyCode, int shift) {
   if (shift & (vk::kCtrlMask | vk::kAltMask)) return;
   if (keyCode == vk::kTab) {

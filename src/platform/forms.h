@@ -295,6 +295,16 @@ class Form {
 
   Control* focus() const { return focus_; }
   void SetFocus(Control* c) { Set(focus_, c); }
+  // The view gave the keyboard to another control by itself, because the one that had it was hidden:
+  // the owner may put it elsewhere; without a handler the form takes it as given.
+  void FocusPassedOn(Control* c) {
+    if (onFocusPassed) {
+      auto handler = onFocusPassed;
+      handler(c);
+    } else {
+      SetFocus(c);
+    }
+  }
   // Asks the view to bring the window to the front and give it the keyboard.
   void Activate() { ++activateRequests_, Touch(); }
   std::uint64_t activateRequests() const { return activateRequests_; }
@@ -306,6 +316,7 @@ class Form {
   std::function<void()> onResize;
   std::function<void()> onUnload;
   std::function<void(int& keyCode, int shift)> onKeyDown;
+  std::function<void(Control* to)> onFocusPassed;
   std::function<void(const MouseEvent&)> onMouseMove;
   // A press on the window itself, outside its controls.
   std::function<void(const MouseEvent&)> onMouseDown;

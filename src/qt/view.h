@@ -75,9 +75,9 @@ class View : public QObject {
   // sends the move on to what lies under the pointer.
   void DropLostPress(FormEntry& fe, const QMouseEvent& move);
   bool HandleKey(QWidget* receiver, FormEntry& fe, ControlEntry* ce, QEvent* event);
-  // The keyboard moved to a control (a click, or Qt passing it on from a hidden one): the model's
-  // focus follows.
-  void ReportFocus(ControlEntry& ce);
+  // The keyboard moved to a control: by a click or the window's activation, which the model's focus
+  // follows, or passed on by Qt from a hidden one, which the model may refuse.
+  void ReportFocus(ControlEntry& ce, bool passedOn);
   bool HandleWindowEvent(FormEntry& fe, QEvent* event);
   void ReportListPosition(ControlEntry& ce);
   void TextEdited(ControlEntry& ce);
