@@ -2,7 +2,10 @@
 // announced, the keys that move the keyboard round the table and act, and the spoken mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <ostream>
+#include <span>
 #include <set>
 #include <string>
 #include <vector>
@@ -92,6 +95,13 @@ TEST(AnnouncementTexts, SayWhatTheTableShows) {
       {PromptText(withSurrender), "请选择：1 宣，T 投降，P 过"},
       {PromptText(surrenderOnly), "请选择：T 投降，P 过"},
       {ClockText(5), "还剩 5 秒"},
+      {HandCardName(five[0], false), "红桃 5"},
+      {HandCardName(five[0], true), "红桃 5，已选"},
+      {HintText(pair), "提示：梅花 10、方块 10"},
+      {HintText({}), "提示：没有可出的牌"},
+      {HandText(pair, {}), "你的牌：梅花 10、方块 10"},
+      {HandText(pair, std::span(pair).first(1)), "你的牌：梅花 10、方块 10。已选：梅花 10"},
+      {SortText(pair), "排序：梅花 10、方块 10"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, c.want);
 }
@@ -189,6 +199,7 @@ struct DeclarationKeyCase {
   std::uint16_t mask;
   int key;
   std::uint16_t sent;  // 0: the key presses nothing
+  friend void PrintTo(const DeclarationKeyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DeclarationKeyTest : public KeyboardTest, public ::testing::WithParamInterface<DeclarationKeyCase> {};
@@ -309,6 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct NextDealCase {
   const char* name;
   bool atKeyboard;
+  friend void PrintTo(const NextDealCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NextDealTest : public KeyboardTest, public ::testing::WithParamInterface<NextDealCase> {};
@@ -432,6 +444,81 @@ TEST_F(KeyboardTest, AQuickPhraseAndTheSoundSettingsFromTheToolbar) {
   DialogKey(settings, vk::kSpace);
   EXPECT_NE(client.ui.sound.EffectsOn, effects);
   EXPECT_EQ(settings.focus()->accessName(), "游戏音效 关闭");
+}
+
+// The own cards for a reader: the items of the hand's list, in the hand's order, and never anything
+// else, also while a played card lies on the table or between two games.
+TEST_F(KeyboardTest, TheHandsListHoldsTheCardsHeldAndTheirRoleNeverChanges) {
+  SetUpTable(true);
+  auto& m = client.MainForm;
+  std::vector<AccessRole> roles;
+  auto everyRoleACard = [&](const char* when) {
+    for (Control* card : m.cardImage[0]) EXPECT_EQ(card->accessRole(), AccessRole::kCard) << when << card->index();
+  };
+  auto listed = [&] {
+    std::vector<std::string> names;
+    for (Control* c : m.HandList->accessItems()) names.push_back(c->accessName());
+    return names;
+  };
+  EXPECT_EQ(m.HandList->accessRole(), AccessRole::kList);
+  EXPECT_EQ(m.HandList->accessName(), "你的牌");
+  const std::vector<std::string> dealt = {"大王",   "方块 5", "梅花 A", "梅花 Q", "黑桃 J",
+                                          "红桃 10", "黑桃 9", "红桃 9", "红桃 8", "方块 8"};
+  EXPECT_EQ(listed(), dealt);
+  everyRoleACard("after the deal");
+
+  Receive(Turn(1, 1, 1));
+  Key(vk::kTab);
+  for (int i = 0; i < kHeartEightSlot; ++i) Key(vk::kRight);
+  Key(vk::kSpace);
+  EXPECT_EQ(m.HandList->accessItems()[kHeartEightSlot]->accessName(), "红桃 8，已选");
+  Control* played = Card(kHeartEightSlot);
+  Key(vk::kReturn);
+  ASSERT_EQ(Out(cmd::kPlay).size(), 1u);
+  std::vector<std::string> left = dealt;
+  left.erase(left.begin() + kHeartEightSlot);
+  EXPECT_EQ(listed(), left);
+  EXPECT_TRUE(played->visible()) << "on the table";
+  EXPECT_EQ(std::count(m.HandList->accessItems().begin(), m.HandList->accessItems().end(), played), 0);
+  everyRoleACard("with a card on the table");
+
+  EndGame();
+  DialogKey(client.Score.form, 'N');
+  EXPECT_TRUE(m.HandList->accessItems().empty()) << "the table reset";
+  Receive(DealPacket(kHand, 0, 2));
+  EXPECT_EQ(listed(), dealt) << "the second deal";
+  everyRoleACard("after the second deal");
+}
+
+// What H, L, S and I tell a listener: what the hint raised, the last round, the hand's order, and
+// which cards are chosen.
+TEST_F(KeyboardTest, TheHintTheLastRoundTheSortAndWhereAmIAreHeard) {
+  SetUpTable(true);
+  auto& said = sim.announcements.said;
+  Receive(Turn(1, 2, 1));
+  Receive(Turn(2, 4, 0, {MakeCard(10, suit::kClubs)}));
+  Receive(Turn(4, 8, 0, {MakeCard(12, suit::kHearts)}));
+  Receive(Turn(8, 1, 0));
+  ASSERT_TRUE(client.cards.MyTurn);
+  Key(vk::kTab);
+  said.clear();
+  Key('H');
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), "提示：梅花 A");
+  Key('I');
+  EXPECT_NE(said.back().find("你的牌：大王、方块 5、梅花 A"), std::string::npos) << said.back();
+  EXPECT_NE(said.back().find("。已选：梅花 A"), std::string::npos) << said.back();
+  Key('S');
+  EXPECT_EQ(said.back(), "排序：大王、方块 5、梅花 A、梅花 Q、黑桃 J、红桃 10、黑桃 9、红桃 9、红桃 8、方块 8");
+  Key(vk::kReturn);  // plays the ace
+  Receive(Turn(1, 2, 0, {MakeCard(14, suit::kClubs)}));
+  Receive(Turn(2, 4, 0, {MakeCard(order::kTwo, suit::kClubs)}));
+  Receive(Turn(4, 8, 0, {MakeCard(order::kSmallJoker, 1)}));
+  Receive(Turn(8, 1, 0));  // each seat's play before the last, the own one too
+  said.clear();
+  Key('L');
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), "上一轮：你出 梅花 A；左边出 梅花 10；对面出 红桃 Q");
 }
 
 TEST_F(KeyboardTest, TheButtonsAreNamedByTheirCaptions) {

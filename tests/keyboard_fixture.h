@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client_fixture.h"
+#include "protocol/messages.h"
 #include "ui/card_view.h"
 #include "ui/keyboard_focus.h"
 
@@ -60,6 +61,10 @@ class KeyboardTest : public ClientTest {
       sim.peer.Send(p);
     }
     sim.RunFor(400);
+  }
+  void EndGame(const std::vector<msg::RoundEnd>& records) {
+    for (const msg::RoundEnd& r : records) sim.peer.Send(r.Encode());
+    sim.RunFor(100 * static_cast<int>(records.size()));
   }
   // What the view does when the control with the keyboard goes: Qt hands it to the next control of
   // its own chain, the chat box, the only one there.

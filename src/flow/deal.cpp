@@ -73,6 +73,8 @@ void OnDeal(Client& client, const msg::Deal& deal) {
   }
   NameSeats(client);
   if (first == 0) {
+    // The last game's board would keep the keyboard from the new hand of a player who plays by keys.
+    if (AtKeyboard(client) || Listening(client)) client.Score.form.Hide();
     KeyboardToNewHand(client);
   } else {
     KeepKeyboardPlace(client);

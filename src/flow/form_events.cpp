@@ -171,10 +171,17 @@ void WireTableKeys(Client& client) {
   for (Form* dialog : {&client.frmExit.form, &client.huifu.form, &client.VosSet.form, &client.Hero.form,
                        &client.Score.form, &client.MingXi.form, &client.Information.form, &client.ChuPai.form}) {
     dialog->onKeyDown = [c, dialog](int& keyCode, int shift) {
-      int key = keyCode;
+      // Esc closes the dialog; every other key is also one of the table's, the ones it took too.
+      int key = keyCode == vk::kEscape ? 0 : keyCode;
       DialogKeyDown(*c, *dialog, keyCode, shift);
       TableDialog_KeyDown(*c, key);
     };
+  }
+  // The notice's question is its own: only its buttons' keys and Esc.
+  client.frmOtherExit.form.onKeyDown = [c](int& keyCode, int shift) { DialogKeyDown(*c, c->frmOtherExit.form, keyCode, shift); };
+  for (Form* dialog : {&client.frmExit.form, &client.frmOtherExit.form, &client.VosSet.form, &client.Hero.form,
+                       &client.Score.form, &client.ChuPai.form}) {
+    dialog->onShow = [c, dialog] { DialogOpened(*c, *dialog); };
   }
 }
 

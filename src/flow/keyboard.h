@@ -24,8 +24,12 @@ void TableActivated(Client& client);
 void KeyboardToNewHand(Client& client);
 // Tab in the chat box leaves it for the hand (Shift+Tab for the toolbar); F9 switches the spoken mode.
 void ChatBoxKeyDown(Client& client, int& keyCode, int shift);
-// A key in a dialog over the table: Tab, Shift+Tab and the arrows go round its buttons, Space and
-// Enter press the one the keyboard is on.
+// A key in a dialog over the table: Tab, Shift+Tab and the arrows go round its buttons and lists,
+// Up and Down walk a list's lines, Space and Enter press the button the keyboard is on, Esc closes
+// the dialog as its closing button does.
 void DialogKeyDown(Client& client, Form& dialog, int& keyCode, int shift);
+// A dialog opened: the keyboard is on its safe button (the one that changes nothing), or where it
+// was in it before, with the mark for a player at the keyboard.
+void DialogOpened(Client& client, Form& dialog);
 
 }  // namespace jj

@@ -47,6 +47,10 @@ class View : public QObject {
 
   // A screen reader pressed a button (view_access.cpp).
   void PressForReader(const Control& control);
+  // What a screen reader finds under a painted control: the widgets it holds but the cards, which are
+  // found only in their list; a list's items. And what a card is found under: its list.
+  std::vector<QWidget*> AccessChildren(const Control& control) const;
+  QWidget* AccessParent(const Control& control) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,6 +90,8 @@ class View : public QObject {
   void InstallAccessibility();
   void RegisterPainted(QWidget* widget, const Control& control);
   void SyncAccessible(ControlEntry& ce);
+  // Tells the reader which items left a list and which came or moved.
+  void SyncAccessItems(ControlEntry& ce);
   // Tells a listening screen reader the text as a notification.
   void Announce(std::string_view text);
 
@@ -123,6 +129,7 @@ class View : public QObject {
   std::unordered_map<const Control*, ControlEntry*> controlEntries_;
   std::unordered_map<const QObject*, FormEntry*> byWindow_;
   std::unordered_map<const QObject*, ControlEntry*> byWidget_;
+  std::unordered_map<const Control*, const Control*> listOf_;  // a card and the list it is found in
   std::vector<std::unique_ptr<QWidget>> announcements_;
   std::size_t nextAnnouncement_ = 0;
 };

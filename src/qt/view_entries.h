@@ -80,6 +80,7 @@ struct View::ControlEntry {
   bool echoCaption = false;
   std::string spokenName;  // what the screen reader was last told the control is called
   bool chosen = false;
+  std::vector<Control*> accessItems;  // a list's items as the reader was last told them
 };
 
 struct View::FormEntry {

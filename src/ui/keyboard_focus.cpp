@@ -112,6 +112,12 @@ void MarkKeyboard(TableFace& face, Control* c) {
 
 namespace {
 
+// A window over the table has the keyboard, and the mark with it.
+bool DialogHasMark(const TableFace& face) {
+  const Control* marked = face.ui.keyMarked;
+  return marked && &marked->form() != &face.MainForm.form && marked->form().visible() && Usable(marked);
+}
+
 // Puts the keyboard on a member of the group's members as just found, so that they are not found twice.
 void FocusAmong(TableFace& face, KeyGroup group, const std::vector<Control*>& members, int index) {
   if (members.empty()) return;
@@ -119,7 +125,8 @@ void FocusAmong(TableFace& face, KeyGroup group, const std::vector<Control*>& me
   face.ui.keyGroup = group;
   face.ui.keyIndex = index;
   Control* c = members[static_cast<std::size_t>(index)];
-  MarkKeyboard(face, group == KeyGroup::kChat ? nullptr : c);
+  // The table's place changes under a dialog; the mark stays where the keyboard is, in the dialog.
+  if (!DialogHasMark(face)) MarkKeyboard(face, group == KeyGroup::kChat ? nullptr : c);
   face.MainForm.form.SetFocus(c);
 }
 
@@ -155,7 +162,8 @@ void KeepKeyboardPlace(TableFace& face) {
   const std::vector<Control*> members = KeyGroupMembers(face, ui.keyGroup);
   if (!members.empty()) {
     const int at = KeyMemberIndex(face, members);
-    if (members[static_cast<std::size_t>(at)] != ui.keyMarked || face.MainForm.form.focus() != ui.keyMarked) {
+    Control* place = members[static_cast<std::size_t>(at)];
+    if (place != ui.keyMarked || face.MainForm.form.focus() != place) {
       FocusAmong(face, ui.keyGroup, members, at);
     }
     return;
@@ -209,7 +217,9 @@ std::vector<Control*> DialogRing(Form& dialog) {
   std::vector<Control*> ring;
   for (Control* c : dialog.zOrder()) {
     if (!Usable(c)) continue;
-    if (c->accessRole() == AccessRole::kButton || (c->kind() == ControlKind::kListBox && c->onDblClick)) {
+    // A list that chooses, and one of lines to read.
+    const bool list = c->kind() == ControlKind::kListBox && (c->onDblClick || !c->items().empty());
+    if (c->accessRole() == AccessRole::kButton || list) {
       ring.push_back(c);
     }
   }

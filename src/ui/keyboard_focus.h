@@ -48,7 +48,8 @@ bool IsDeclarationButton(const TableFace& face, const Control* c);
 // Each button that a key presses knows its key, for the screen reader and for its corner.
 void NameKeys(TableFace& face);
 
-// A dialog's buttons and chooseable lists in reading order: the ring that Tab goes round.
+// A dialog's buttons, its lists that choose and those with lines to read, in reading order: the
+// ring that Tab goes round.
 std::vector<Control*> DialogRing(Form& dialog);
 
 }  // namespace jj

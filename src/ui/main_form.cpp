@@ -1,5 +1,6 @@
 #include "ui/main_form.h"
 
+#include "ui/captions.h"
 #include "ui/dialogs.h"
 #include "ui/picture_ids.h"
 #include "ui/table_face.h"
@@ -117,6 +118,8 @@ constexpr ControlRow<M> kMainForm[] = {
     {"cardImage2", Array(10), kImage, kCanvas, kComputed, kNoPicture, kHidden, kStretched, Into<&M::cardImage, 2>},
     {"cardImage3", Array(10), kImage, kCanvas, kComputed, kNoPicture, kHidden, kStretched, Into<&M::cardImage, 3>},
     {"cardImage0", Array(10), kImage, kCanvas, kComputed, kNoPicture, kHidden, kStretched, Into<&M::cardImage, 0>},
+    // Over the hand, under its cards, and nothing to see or click: a screen reader's list of the cards.
+    {"HandList", kSingle, kLabel, kCanvas, At(300, 520, 560, 170), kNoPicture, kShown, kPlain, Into<&M::HandList>},
     {"keyCard", Array(2), kImage, kCanvas, kComputed, kNoPicture, kHidden, kStretched, Into<&M::keyCard>},
     {"liangCard1", Array(2), kImage, kCanvas, kComputed, kNoPicture, kHidden, kStretched,
      Into<&M::liangCard, 0>},
@@ -172,7 +175,7 @@ constexpr ControlRow<RuleNoticeForm> kRuleNotice[] = {
      Into<&RuleNoticeForm::Label2>},
     // The notice's only button.
     {"Label1", kSingle, kLabel, kOnForm, At(80, 54, 60, 24), kNoPicture, kShown,
-     {.caption = "知道了", .color = kDialogText, .backColor = kButtonFace, .fontSize = 10, .align = Align::kCenter,
+     {.caption = captions::kUnderstood.data(), .color = kDialogText, .backColor = kButtonFace, .fontSize = 10, .align = Align::kCenter,
       .cursor = Cursor::kHand},
      Into<&RuleNoticeForm::Label1>},
 };

@@ -9,6 +9,7 @@
 #include "table/seat_texts.h"
 #include "table/seats.h"
 #include "ui/captions.h"
+#include "ui/card_view.h"
 #include "ui/keyboard_focus.h"
 #include "ui/roles.h"
 #include "ui/sound_settings.h"
@@ -37,7 +38,8 @@ std::string_view ButtonWord(const ControlRole& r) {
   if (r.control == "ImgClose"sv) return "关闭";
   if (r.role == "confirm_leave"sv) return captions::kLeave;
   if (r.role == "cancel_leave"sv || r.role == "notice_cancel"sv || r.role == "sound_cancel"sv) return captions::kCancel;
-  if (r.role == "notice_ok"sv || r.role == "sound_ok"sv || r.role == "dismiss_rule_notice"sv) return captions::kOk;
+  if (r.role == "notice_ok"sv || r.role == "sound_ok"sv) return captions::kOk;
+  if (r.role == "dismiss_rule_notice"sv) return captions::kUnderstood;
   if (r.control == "Command2"sv) return SoundSwitchName(r.index);
   if (r.role.starts_with("close"sv)) return "关闭";
   return {};  // the declaration buttons are named by their prompt
@@ -70,8 +72,18 @@ void NameButtons(TableFace& face) {
     }
   }
   NameContinueButton(face, true);
+  // The questions and notices are read whole as they open; the rule notice must be heard at once.
+  for (Form* dialog : {&face.frmExit.form, &face.VosSet.form, &face.Score.form, &face.Hero.form}) {
+    dialog->SetAccessRole(FormRole::kDialog);
+  }
+  for (Form* alert : {&face.ChuPai.form, &face.frmOtherExit.form}) alert->SetAccessRole(FormRole::kAlert);
+  face.ChuPai.form.SetAccessDescription(face.ChuPai.Label2->caption());
   // The list of quick phrases reads as what it holds.
   for (Control* list : face.huifu.List) list->SetAccessName(captions::kQuickPhrases);
+  // The own cards are the hand's list's items from the start, also while they lie on the table.
+  face.MainForm.HandList->SetAccessRole(AccessRole::kList);
+  face.MainForm.HandList->SetAccessName(kHandListName);
+  for (Control* card : face.MainForm.cardImage[0]) card->SetAccessRole(AccessRole::kCard);
   face.MainForm.Chat->SetAccessName("聊天");
   face.Talk.Text1->SetAccessName("聊天记录");
 }
@@ -88,15 +100,25 @@ void NameContinueButton(TableFace& face, bool first) {
                                                                : captions::kToolbar[toolbar::kContinue]);
 }
 
+std::string HandCardName(CardCode code, bool chosen) {
+  std::string name = CardName(code);
+  // Said as the keyboard reaches the card: a reader that knows no state of a list's item says it too.
+  if (chosen) name += "，" + std::string(kChosenWord);
+  return name;
+}
+
 void NameHandCard(Control& card, CardCode code, bool chosen) {
   card.SetAccessRole(AccessRole::kCard);
-  card.SetAccessName(CardName(code));
+  card.SetAccessName(HandCardName(code, chosen));
   card.SetChosen(chosen);
 }
 
 void NameTableCard(TableFace& face, Control& card, int seat, CardCode code) {
-  card.SetAccessRole(AccessRole::kText);
+  face.ui.shownCodes[&card] = code;
   card.SetChosen(false);
+  // The own card played keeps its place in the hand's list for the reader, out of it.
+  if (seat == 0) return;
+  card.SetAccessRole(AccessRole::kText);
   if (!Listening(face)) return;
   card.SetAccessName(SeatCalled(face, seat) + "出的 " + CardName(code));
 }
@@ -194,5 +216,36 @@ std::string TurnAnnouncement(TableFace& face, const msg::Turn& p, int from, int 
 }
 
 std::string ClockText(int seconds) { return "还剩 " + std::to_string(seconds) + " 秒"; }
+
+std::string HintText(std::span<const CardCode> raised) {
+  return "提示：" + (raised.empty() ? std::string("没有可出的牌") : CardNames(raised));
+}
+
+std::string LastRoundText(const TableFace& face) {
+  std::string text = "上一轮：";
+  bool any = false;
+  for (int seat = 0; seat < 4; ++seat) {
+    const SeatCards& shown = face.cards.LastRoundCards[static_cast<std::size_t>(seat)];
+    std::vector<CardCode> codes;
+    for (int i = 0; i < shown.count && i < kTableCardsMax; ++i) {
+      const Control* card = CardControl(face, seat, shown.images[static_cast<std::size_t>(i)]);
+      const auto found = card ? face.ui.shownCodes.find(card) : face.ui.shownCodes.end();
+      if (found != face.ui.shownCodes.end()) codes.push_back(found->second);
+    }
+    if (codes.empty()) continue;
+    text += any ? "；" : "";
+    text += PlayText(SeatCalled(face, seat), codes);
+    any = true;
+  }
+  return any ? text : text + "没有";
+}
+
+std::string HandText(std::span<const CardCode> hand, std::span<const CardCode> chosen) {
+  std::string text = "你的牌：" + CardNames(hand);
+  if (!chosen.empty()) text += "。" + std::string(kChosenWord) + "：" + CardNames(chosen);
+  return text;
+}
+
+std::string SortText(std::span<const CardCode> hand) { return "排序：" + CardNames(hand); }
 
 }  // namespace jj

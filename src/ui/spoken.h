@@ -39,7 +39,11 @@ void NameDeclarationButton(Control& button, int code, bool keysLive);
 // The continue button reads as its face does: 开始 before the first round.
 void NameContinueButton(TableFace& face, bool first);
 
+// The own hand's list, and what a chosen card's name says besides the card.
+inline constexpr std::string_view kHandListName = "你的牌";
+inline constexpr std::string_view kChosenWord = "已选";
 // A card of the own hand, and whether it is chosen for the next play.
+std::string HandCardName(CardCode code, bool chosen);
 void NameHandCard(Control& card, CardCode code, bool chosen);
 // A card on the table, with whose play it is.
 void NameTableCard(TableFace& face, Control& card, int seat, CardCode code);
@@ -65,6 +69,15 @@ std::string DealText(std::span<const CardCode> hand);
 // The offered declarations (bits of the mask) with their keys.
 std::string PromptText(std::span<const int> codes);
 std::string ClockText(int seconds);
+// What the hint raised; none: nothing to raise.
+std::string HintText(std::span<const CardCode> raised);
+// Each seat's play before its last one, as the last-round button shows them; seats that showed
+// nothing are left out.
+std::string LastRoundText(const TableFace& face);
+// The hand in its order, and the cards chosen in it.
+std::string HandText(std::span<const CardCode> hand, std::span<const CardCode> chosen);
+// The hand's order after the sort button.
+std::string SortText(std::span<const CardCode> hand);
 // One announcement per turn report: the play or pass it carries, then whose turn it is (relative
 // seats from and next). Keeps the play to beat for the own turn and for "I".
 std::string TurnAnnouncement(TableFace& face, const msg::Turn& turn, int from, int next);
