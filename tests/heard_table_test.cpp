@@ -174,5 +174,51 @@ TEST_F(KeyboardTest, TheResultsSayTheOutcomeThePlacesTheFivesAndEveryFinalScore)
   EXPECT_EQ(said.find("总分"), std::string::npos) << "one word for the final scores";
 }
 
+// A seat read out says what a sighted player sees there, also after the moment it happened: the
+// labels' coins as the results left them, the declarations, the mark of playing alone, a revealed
+// five, the play on the table.
+TEST_F(KeyboardTest, ASeatSaysWhatASightedPlayerSeesThere) {
+  sim.announcements.readerListens = true;
+  LaunchAndLogIn();
+  const char* names[4] = {"alice", "bob", "carol", "dave"};
+  for (int r = 0; r < 4; ++r) {
+    msg::PlayerInfo info;
+    info.ownSeat = 1;
+    info.nickname = names[r];
+    info.account = names[r];
+    info.coins = 9000;
+    info.seat = static_cast<std::uint8_t>(1 << r);
+    Receive(info.Encode());
+  }
+  Receive(DealPacket(kHand, 1));
+  auto& m = client.MainForm;
+  auto seat = [&](int r) { return m.Tou[static_cast<std::size_t>(r)]->accessName(); };
+  EXPECT_EQ(seat(1), "左边 bob，9000金币，剩 10 张");
+
+  msg::Declaration declared;
+  declared.seat = 2;
+  declared.code = decl::kDeclare;
+  declared.shown = suit::kHearts;
+  declared.flags[1][3] = 1;  // bob's 宣
+  Receive(declared.Encode());
+  msg::Declaration alone;
+  alone.seat = 8;
+  alone.code = decl::kAlone;
+  alone.flags = declared.flags;
+  alone.flags[3][2] = 1;  // dave's 独
+  Receive(alone.Encode());
+  Receive(Turn(1, 2, 1));
+  Receive(Turn(2, 4, 0, {MakeCard(10, suit::kClubs)}));
+  EXPECT_EQ(seat(1), "左边 bob，9000金币，剩 9 张，喊了 宣，亮出 红桃 5，桌上 梅花 10");
+  EXPECT_EQ(seat(3), "右边 dave，9000金币，剩 10 张，独，喊了 独");
+  EXPECT_EQ(m.Du[3]->accessName(), "dave 独") << "the mark is found by itself";
+  EXPECT_EQ(m.Du[3]->accessRole(), AccessRole::kText);
+
+  EndGame({Record(0, 1, true, 600), Record(1, 2, false, 200), Record(2, 3, false, 200), Record(3, 4, false, 200)});
+  EXPECT_EQ(m.Cash[0]->caption(), "9600金币");
+  EXPECT_NE(seat(0).find("，9600金币"), std::string::npos) << "the coins the label shows: " << seat(0);
+  EXPECT_NE(seat(1).find("，8800金币"), std::string::npos) << seat(1);
+}
+
 }  // namespace
 }  // namespace jj::test

@@ -89,6 +89,9 @@ class View : public QObject {
   // The screen reader's part (view_access.cpp).
   void InstallAccessibility();
   void RegisterPainted(QWidget* widget, const Control& control);
+  void RegisterWindow(QWidget* window, const Form& form);
+  // A dialog's text changed while a reader may read it.
+  void SyncAccessibleForm(FormEntry& fe);
   void SyncAccessible(ControlEntry& ce);
   // Tells the reader which items left a list and which came or moved.
   void SyncAccessItems(ControlEntry& ce);

@@ -118,6 +118,44 @@ class ControlAccessible final : public QAccessibleWidget {
   View& view_;
 };
 
+// The table's windows, for the factory that Qt asks.
+std::unordered_map<const QObject*, const Form*>& Windows() {
+  static std::unordered_map<const QObject*, const Form*> windows;
+  return windows;
+}
+
+// A window of the table: a dialog or an alert is read whole as it opens, with its description.
+class FormAccessible final : public QAccessibleWidget {
+ public:
+  FormAccessible(QWidget* widget, const Form& form) : QAccessibleWidget(widget, QAccessible::Window), form_(form) {}
+
+  QAccessible::Role role() const override {
+    switch (form_.accessRole()) {
+      case FormRole::kDialog:
+        return QAccessible::Dialog;
+      case FormRole::kAlert:
+        return QAccessible::AlertMessage;
+      case FormRole::kWindow:
+        break;
+    }
+    return QAccessible::Window;
+  }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description && !form_.accessDescription().empty()) return FromUtf8(form_.accessDescription());
+    return QAccessibleWidget::text(t);
+  }
+
+ private:
+  const Form& form_;
+};
+
+QAccessibleInterface* WindowFactory(const QString&, QObject* object) {
+  const auto it = Windows().find(object);
+  if (it == Windows().end()) return nullptr;
+  return new FormAccessible(static_cast<QWidget*>(object), *it->second);
+}
+
 QAccessibleInterface* PaintedControlFactory(const QString&, QObject* object) {
   const auto it = Painted().find(object);
   if (it == Painted().end()) return nullptr;
@@ -147,11 +185,26 @@ QAccessibleInterface* AnnouncementFactory(const QString&, QObject* object) {
 void View::InstallAccessibility() {
   static const bool installed = [] {
     QAccessible::installFactory(PaintedControlFactory);
+    QAccessible::installFactory(WindowFactory);
     QAccessible::installFactory(AnnouncementFactory);
     return true;
   }();
   (void)installed;
   platform_.qtAnnouncer().SetReader([this](std::string_view text) { Announce(text); });
+}
+
+void View::RegisterWindow(QWidget* window, const Form& form) {
+  Windows()[window] = &form;
+  connect(window, &QObject::destroyed, this, [window] { Windows().erase(window); });
+}
+
+void View::SyncAccessibleForm(FormEntry& fe) {
+  const std::string& description = fe.form->accessDescription();
+  if (fe.description == description) return;
+  fe.description = description;
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent event(fe.window.get(), QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&event);
 }
 
 void View::RegisterPainted(QWidget* widget, const Control& control) {

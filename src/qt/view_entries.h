@@ -92,6 +92,7 @@ struct View::FormEntry {
   std::optional<QPoint> pos;
   std::optional<QSize> size;
   std::optional<std::string> caption;
+  std::string description;  // what a screen reader was last told the window says
   std::optional<std::uint32_t> backColor;
   std::optional<int> opacity;
   std::optional<Qt::WindowFlags> flags;

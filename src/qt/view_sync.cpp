@@ -259,6 +259,7 @@ void View::SyncForm(FormEntry& fe) {
     platform_.webPanels().KeepOnTop();
   }
   ApplyFormFlags(fe);
+  SyncAccessibleForm(fe);
   SyncVisibility(fe);
 
   QWidget& window = *fe.window;
@@ -295,6 +296,7 @@ void View::CreateWindow(FormEntry& fe) {
   window->setAutoFillBackground(true);
   window->installEventFilter(this);
   byWindow_[window.get()] = &fe;
+  RegisterWindow(window.get(), *fe.form);
   // A drag asked for before the window existed is long over.
   fe.moveRequests = fe.form->moveRequests();
   fe.window = std::move(window);
@@ -572,6 +574,8 @@ void View::SyncVisibility(FormEntry& fe) {
   if (want) {
     ApplyWindowState(fe);
   } else if (window.isVisible()) {
+    // A hidden window keeps no control with the keyboard: a reader would find two that claim it.
+    if (QWidget* focused = window.focusWidget()) focused->clearFocus();
     window.hide();
   }
   if (want != fe.shown) {

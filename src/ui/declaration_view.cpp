@@ -119,8 +119,9 @@ void ShowKeyFive(TableFace& face, int seat, int slot, int suitMask, bool opening
   auto [left, top] = RevealSlotPlace(face, seat, slot, opening);
   card->Move(left, top);
   PutUp(face, *card, 16 * MaskToIndex(static_cast<std::uint32_t>(suitMask)) + 5);
+  const CardCode five = MakeCard(order::kKeyFive, suitMask);
+  face.ui.shownCodes[card] = five;
   if (Listening(face)) {
-    const CardCode five = MakeCard(order::kKeyFive, suitMask);
     const std::string text = RevealText(SeatCalled(face, seat), std::span(&five, 1));
     card->SetAccessRole(AccessRole::kText);
     card->SetAccessName(text);
@@ -143,6 +144,7 @@ void ShowKickCard(TableFace& face, int seat, int picture) {
   if (!slot) return;
   const PlayerRecord& record = face.table.Players[static_cast<std::size_t>(seat)];
   if (seat != 0) slot->Move(record.playAnchorX, record.playAnchorY);
+  face.ui.shownCodes.erase(slot);  // not a five
   PutUp(face, *slot, picture);
 }
 

@@ -84,6 +84,7 @@ void NameButtons(TableFace& face) {
   face.MainForm.HandList->SetAccessRole(AccessRole::kList);
   face.MainForm.HandList->SetAccessName(kHandListName);
   for (Control* card : face.MainForm.cardImage[0]) card->SetAccessRole(AccessRole::kCard);
+  for (Control* alone : face.MainForm.Du) alone->SetAccessRole(AccessRole::kText);
   face.MainForm.Chat->SetAccessName("聊天");
   face.Talk.Text1->SetAccessName("聊天记录");
 }
@@ -130,29 +131,70 @@ std::string SeatCalled(const TableFace& face, int seat) {
   return nickname.empty() ? std::string(kSeatPlaces[seat]) : nickname;
 }
 
+namespace {
+
+// The cards a seat's controls show, known by the controls that show them.
+std::vector<CardCode> ShownCodes(const TableFace& face, std::span<Control* const> controls) {
+  std::vector<CardCode> codes;
+  for (const Control* c : controls) {
+    if (!c->visible()) continue;
+    const auto found = face.ui.shownCodes.find(c);
+    if (found != face.ui.shownCodes.end()) codes.push_back(found->second);
+  }
+  return codes;
+}
+
+// The revealed key fives by a seat.
+std::span<Control* const> RevealSlots(const TableFace& face, int seat) {
+  const auto& m = face.MainForm;
+  return seat == 0 ? std::span<Control* const>(m.keyCard) : std::span<Control* const>(m.liangCard[seat - 1]);
+}
+
+}  // namespace
+
+std::string SeatText(const TableFace& face, int r) {
+  const auto at = static_cast<std::size_t>(r);
+  const auto& m = face.MainForm;
+  const PlayerRecord& record = face.table.Players[at];
+  if (face.table.PlayerInfos[at].nickname.empty()) return std::string(kSeatPlaces[r]) + "：空座";
+  // The coins and level as the seat's labels show them.
+  std::string name(kSeatPlaces[r]);
+  name += " " + face.table.PlayerInfos[at].nickname;
+  for (const Control* label : {m.Cash[at], m.Level[at]}) {
+    if (!label->caption().empty()) name += "，" + label->caption();
+  }
+  if (face.table.GameRunning) name += "，剩 " + std::to_string(record.handCount) + " 张";
+  if (record.ready) name += "，" + std::string(captions::kReady);
+  if (record.finishPlace >= 1 && record.finishPlace <= 3) {
+    name += "，" + std::string(captions::kPlaces[static_cast<std::size_t>(record.finishPlace - 1)]);
+  }
+  if (m.Du[at]->visible()) name += "，" + std::string(kAloneWord);
+  // The declarations made, as the details window marks them.
+  std::string declared;
+  for (std::size_t k = 0; k < face.MingXi.rows[at].size(); ++k) {
+    if (!face.MingXi.rows[at][k]->visible()) continue;
+    declared += (declared.empty() ? "" : "、") + face.MingXi.heading[k]->caption();
+  }
+  if (!declared.empty()) name += "，喊了 " + declared;
+  if (const auto fives = ShownCodes(face, RevealSlots(face, r)); !fives.empty()) name += "，亮出 " + CardNames(fives);
+  const SeatCards& play = face.cards.TableCards[at];
+  std::vector<Control*> lying;
+  for (int i = 0; i < play.count && i < kTableCardsMax; ++i) {
+    if (Control* c = CardControl(face, r, play.images[static_cast<std::size_t>(i)])) lying.push_back(c);
+  }
+  if (const auto cards = ShownCodes(face, lying); !cards.empty()) name += "，桌上 " + CardNames(cards);
+  return name;
+}
+
 void NameSeats(TableFace& face) {
   if (!Listening(face)) return;
   for (int r = 0; r < 4; ++r) {
     const auto at = static_cast<std::size_t>(r);
-    const PlayerInfo& info = face.table.PlayerInfos[at];
-    const PlayerRecord& record = face.table.Players[at];
-    Control& portrait = *face.MainForm.Tou[at];
-    portrait.SetAccessRole(AccessRole::kSeat);
-    if (info.nickname.empty()) {
-      portrait.SetAccessName(std::string(kSeatPlaces[r]) + "：空座");
-      continue;
-    }
-    std::string name(kSeatPlaces[r]);
-    name += " ";
-    name += info.nickname;
-    name += "，" + CoinCaption(info.coins);
-    if (!info.level.empty()) name += "，" + info.level;
-    if (face.table.GameRunning) name += "，剩 " + std::to_string(record.handCount) + " 张";
-    if (record.ready) name += "，" + std::string(captions::kReady);
-    if (record.finishPlace >= 1 && record.finishPlace <= 3) {
-      name += "，" + std::string(captions::kPlaces[static_cast<std::size_t>(record.finishPlace - 1)]);
-    }
-    portrait.SetAccessName(name);
+    face.MainForm.Tou[at]->SetAccessRole(AccessRole::kSeat);
+    face.MainForm.Tou[at]->SetAccessName(SeatText(face, r));
+    // The mark of playing alone is found by itself too.
+    Control& alone = *face.MainForm.Du[at];
+    alone.SetAccessName(alone.visible() ? SeatCalled(face, r) + " " + std::string(kAloneWord) : std::string());
   }
 }
 

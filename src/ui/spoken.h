@@ -52,7 +52,11 @@ void NameTableCard(TableFace& face, Control& card, int seat, CardCode code);
 // the seat is.
 std::string SeatCalled(const TableFace& face, int seat);
 inline constexpr std::string_view kOwnSeatCalled = "你";
-// Every seat's portrait says who sits there: name, coins, level, cards left and its marks.
+// What a seat shows, said: who sits there, the coins and level its labels show, its cards left, its
+// marks (ready, its place, playing alone), what it declared, its revealed five and its play on the table.
+std::string SeatText(const TableFace& face, int seat);
+inline constexpr std::string_view kAloneWord = "独";
+// Every seat's portrait says it, and the mark of playing alone says whose it is.
 void NameSeats(TableFace& face);
 
 // The texts of the announcements.
