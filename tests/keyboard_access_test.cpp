@@ -136,6 +136,24 @@ TEST_F(KeyboardTest, ArrowsSpaceAndEnterPlayTheLeadWithoutTheMouse) {
   EXPECT_EQ(Marks(), 1);
 }
 
+// The last card played: the keyboard goes to the seats, from the own one, not to a button of the
+// round that has nothing left to act on.
+TEST_F(KeyboardTest, AfterTheLastCardTheKeyboardIsOnTheOwnSeat) {
+  LaunchAndLogIn();
+  client.table.Players[0].seatMask = 1;
+  client.table.PlayerInfos[0].nickname = "alice";
+  Receive(DealPacket({MakeCard(8, suit::kHearts)}));
+  Receive(Turn(1, 1, 1));
+  Key(vk::kTab);
+  ASSERT_EQ(Focus(), Card(0));
+  Key(vk::kSpace);
+  Key(vk::kReturn);
+  ASSERT_EQ(Out(cmd::kPlay).size(), 1u);
+  EXPECT_EQ(client.table.Players[0].handCount, 0);
+  EXPECT_EQ(Focus(), client.MainForm.Tou[0]);
+  EXPECT_TRUE(client.MainForm.Tou[0]->focusMark());
+}
+
 TEST_F(KeyboardTest, TabGoesRoundTheGroupsAndShiftTabBack) {
   SetUpTable(false);
   Receive(Turn(1, 1, 1));

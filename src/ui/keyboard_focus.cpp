@@ -160,6 +160,14 @@ void KeepKeyboardPlace(TableFace& face) {
     return;
   }
   const std::vector<Control*> members = KeyGroupMembers(face, ui.keyGroup);
+  if (members.empty() && ui.keyGroup == KeyGroup::kHand) {
+    // The hand is out: the seats follow the game on, the own first, which says its place.
+    const std::vector<Control*> seats = KeyGroupMembers(face, KeyGroup::kSeats);
+    if (!seats.empty()) {
+      FocusAmong(face, KeyGroup::kSeats, seats, 0);
+      return;
+    }
+  }
   if (!members.empty()) {
     const int at = KeyMemberIndex(face, members);
     Control* place = members[static_cast<std::size_t>(at)];
