@@ -539,6 +539,45 @@ TEST_F(KeyboardTest, TheHintTheLastRoundTheSortAndWhereAmIAreHeard) {
   EXPECT_EQ(said.back(), "上一轮：你出 梅花 A；左边出 梅花 10；对面出 红桃 Q");
 }
 
+// The spoken mode's pace and its silence while another program is in front, set in the sound
+// settings by keys; Cancel takes them back as it takes back the switches.
+TEST_F(KeyboardTest, TheSpokenModesPaceAndSilenceAwayAreSetInTheSoundSettings) {
+  SetUpTable(false);
+  auto& d = client.VosSet;
+  auto& voice = sim.announcements;
+  sim.Invoke([&] { client.MainForm.AnNiu[toolbar::kSound]->onClick(); });
+  ASSERT_TRUE(d.form.visible());
+  Control& pace = *d.SpeechSetting[speech_setting::kPace];
+  Control& quiet = *d.SpeechSetting[speech_setting::kQuietAway];
+  EXPECT_EQ(pace.accessName(), "朗读语速 中");
+  EXPECT_EQ(quiet.accessName(), "后台静音 关闭");
+  const std::vector<Control*> ring = DialogRing(d.form);
+  EXPECT_NE(std::find(ring.begin(), ring.end(), &pace), ring.end()) << "reached by Tab";
+  EXPECT_NE(std::find(ring.begin(), ring.end(), &quiet), ring.end());
+  sim.Invoke([&] { d.form.SetFocus(&pace); });
+  DialogKey(d.form, vk::kSpace);
+  EXPECT_EQ(voice.pace, Announcer::kFastPace);
+  EXPECT_EQ(pace.accessName(), "朗读语速 快");
+  EXPECT_TRUE(d.SpeechMark[speech_setting::kPace]->visible());
+  DialogKey(d.form, vk::kSpace);
+  EXPECT_EQ(voice.pace, Announcer::kSlowPace) << "round the three";
+  sim.Invoke([&] { d.form.SetFocus(&quiet); });
+  DialogKey(d.form, vk::kSpace);
+  EXPECT_TRUE(voice.quietWhenAway);
+  EXPECT_EQ(quiet.accessName(), "后台静音 开启");
+  DialogKey(d.form, vk::kEscape);  // Cancel
+  EXPECT_EQ(voice.pace, Announcer::kNormalPace);
+  EXPECT_FALSE(voice.quietWhenAway);
+  EXPECT_FALSE(d.SpeechMark[speech_setting::kPace]->visible());
+
+  sim.Invoke([&] { client.MainForm.AnNiu[toolbar::kSound]->onClick(); });
+  sim.Invoke([&] { quiet.onClick(); });
+  sim.Invoke([&] { d.Command1[0]->onClick(); });  // OK
+  EXPECT_TRUE(voice.quietWhenAway) << "kept";
+  sim.Invoke([&] { client.MainForm.AnNiu[toolbar::kSound]->onClick(); });
+  EXPECT_FALSE(d.SpeechMark[speech_setting::kQuietAway]->visible());
+}
+
 TEST_F(KeyboardTest, TheButtonsAreNamedByTheirCaptions) {
   SetUpTable(false);
   auto& m = client.MainForm;

@@ -161,6 +161,9 @@ void WireSoundSettings(Client& client) {
   for (int i = 0; i < sound_switch::kCount; ++i) {
     client.VosSet.Command2[i]->onClick = [c, i] { VosSet_Command2_Click(*c, i); };
   }
+  for (int i = 0; i < speech_setting::kCount; ++i) {
+    client.VosSet.SpeechSetting[i]->onClick = [c, i] { VosSet_SpeechSetting_Click(*c, i); };
+  }
 }
 
 // The dialogs over the table, which may hold the keyboard while they show (the history has keys of
