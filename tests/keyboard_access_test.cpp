@@ -98,7 +98,7 @@ TEST(AnnouncementTexts, SayWhatTheTableShows) {
       {HandCardName(five[0], false), "红桃 5"},
       {HandCardName(five[0], true), "红桃 5，已选"},
       {HintText(pair), "提示：梅花 10、方块 10"},
-      {HintText({}), "提示：没有可出的牌"},
+      {HintText(std::span<const CardCode>()), "提示：没有可出的牌"},
       {HandText(pair, {}), "你的牌：梅花 10、方块 10"},
       {HandText(pair, std::span(pair).first(1)), "你的牌：梅花 10、方块 10。已选：梅花 10"},
       {SortText(pair), "排序：梅花 10、方块 10"},

@@ -101,11 +101,11 @@ void NameContinueButton(TableFace& face, bool first) {
                                                                : captions::kToolbar[toolbar::kContinue]);
 }
 
+std::string ChosenCardName(std::string_view cardName) { return std::string(cardName) + "，" + std::string(kChosenWord); }
+
 std::string HandCardName(CardCode code, bool chosen) {
-  std::string name = CardName(code);
   // Said as the keyboard reaches the card: a reader that knows no state of a list's item says it too.
-  if (chosen) name += "，" + std::string(kChosenWord);
-  return name;
+  return chosen ? ChosenCardName(CardName(code)) : CardName(code);
 }
 
 void NameHandCard(Control& card, CardCode code, bool chosen) {
@@ -175,7 +175,7 @@ std::string SeatText(const TableFace& face, int r) {
     if (!face.MingXi.rows[at][k]->visible()) continue;
     declared += (declared.empty() ? "" : "、") + face.MingXi.heading[k]->caption();
   }
-  if (!declared.empty()) name += "，喊了 " + declared;
+  if (!declared.empty()) name += "，" + std::string(kDeclaredWords) + declared;
   if (const auto fives = ShownCodes(face, RevealSlots(face, r)); !fives.empty()) name += "，亮出 " + CardNames(fives);
   const SeatCards& play = face.cards.TableCards[at];
   std::vector<Control*> lying;
@@ -222,7 +222,9 @@ std::string RevealText(std::string_view who, std::span<const CardCode> cards) {
   return std::string(who) + "亮出 " + CardNames(cards);
 }
 
-std::string DealText(std::span<const CardCode> hand) { return "发牌，你的牌：" + CardNames(hand); }
+std::string DealText(std::span<const CardCode> hand) { return DealText(CardNames(hand)); }
+
+std::string DealText(std::string_view cardNames) { return "发牌，你的牌：" + std::string(cardNames); }
 
 std::string PromptText(std::span<const int> codes) {
   std::string text = "请选择";
@@ -260,8 +262,10 @@ std::string TurnAnnouncement(TableFace& face, const msg::Turn& p, int from, int 
 std::string ClockText(int seconds) { return "还剩 " + std::to_string(seconds) + " 秒"; }
 
 std::string HintText(std::span<const CardCode> raised) {
-  return "提示：" + (raised.empty() ? std::string("没有可出的牌") : CardNames(raised));
+  return raised.empty() ? HintText("没有可出的牌") : HintText(CardNames(raised));
 }
+
+std::string HintText(std::string_view cardNames) { return "提示：" + std::string(cardNames); }
 
 std::string LastRoundText(const TableFace& face) {
   std::string text = "上一轮：";

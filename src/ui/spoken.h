@@ -44,6 +44,7 @@ inline constexpr std::string_view kHandListName = "你的牌";
 inline constexpr std::string_view kChosenWord = "已选";
 // A card of the own hand, and whether it is chosen for the next play.
 std::string HandCardName(CardCode code, bool chosen);
+std::string ChosenCardName(std::string_view cardName);
 void NameHandCard(Control& card, CardCode code, bool chosen);
 // A card on the table, with whose play it is.
 void NameTableCard(TableFace& face, Control& card, int seat, CardCode code);
@@ -56,6 +57,7 @@ inline constexpr std::string_view kOwnSeatCalled = "你";
 // marks (ready, its place, playing alone), what it declared, its revealed five and its play on the table.
 std::string SeatText(const TableFace& face, int seat);
 inline constexpr std::string_view kAloneWord = "独";
+inline constexpr std::string_view kDeclaredWords = "喊了 ";  // before a seat's declarations
 // Every seat's portrait says it, and the mark of playing alone says whose it is.
 void NameSeats(TableFace& face);
 
@@ -70,11 +72,13 @@ std::string TurnText(std::string_view who, bool own, bool freeLead, std::string_
 std::string DeclarationText(std::string_view who, int code);
 std::string RevealText(std::string_view who, std::span<const CardCode> cards);
 std::string DealText(std::span<const CardCode> hand);
+std::string DealText(std::string_view cardNames);
 // The offered declarations (bits of the mask) with their keys.
 std::string PromptText(std::span<const int> codes);
 std::string ClockText(int seconds);
 // What the hint raised; none: nothing to raise.
 std::string HintText(std::span<const CardCode> raised);
+std::string HintText(std::string_view cardNames);
 // Each seat's play before its last one, as the last-round button shows them; seats that showed
 // nothing are left out.
 std::string LastRoundText(const TableFace& face);
