@@ -59,7 +59,14 @@ Description DescribeTexts() {
   AppendJsonString(out, DeclarationKey(std::countr_zero(unsigned{decl::kSurrender})));
   out += ",\"passKey\":";
   AppendJsonString(out, DeclarationKey(0));
-  out += "}}\n";
+  // Each declaration's word, by its bit, as a seat that made it says it.
+  out += ",\"declarationWords\":{";
+  for (std::size_t code = 0; code < captions::kDeclarations.size(); ++code) {
+    if (code > 0) out += ',';
+    out += "\"" + std::to_string(1u << code) + "\":";
+    AppendJsonString(out, captions::kDeclarations[code]);
+  }
+  out += "}}}\n";
   return {0, out, {}};
 }
 

@@ -574,8 +574,17 @@ void View::SyncVisibility(FormEntry& fe) {
   if (want) {
     ApplyWindowState(fe);
   } else if (window.isVisible()) {
-    // A hidden window keeps no control with the keyboard: a reader would find two that claim it.
+    // A hidden window keeps no control with the keyboard, nor a list its current line: a reader would
+    // find two that claim the keyboard. Both come back from the model when it shows again.
     if (QWidget* focused = window.focusWidget()) focused->clearFocus();
+    for (const auto& ce : fe.controls) {
+      if (!ce->list || ce->list->currentRow() < 0) continue;
+      ++fe.applying;
+      ce->list->setCurrentRow(-1);
+      --fe.applying;
+      ce->listIndex.reset();
+      ce->revision = 0;
+    }
     window.hide();
   }
   if (want != fe.shown) {

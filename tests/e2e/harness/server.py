@@ -56,7 +56,8 @@ class ServerPart:
         templates "play" ({who}, {cards}), "pass" ({who}), "deal" and "hint" ({cards}) and "chosenCard"
         ({card}), the word "ownSeat" it says for itself, the "cardSeparator" between the cards' names,
         the words "seatDeclared" and "finalScore", the texts "leaveQuestion", "leavePenalty" and
-        "ruleBroken", and the keys "declareKey", "surrenderKey" and "passKey" of the declarations."""
+        "ruleBroken", the keys "declareKey", "surrenderKey" and "passKey" of the declarations, and each
+        declaration's word by its bit ("declarationWords")."""
         return _client_description(os.path.join(self.bin, "jinjiu"))["spoken"]
 
     @property
