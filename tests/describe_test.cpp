@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cards/hand.h"
 #include "client_fixture.h"
+#include "keyboard_fixture.h"
 #include "protocol/card_names.h"
 
 namespace jj::test {
@@ -103,6 +105,44 @@ TEST_F(DescribedTable, TheTemplatesFilledInAreWhatTheTableSays) {
   for (std::size_t k = 0; k < expected.size(); ++k) {
     EXPECT_EQ(said[k + 1].rfind(expected[k] + "。", 0), 0u) << said[k + 1] << " against " << expected[k];
   }
+}
+
+// The texts a reader hears of the deal, the hint, a chosen card, the prompt's keys, the leave
+// question and the rule notice.
+TEST_F(DescribedTable, TheReadersTextsFilledInAreWhatTheTableSays) {
+  const Description d = DescribeWith({std::string(kDescribeSwitch)});
+  ASSERT_EQ(d.status, 0) << d.error;
+  auto filled = [&](const char* name, const std::string& cards) {
+    std::string text = Text(d.out, name);
+    for (const char* mark : {"{cards}", "{card}"}) {
+      if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, std::strlen(mark), cards);
+    }
+    return text;
+  };
+  const std::string separator = Text(d.out, "cardSeparator");
+  auto& said = sim.announcements.said;
+  Deal(kHand);
+  ASSERT_FALSE(said.empty());
+  std::string names;
+  for (const CardCode code : HeldCodes(client.table.Players[0])) names += (names.empty() ? "" : separator) + CardName(code);
+  EXPECT_EQ(said.back(), filled("deal", names));
+
+  Packet prompt(cmd::kDeclarePrompt);
+  prompt.Put(golden::kSeat, 1);
+  prompt.PutU16Be(golden::kValue, decl::kDeclare | decl::kSurrender | decl::kPass);
+  Receive(prompt);
+  EXPECT_EQ(said.back(), "请选择：" + Text(d.out, "declareKey") + " 宣，" + Text(d.out, "surrenderKey") + " 投降，" +
+                             Text(d.out, "passKey") + " 过");
+
+  Receive(Turn(1, 2, 1));
+  Receive(Turn(2, 1, 0, {MakeCard(10, suit::kClubs)}));
+  sim.Invoke([&] { client.MainForm.Operation[play_button::kHint]->onClick(); });
+  EXPECT_EQ(said.back(), filled("hint", "黑桃 J"));
+  EXPECT_EQ(OwnCardControl(client, 4)->accessName(), filled("chosenCard", "黑桃 J"));
+
+  sim.Invoke([&] { client.MainForm.AnNiu[toolbar::kLeave]->onClick(); });
+  EXPECT_EQ(client.frmExit.form.accessDescription(), Text(d.out, "leaveQuestion") + Text(d.out, "leavePenalty"));
+  EXPECT_EQ(client.ChuPai.form.accessDescription(), Text(d.out, "ruleBroken"));
 }
 
 TEST(Describe, ArgumentsItCannotReadAreRefused) {

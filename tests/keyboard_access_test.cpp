@@ -2,14 +2,19 @@
 // announced, the keys that move the keyboard round the table and act, and the spoken mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <ostream>
+#include <span>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "client_fixture.h"
+#include "keyboard_fixture.h"
 #include "platform/codepage.h"
 #include "protocol/card_names.h"
+#include "flow/own_declaration.h"
 #include "ui/captions.h"
 #include "ui/keyboard_focus.h"
 #include "ui/sound_settings.h"
@@ -66,6 +71,8 @@ TEST(AnnouncementTexts, SayWhatTheTableShows) {
   const std::vector<CardCode> five = {MakeCard(order::kKeyFive, suit::kHearts)};
   const std::vector<int> offered = {decl::kOpeningSeize, decl::kPass};
   const std::vector<int> passOnly = {decl::kPass, 0, 0x400};  // words only for known single bits
+  const std::vector<int> withSurrender = {decl::kDeclare, decl::kSurrender, decl::kPass};
+  const std::vector<int> surrenderOnly = {decl::kSurrender, decl::kPass};
   struct Case {
     std::string text;
     const char* want;
@@ -83,67 +90,21 @@ TEST(AnnouncementTexts, SayWhatTheTableShows) {
       {DeclarationText("阿强", decl::kKick | decl::kSeize), ""},
       {RevealText("小红", five), "小红亮出 红桃 5"},
       {DealText(pair), "发牌，你的牌：梅花 10、方块 10"},
-      {PromptText(offered), "请选择：1 天揪，2 过"},
-      {PromptText(passOnly), "请选择：1 过"},
+      {PromptText(offered), "请选择：1 天揪，P 过"},
+      {PromptText(passOnly), "请选择：P 过"},
+      {PromptText(withSurrender), "请选择：1 宣，T 投降，P 过"},
+      {PromptText(surrenderOnly), "请选择：T 投降，P 过"},
       {ClockText(5), "还剩 5 秒"},
+      {HandCardName(five[0], false), "红桃 5"},
+      {HandCardName(five[0], true), "红桃 5，已选"},
+      {HintText(pair), "提示：梅花 10、方块 10"},
+      {HintText(std::span<const CardCode>()), "提示：没有可出的牌"},
+      {HandText(pair, {}), "你的牌：梅花 10、方块 10"},
+      {HandText(pair, std::span(pair).first(1)), "你的牌：梅花 10、方块 10。已选：梅花 10"},
+      {SortText(pair), "排序：梅花 10、方块 10"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, c.want);
 }
-
-// Sorted: 大王, 方块 5, 梅花 A, 梅花 Q, 黑桃 J, 红桃 10, 黑桃 9, 红桃 9, 红桃 8 (slot 8), 方块 8.
-const std::vector<CardCode> kHand = {MakeCard(9, 8, 11),  MakeCard(8, 4, 12), MakeCard(19, 1, 13), MakeCard(14, 2, 14),
-                                     MakeCard(9, 4, 15),  MakeCard(8, 1, 16), MakeCard(17, 1, 17), MakeCard(12, 2, 18),
-                                     MakeCard(11, 8, 19), MakeCard(10, 4, 20)};
-constexpr int kHeartEightSlot = 8;
-
-// A logged-in client at seat mask 1, driven by keys the way the view routes them: the window's
-// handler first, then the one of the control that has the keyboard or of what holds it.
-class KeyboardTest : public ClientTest {
- protected:
-  void SetUpTable(bool listening) {
-    sim.announcements.readerListens = listening;
-    LaunchAndLogIn();
-    client.table.Players[0].seatMask = 1;
-    client.table.PlayerInfos[0].nickname = "alice";
-    Receive(DealPacket(kHand));
-    Sent();
-  }
-  void Receive(const Packet& p) {
-    sim.peer.Send(p);
-    sim.RunFor(100);
-  }
-  void Key(int code, int shift = 0) {
-    sim.Invoke([&] {
-      Form& form = client.MainForm.form;
-      int key = code;
-      if (form.onKeyDown) form.onKeyDown(key, shift);
-      Control* target = form.focus() == client.MainForm.Chat ? client.MainForm.Chat : client.MainForm.Pic1;
-      if (key != 0) target->onKeyDown(key, shift);
-    });
-  }
-  void DialogKey(Form& dialog, int code, int shift = 0) {
-    sim.Invoke([&] {
-      int key = code;
-      dialog.onKeyDown(key, shift);
-    });
-  }
-  Control* Focus() const { return client.MainForm.form.focus(); }
-  Control* Card(int slot) const { return OwnCardControl(client, slot); }
-  std::vector<Packet> Out(std::uint8_t command) {
-    sim.RunFor(100);
-    auto out = Sent();
-    std::erase_if(out, [&](const Packet& p) { return p.command() != command; });
-    return out;
-  }
-  // Controls that wear the keyboard's mark; there is at most one.
-  int Marks() const {
-    int n = 0;
-    for (Form* f : client.desktop.forms()) {
-      for (const auto& c : f->controls()) n += c->focusMark();
-    }
-    return n;
-  }
-};
 
 TEST_F(KeyboardTest, ArrowsSpaceAndEnterPlayTheLeadWithoutTheMouse) {
   SetUpTable(false);
@@ -173,6 +134,24 @@ TEST_F(KeyboardTest, ArrowsSpaceAndEnterPlayTheLeadWithoutTheMouse) {
   EXPECT_EQ(Focus(), Card(kHeartEightSlot));
   EXPECT_TRUE(Focus()->focusMark());
   EXPECT_EQ(Marks(), 1);
+}
+
+// The last card played: the keyboard goes to the seats, from the own one, not to a button of the
+// round that has nothing left to act on.
+TEST_F(KeyboardTest, AfterTheLastCardTheKeyboardIsOnTheOwnSeat) {
+  LaunchAndLogIn();
+  client.table.Players[0].seatMask = 1;
+  client.table.PlayerInfos[0].nickname = "alice";
+  Receive(DealPacket({MakeCard(8, suit::kHearts)}));
+  Receive(Turn(1, 1, 1));
+  Key(vk::kTab);
+  ASSERT_EQ(Focus(), Card(0));
+  Key(vk::kSpace);
+  Key(vk::kReturn);
+  ASSERT_EQ(Out(cmd::kPlay).size(), 1u);
+  EXPECT_EQ(client.table.Players[0].handCount, 0);
+  EXPECT_EQ(Focus(), client.MainForm.Tou[0]);
+  EXPECT_TRUE(client.MainForm.Tou[0]->focusMark());
 }
 
 TEST_F(KeyboardTest, TabGoesRoundTheGroupsAndShiftTabBack) {
@@ -221,13 +200,86 @@ TEST_F(KeyboardTest, LettersAndDigitsPressTheTurnsButtons) {
   ASSERT_EQ(passes.size(), 1u);
   EXPECT_EQ(passes[0].Get(golden::play::kAction), wire::play::kPass);
 
-  Packet prompt(cmd::kDeclarePrompt);
-  prompt.Put(golden::kSeat, 1);
-  prompt.PutU16Be(golden::kValue, 513);  // 天揪 or 过
-  Receive(prompt);
+  Prompt(513);  // 天揪 or 过
   EXPECT_EQ(client.MainForm.btnJiaofen[0]->accessName(), "天揪");
   EXPECT_EQ(client.MainForm.btnJiaofen[1]->accessName(), "过");
-  Key('2');
+  sim.RunFor(kPromptKeysSettleMs);
+  Key('P');
+  const auto declared = Out(cmd::kDeclare);
+  ASSERT_EQ(declared.size(), 1u);
+  EXPECT_EQ(declared[0].GetU16Be(golden::kValue), decl::kPass);
+}
+
+// Each declaration keeps its key from prompt to prompt: a key meant for one prompt never means
+// another declaration on the next.
+struct DeclarationKeyCase {
+  const char* name;
+  std::uint16_t mask;
+  int key;
+  std::uint16_t sent;  // 0: the key presses nothing
+  friend void PrintTo(const DeclarationKeyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DeclarationKeyTest : public KeyboardTest, public ::testing::WithParamInterface<DeclarationKeyCase> {};
+
+TEST_P(DeclarationKeyTest, AKeyMeansOneDeclarationInEveryPrompt) {
+  SetUpTable(false);
+  Key(vk::kTab);
+  Prompt(GetParam().mask);
+  sim.RunFor(kPromptKeysSettleMs);
+  Key(GetParam().key);
+  const auto declared = Out(cmd::kDeclare);
+  if (GetParam().sent == 0) {
+    EXPECT_TRUE(declared.empty()) << "sent " << declared[0].GetU16Be(golden::kValue);
+    return;
+  }
+  ASSERT_EQ(declared.size(), 1u);
+  EXPECT_EQ(declared[0].GetU16Be(golden::kValue), GetParam().sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, DeclarationKeyTest,
+    ::testing::Values(DeclarationKeyCase{"OneDeclaresTheOpeningSeize", 513, '1', decl::kOpeningSeize},
+                      DeclarationKeyCase{"PPassesTheOpeningSeize", 513, 'P', decl::kPass},
+                      DeclarationKeyCase{"TwoIsNothingWithTwoButtons", 513, '2', 0},
+                      DeclarationKeyCase{"TIsNothingWithoutSurrender", 513, 'T', 0},
+                      DeclarationKeyCase{"OneDeclares", 25, '1', decl::kDeclare},
+                      DeclarationKeyCase{"TSurrenders", 25, 'T', decl::kSurrender},
+                      DeclarationKeyCase{"PPassesBesideSurrender", 25, 'P', decl::kPass},
+                      DeclarationKeyCase{"TwoIsNothingWithThreeButtons", 25, '2', 0},
+                      DeclarationKeyCase{"ThreeIsNothingWithThreeButtons", 25, '3', 0},
+                      DeclarationKeyCase{"OneNeverSurrenders", 9, '1', 0},
+                      DeclarationKeyCase{"TSurrendersAlone", 9, 'T', decl::kSurrender},
+                      DeclarationKeyCase{"PPassesSurrender", 9, 'P', decl::kPass}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardTest, AKeyWithTheNextPromptActsOnNothing) {
+  SetUpTable(true);
+  auto& m = client.MainForm;
+  Key(vk::kTab);
+  // The opening prompt runs out: its clock passes for the player.
+  Prompt(129);  // 天宣 or 过
+  sim.RunFor(9000);
+  ASSERT_EQ(Out(cmd::kDeclare).size(), 1u);
+  // The next prompt comes, and with it the key the player meant for the first one's 过.
+  sim.announcements.said.clear();
+  Prompt(25);  // 宣, 投降 or 过
+  ASSERT_FALSE(sim.announcements.said.empty());
+  EXPECT_EQ(sim.announcements.said.back(), "请选择：1 宣，T 投降，P 过");
+  EXPECT_EQ(m.btnJiaofen[1]->keyHint(), "") << "no key is shown while none acts";
+  Key('P');
+  Key('T');
+  Key(vk::kTab);  // to the prompt's buttons
+  ASSERT_EQ(Focus(), m.btnJiaofen[0]);
+  Key(vk::kReturn);
+  EXPECT_TRUE(Out(cmd::kDeclare).empty()) << "keys within half a second of the prompt";
+  EXPECT_TRUE(m.btnJiaofen[1]->visible());
+
+  sim.RunFor(kPromptKeysSettleMs);
+  EXPECT_EQ(m.btnJiaofen[0]->keyHint(), "1");
+  EXPECT_EQ(m.btnJiaofen[1]->keyHint(), "T");
+  EXPECT_EQ(m.btnJiaofen[2]->keyHint(), "P");
+  Key('P');
   const auto declared = Out(cmd::kDeclare);
   ASSERT_EQ(declared.size(), 1u);
   EXPECT_EQ(declared[0].GetU16Be(golden::kValue), decl::kPass);
@@ -280,6 +332,59 @@ INSTANTIATE_TEST_SUITE_P(
                       LetterCase{"TabThenAClickOnTheCanvas", {Step::kTab, Step::kClickCanvas}, false},
                       LetterCase{"TabThenAClickOnACard", {Step::kTab, Step::kClickCard}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The keyboard at the next deal: a player at the keyboard plays the new hand with the keys at once;
+// a player with the mouse finds the chat box ready for typing, as before.
+struct NextDealCase {
+  const char* name;
+  bool atKeyboard;
+  friend void PrintTo(const NextDealCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NextDealTest : public KeyboardTest, public ::testing::WithParamInterface<NextDealCase> {};
+
+TEST_P(NextDealTest, TheKeysPlayTheNewHandOnlyForThePlayerAtTheKeyboard) {
+  SetUpTable(false);
+  auto& m = client.MainForm;
+  sim.Invoke([&] { m.form.SetFocus(m.Chat); });  // the table came up so
+  if (GetParam().atKeyboard) {
+    // On the round's buttons, which go with the table's reset.
+    Key(vk::kTab);
+    Key(vk::kTab);
+    ASSERT_EQ(Focus(), m.Operation[play_button::kSort]);
+  }
+  EndGame();
+  ASSERT_TRUE(client.Score.form.visible());
+  if (GetParam().atKeyboard) {
+    DialogKey(client.Score.form, 'N');  // the board has the keyboard
+  } else {
+    sim.Invoke([&] { m.AnNiu[toolbar::kContinue]->onClick(); });
+  }
+  ASSERT_FALSE(client.Score.form.visible());
+  ViewHandsOn();
+  Activate();
+  Receive(DealPacket(kHand, 0, 2));
+  ViewHandsOn();
+  Receive(Turn(2, 1, 0, {MakeCard(10, suit::kClubs)}));
+  ASSERT_TRUE(client.cards.MyTurn);
+  Key('H');
+  Key('P');
+  if (GetParam().atKeyboard) {
+    EXPECT_EQ(Focus(), Card(0)) << "on the hand, with no click and no Tab";
+    EXPECT_EQ(m.Chat->text(), "");
+    const auto passes = Out(cmd::kPlay);
+    ASSERT_EQ(passes.size(), 1u);
+    EXPECT_EQ(passes[0].Get(golden::play::kAction), wire::play::kPass);
+  } else {
+    EXPECT_EQ(Focus(), m.Chat);
+    EXPECT_EQ(m.Chat->text(), "hp") << "typed, as a player with the mouse types";
+    EXPECT_TRUE(Out(cmd::kPlay).empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, NextDealTest,
+                         ::testing::Values(NextDealCase{"AtTheKeyboard", true}, NextDealCase{"WithTheMouse", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardTest, TheMouseTakesTheMarkAway) {
   SetUpTable(false);
@@ -359,6 +464,120 @@ TEST_F(KeyboardTest, AQuickPhraseAndTheSoundSettingsFromTheToolbar) {
   EXPECT_EQ(settings.focus()->accessName(), "游戏音效 关闭");
 }
 
+// The own cards for a reader: the items of the hand's list, in the hand's order, and never anything
+// else, also while a played card lies on the table or between two games.
+TEST_F(KeyboardTest, TheHandsListHoldsTheCardsHeldAndTheirRoleNeverChanges) {
+  SetUpTable(true);
+  auto& m = client.MainForm;
+  std::vector<AccessRole> roles;
+  auto everyRoleACard = [&](const char* when) {
+    for (Control* card : m.cardImage[0]) EXPECT_EQ(card->accessRole(), AccessRole::kCard) << when << card->index();
+  };
+  auto listed = [&] {
+    std::vector<std::string> names;
+    for (Control* c : m.HandList->accessItems()) names.push_back(c->accessName());
+    return names;
+  };
+  EXPECT_EQ(m.HandList->accessRole(), AccessRole::kList);
+  EXPECT_EQ(m.HandList->accessName(), "你的牌");
+  const std::vector<std::string> dealt = {"大王",   "方块 5", "梅花 A", "梅花 Q", "黑桃 J",
+                                          "红桃 10", "黑桃 9", "红桃 9", "红桃 8", "方块 8"};
+  EXPECT_EQ(listed(), dealt);
+  everyRoleACard("after the deal");
+
+  Receive(Turn(1, 1, 1));
+  Key(vk::kTab);
+  for (int i = 0; i < kHeartEightSlot; ++i) Key(vk::kRight);
+  Key(vk::kSpace);
+  EXPECT_EQ(m.HandList->accessItems()[kHeartEightSlot]->accessName(), "红桃 8，已选");
+  Control* played = Card(kHeartEightSlot);
+  Key(vk::kReturn);
+  ASSERT_EQ(Out(cmd::kPlay).size(), 1u);
+  std::vector<std::string> left = dealt;
+  left.erase(left.begin() + kHeartEightSlot);
+  EXPECT_EQ(listed(), left);
+  EXPECT_TRUE(played->visible()) << "on the table";
+  EXPECT_EQ(std::count(m.HandList->accessItems().begin(), m.HandList->accessItems().end(), played), 0);
+  everyRoleACard("with a card on the table");
+
+  EndGame();
+  DialogKey(client.Score.form, 'N');
+  EXPECT_TRUE(m.HandList->accessItems().empty()) << "the table reset";
+  Receive(DealPacket(kHand, 0, 2));
+  EXPECT_EQ(listed(), dealt) << "the second deal";
+  everyRoleACard("after the second deal");
+}
+
+// What H, L, S and I tell a listener: what the hint raised, the last round, the hand's order, and
+// which cards are chosen.
+TEST_F(KeyboardTest, TheHintTheLastRoundTheSortAndWhereAmIAreHeard) {
+  SetUpTable(true);
+  auto& said = sim.announcements.said;
+  Receive(Turn(1, 2, 1));
+  Receive(Turn(2, 4, 0, {MakeCard(10, suit::kClubs)}));
+  Receive(Turn(4, 8, 0, {MakeCard(12, suit::kHearts)}));
+  Receive(Turn(8, 1, 0));
+  ASSERT_TRUE(client.cards.MyTurn);
+  Key(vk::kTab);
+  said.clear();
+  Key('H');
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), "提示：梅花 A");
+  Key('I');
+  EXPECT_NE(said.back().find("你的牌：大王、方块 5、梅花 A"), std::string::npos) << said.back();
+  EXPECT_NE(said.back().find("。已选：梅花 A"), std::string::npos) << said.back();
+  Key('S');
+  EXPECT_EQ(said.back(), "排序：大王、方块 5、梅花 A、梅花 Q、黑桃 J、红桃 10、黑桃 9、红桃 9、红桃 8、方块 8");
+  Key(vk::kReturn);  // plays the ace
+  Receive(Turn(1, 2, 0, {MakeCard(14, suit::kClubs)}));
+  Receive(Turn(2, 4, 0, {MakeCard(order::kTwo, suit::kClubs)}));
+  Receive(Turn(4, 8, 0, {MakeCard(order::kSmallJoker, 1)}));
+  Receive(Turn(8, 1, 0));  // each seat's play before the last, the own one too
+  said.clear();
+  Key('L');
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), "上一轮：你出 梅花 A；左边出 梅花 10；对面出 红桃 Q");
+}
+
+// The spoken mode's pace and its silence while another program is in front, set in the sound
+// settings by keys; Cancel takes them back as it takes back the switches.
+TEST_F(KeyboardTest, TheSpokenModesPaceAndSilenceAwayAreSetInTheSoundSettings) {
+  SetUpTable(false);
+  auto& d = client.VosSet;
+  auto& voice = sim.announcements;
+  sim.Invoke([&] { client.MainForm.AnNiu[toolbar::kSound]->onClick(); });
+  ASSERT_TRUE(d.form.visible());
+  Control& pace = *d.SpeechSetting[speech_setting::kPace];
+  Control& quiet = *d.SpeechSetting[speech_setting::kQuietAway];
+  EXPECT_EQ(pace.accessName(), "朗读语速 中");
+  EXPECT_EQ(quiet.accessName(), "后台静音 关闭");
+  const std::vector<Control*> ring = DialogRing(d.form);
+  EXPECT_NE(std::find(ring.begin(), ring.end(), &pace), ring.end()) << "reached by Tab";
+  EXPECT_NE(std::find(ring.begin(), ring.end(), &quiet), ring.end());
+  sim.Invoke([&] { d.form.SetFocus(&pace); });
+  DialogKey(d.form, vk::kSpace);
+  EXPECT_EQ(voice.pace, Announcer::kFastPace);
+  EXPECT_EQ(pace.accessName(), "朗读语速 快");
+  EXPECT_TRUE(d.SpeechMark[speech_setting::kPace]->visible());
+  DialogKey(d.form, vk::kSpace);
+  EXPECT_EQ(voice.pace, Announcer::kSlowPace) << "round the three";
+  sim.Invoke([&] { d.form.SetFocus(&quiet); });
+  DialogKey(d.form, vk::kSpace);
+  EXPECT_TRUE(voice.quietWhenAway);
+  EXPECT_EQ(quiet.accessName(), "后台静音 开启");
+  DialogKey(d.form, vk::kEscape);  // Cancel
+  EXPECT_EQ(voice.pace, Announcer::kNormalPace);
+  EXPECT_FALSE(voice.quietWhenAway);
+  EXPECT_FALSE(d.SpeechMark[speech_setting::kPace]->visible());
+
+  sim.Invoke([&] { client.MainForm.AnNiu[toolbar::kSound]->onClick(); });
+  sim.Invoke([&] { quiet.onClick(); });
+  sim.Invoke([&] { d.Command1[0]->onClick(); });  // OK
+  EXPECT_TRUE(voice.quietWhenAway) << "kept";
+  sim.Invoke([&] { client.MainForm.AnNiu[toolbar::kSound]->onClick(); });
+  EXPECT_FALSE(d.SpeechMark[speech_setting::kQuietAway]->visible());
+}
+
 TEST_F(KeyboardTest, TheButtonsAreNamedByTheirCaptions) {
   SetUpTable(false);
   auto& m = client.MainForm;
@@ -376,7 +595,6 @@ TEST_F(KeyboardTest, TheButtonsAreNamedByTheirCaptions) {
   EXPECT_EQ(m.Operation[play_button::kPass]->keyHint(), "P");
   EXPECT_EQ(m.Operation[play_button::kHint]->keyHint(), "H");
   EXPECT_EQ(m.AnNiu[toolbar::kContinue]->keyHint(), "N");
-  EXPECT_EQ(m.btnJiaofen[3]->keyHint(), "4");
   EXPECT_EQ(client.frmExit.pbCloseMe->accessName(), captions::kLeave);
 }
 

@@ -264,7 +264,8 @@ struct KeyPlace {
   std::function<Control*(Client&)> focus;
 };
 
-std::vector<KeyPlace> KeyPlaces() {
+// On the table window itself.
+std::vector<KeyPlace> TablePlaces() {
   return {
       {"the canvas", [](Client& c) -> Form& { return c.MainForm.form; }, [](Client& c) { return c.MainForm.Pic1; }},
       {"a card", [](Client& c) -> Form& { return c.MainForm.form; },
@@ -272,6 +273,12 @@ std::vector<KeyPlace> KeyPlaces() {
       {"the chat box", [](Client& c) -> Form& { return c.MainForm.form; }, [](Client& c) { return c.MainForm.Chat; }},
       {"the message strip", [](Client& c) -> Form& { return c.MainForm.form; },
        [](Client& c) { return c.MainForm.Sysmsg[1]; }},
+  };
+}
+
+// In a window over the table.
+std::vector<KeyPlace> DialogPlaces() {
+  return {
       {"the quick phrases", [](Client& c) -> Form& { return c.huifu.form; },
        [](Client& c) { return c.huifu.List[0]; }},
       {"the sound settings", [](Client& c) -> Form& { return c.VosSet.form; }, [](Client&) { return nullptr; }},
@@ -280,10 +287,16 @@ std::vector<KeyPlace> KeyPlaces() {
   };
 }
 
-TEST_F(WindowTest, EscOpensAndClosesTheExitDialogWhereverTheKeyboardIs) {
+std::vector<KeyPlace> KeyPlaces() {
+  std::vector<KeyPlace> places = TablePlaces();
+  for (KeyPlace& p : DialogPlaces()) places.push_back(std::move(p));
+  return places;
+}
+
+TEST_F(WindowTest, EscOpensAndClosesTheExitDialogWhereverTheKeyboardIsOnTheTable) {
   Launch();
   Form& dialog = client.frmExit.form;
-  for (const KeyPlace& p : KeyPlaces()) {
+  for (const KeyPlace& p : TablePlaces()) {
     SCOPED_TRACE(p.name);
     ASSERT_FALSE(dialog.visible());
     EXPECT_EQ(PressKey(p.window(client), p.focus(client), vk::kEscape), vk::kEscape);
@@ -293,8 +306,29 @@ TEST_F(WindowTest, EscOpensAndClosesTheExitDialogWhereverTheKeyboardIs) {
     // The dialog that came up holds the keyboard: Esc there closes it.
     PressKey(p.window(client), p.focus(client), vk::kEscape);
     ASSERT_TRUE(dialog.visible());
-    PressKey(dialog, nullptr, vk::kEscape);
+    PressKey(dialog, dialog.focus(), vk::kEscape);
     EXPECT_FALSE(dialog.visible());
+  }
+}
+
+// In a window over the table Esc closes that window, as its close or cancel button does, and asks
+// nothing: the leave question stays away.
+TEST_F(WindowTest, EscClosesTheWindowThatHasTheKeyboard) {
+  Launch();
+  std::vector<KeyPlace> places = DialogPlaces();
+  places.push_back({"the chat history", [](Client& c) -> Form& { return c.Talk.form; },
+                    [](Client& c) { return c.Talk.Text1; }});
+  places.push_back({"the rule notice", [](Client& c) -> Form& { return c.ChuPai.form; },
+                    [](Client& c) { return c.ChuPai.Label1; }});
+  places.push_back({"the score board", [](Client& c) -> Form& { return c.Score.form; },
+                    [](Client& c) { return c.Score.Image1; }});
+  for (const KeyPlace& p : places) {
+    SCOPED_TRACE(p.name);
+    Form& window = p.window(client);
+    window.Show();
+    EXPECT_EQ(PressKey(window, p.focus(client), vk::kEscape), 0);
+    EXPECT_FALSE(window.visible());
+    EXPECT_FALSE(client.frmExit.form.visible());
   }
 }
 

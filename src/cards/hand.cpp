@@ -18,6 +18,15 @@ std::vector<CardCode> HeldCodes(const PlayerRecord& record) {
   return codes;
 }
 
+std::vector<CardCode> RaisedCodes(const PlayerRecord& record) {
+  std::vector<CardCode> codes;
+  const int held = std::clamp<int>(record.handCount, 0, static_cast<int>(record.hand.size()));
+  for (int k = 0; k < held; ++k) {
+    if (record.hand[static_cast<std::size_t>(k)].raised) codes.push_back(record.hand[static_cast<std::size_t>(k)].code);
+  }
+  return codes;
+}
+
 bool IsRaised(const GameRecords& records, int slot) {
   const PlayerRecord& own = records.table.Players[0];
   return slot >= 0 && slot < own.handCount && slot < 10 && own.hand[static_cast<std::size_t>(slot)].raised;

@@ -29,6 +29,8 @@ struct ChosenPlay : CardsOnTable {
 
 // The cards a record holds, in hand order.
 std::vector<CardCode> HeldCodes(const PlayerRecord& record);
+// The held cards chosen for the next play, in the hand's order.
+std::vector<CardCode> RaisedCodes(const PlayerRecord& record);
 // Whether slot k of the own hand holds a card raised for the next play.
 bool IsRaised(const GameRecords& records, int slot);
 // The slot of the own hand whose card a card control (0..9) shows, or -1.

@@ -3,6 +3,7 @@
 #include "flow/chat.h"
 #include "flow/clocks.h"
 #include "flow/form_events.h"
+#include "flow/own_declaration.h"
 #include "flow/plugin_glue.h"
 #include "flow/reconnect_dialog.h"
 #include "flow/reset.h"
@@ -89,7 +90,8 @@ Client::Client(Platform& p)
       TimerShuffle(p, "TimerShuffle", 300, [this] { TimerShuffle_Timer(*this); }),
       TimerChat(p, "TimerChat", 800, [this] { TimerChat_Timer(*this); }),
       TimerReconnect(p, "TimerReconnect", 1, [this] { TimerReconnect_Timer(*this); }),
-      TimerCount(p, "TimerCount", 3000, [this] { TimerCount_Timer(*this); }) {
+      TimerCount(p, "TimerCount", 3000, [this] { TimerCount_Timer(*this); }),
+      TimerPromptKeys(p, "TimerPromptKeys", kPromptKeysSettleMs, [this] { TimerPromptKeys_Timer(*this); }) {
   CreateForms(*this);
   WireForms(*this);
 }

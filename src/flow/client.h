@@ -35,6 +35,8 @@ class Client final : public TableFace {
   Timer TimerChat;
   Timer TimerReconnect;
   Timer TimerCount;
+  // Runs for the half second after a declaration prompt came, in which a key acts on none of its buttons.
+  Timer TimerPromptKeys;
 };
 
 }  // namespace jj

@@ -3,6 +3,7 @@
 #include "cards/card.h"
 #include "cards/hand.h"
 #include "flow/client.h"
+#include "flow/keyboard.h"
 #include "flow/players.h"
 #include "flow/reset.h"
 #include "protocol/wire.h"
@@ -44,6 +45,7 @@ void SortHand(Client& client, int seat, int count) {
 void OnDeal(Client& client, const msg::Deal& deal) {
   auto& t = client.table;
   auto& cards = client.cards;
+  const int first = cards.DealtSoFar;
   if (!cards.dealtSinceReset) {
     cards.dealtSinceReset = true;
     ResetTable(client);
@@ -70,7 +72,13 @@ void OnDeal(Client& client, const msg::Deal& deal) {
     Say(client, [&] { return DealText(HeldCodes(own)); });
   }
   NameSeats(client);
-  KeepKeyboardPlace(client);
+  if (first == 0) {
+    // The last game's board would keep the keyboard from the new hand of a player who plays by keys.
+    if (AtKeyboard(client) || Listening(client)) client.Score.form.Hide();
+    KeyboardToNewHand(client);
+  } else {
+    KeepKeyboardPlace(client);
+  }
 }
 
 }  // namespace jj

@@ -51,6 +51,7 @@ void OnDeclaration(Client& client, const msg::Declaration& p) {
     default:
       break;
   }
+  NameSeats(client);
   // The table pauses on a bubble; a code without one (a pass, say) shows none and does not pause.
   if (ShowDeclarationBubble(client, d, code)) client.platform.Wait(400);
 }

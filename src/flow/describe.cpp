@@ -1,6 +1,8 @@
 #include "flow/describe.h"
 
 #include <array>
+#include <bit>
+#include <utility>
 #include <charconv>
 #include <vector>
 
@@ -8,6 +10,9 @@
 #include "protocol/card_names.h"
 #include "protocol/json_text.h"
 #include "table/table_state.h"
+#include "ui/captions.h"
+#include "ui/keyboard_focus.h"
+#include "ui/results_view.h"
 #include "ui/spoken.h"
 
 namespace jj {
@@ -18,6 +23,7 @@ namespace {
 // functions from these, so a change of wording reaches the description by itself.
 constexpr std::string_view kWho = "{who}";
 constexpr std::string_view kCards = "{cards}";
+constexpr std::string_view kCard = "{card}";
 
 constexpr std::size_t kHandSlots = std::tuple_size_v<decltype(PlayerRecord::hand)>;
 
@@ -32,7 +38,35 @@ Description DescribeTexts() {
   AppendJsonString(out, kOwnSeatCalled);
   out += ",\"cardSeparator\":";
   AppendJsonString(out, kCardNameSeparator);
-  out += "}}\n";
+  const std::pair<const char*, std::string> texts[] = {
+      {"deal", DealText(kCards)},
+      {"hint", HintText(kCards)},
+      {"chosenCard", ChosenCardName(kCard)},
+      {"seatDeclared", std::string(kDeclaredWords)},
+      {"finalScore", std::string(kFinalScoreWord)},
+      {"leaveQuestion", std::string(captions::kLeaveQuestion)},
+      {"leavePenalty", std::string(captions::kLeavePenalty)},
+      {"ruleBroken", std::string(captions::kRuleBroken)},
+  };
+  for (const auto& [name, text] : texts) {
+    out += ",\"" + std::string(name) + "\":";
+    AppendJsonString(out, text);
+  }
+  // Each declaration's one key: the declaration a prompt offers, 投降 and 过.
+  out += ",\"declareKey\":";
+  AppendJsonString(out, DeclarationKey(std::countr_zero(unsigned{decl::kDeclare})));
+  out += ",\"surrenderKey\":";
+  AppendJsonString(out, DeclarationKey(std::countr_zero(unsigned{decl::kSurrender})));
+  out += ",\"passKey\":";
+  AppendJsonString(out, DeclarationKey(0));
+  // Each declaration's word, by its bit, as a seat that made it says it.
+  out += ",\"declarationWords\":{";
+  for (std::size_t code = 0; code < captions::kDeclarations.size(); ++code) {
+    if (code > 0) out += ',';
+    out += "\"" + std::to_string(1u << code) + "\":";
+    AppendJsonString(out, captions::kDeclarations[code]);
+  }
+  out += "}}}\n";
   return {0, out, {}};
 }
 

@@ -1,6 +1,8 @@
 // What the client tells a script about itself, so that the end-to-end tests take the client's own
 // texts and order of the hand instead of writing them again:
-//   jinjiu --describe                     the texts of the announcements of a play and a pass
+//   jinjiu --describe                     the texts a listener hears: the announcements of a play, a pass,
+//                                         the deal and the hint, a chosen card's name, the prompt's keys,
+//                                         the leave question and the rule notice
 //   jinjiu --describe-hand-order CODE...  the card codes (decimal) in the order the own hand shows them
 // Each prints one JSON object on one line. Nothing of the table is made, so no display is needed.
 #pragma once

@@ -28,6 +28,7 @@ void WireMainForm(Client& client) {
   m.form.onResize = [c] { MainForm_Resize(*c); };
   m.form.onUnload = [c] { MainForm_Unload(*c); };
   m.form.onKeyDown = [c](int& keyCode, int shift) { MainForm_KeyDown(*c, keyCode, shift); };
+  m.form.onFocusPassed = [c](Control* to) { TableFocusPassed(*c, to); };
   m.form.onMouseMove = [c](const MouseEvent&) { MainForm_MouseMove(*c); };
 
   Control& close = *m.ImgClose[0];
@@ -160,6 +161,9 @@ void WireSoundSettings(Client& client) {
   for (int i = 0; i < sound_switch::kCount; ++i) {
     client.VosSet.Command2[i]->onClick = [c, i] { VosSet_Command2_Click(*c, i); };
   }
+  for (int i = 0; i < speech_setting::kCount; ++i) {
+    client.VosSet.SpeechSetting[i]->onClick = [c, i] { VosSet_SpeechSetting_Click(*c, i); };
+  }
 }
 
 // The dialogs over the table, which may hold the keyboard while they show (the history has keys of
@@ -170,10 +174,17 @@ void WireTableKeys(Client& client) {
   for (Form* dialog : {&client.frmExit.form, &client.huifu.form, &client.VosSet.form, &client.Hero.form,
                        &client.Score.form, &client.MingXi.form, &client.Information.form, &client.ChuPai.form}) {
     dialog->onKeyDown = [c, dialog](int& keyCode, int shift) {
-      int key = keyCode;
+      // Esc closes the dialog; every other key is also one of the table's, the ones it took too.
+      int key = keyCode == vk::kEscape ? 0 : keyCode;
       DialogKeyDown(*c, *dialog, keyCode, shift);
       TableDialog_KeyDown(*c, key);
     };
+  }
+  // The notice's question is its own: only its buttons' keys and Esc.
+  client.frmOtherExit.form.onKeyDown = [c](int& keyCode, int shift) { DialogKeyDown(*c, c->frmOtherExit.form, keyCode, shift); };
+  for (Form* dialog : {&client.frmExit.form, &client.frmOtherExit.form, &client.VosSet.form, &client.Hero.form,
+                       &client.Score.form, &client.ChuPai.form}) {
+    dialog->onShow = [c, dialog] { DialogOpened(*c, *dialog); };
   }
 }
 

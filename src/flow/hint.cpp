@@ -7,6 +7,7 @@
 #include "flow/selection.h"
 #include "ui/card_view.h"
 #include "ui/sound.h"
+#include "ui/spoken.h"
 #include "ui/turn_view.h"
 
 namespace jj {
@@ -97,14 +98,27 @@ void HintFollow(Client& client, const Ascending& hand, int type, int low, bool j
 
 }  // namespace
 
-void ShowHint(Client& client) {
+namespace {
+
+void RaiseHint(Client& client) {
   auto& c = client.cards;
-  PlaySoundEffect(client, "pk/sys110.wav");
-  LowerAllCards(client);
   const Ascending hand{client, std::min<int>(client.table.Players[0].handCount, 10)};
   if (c.TablePlayType == 0) return HintLead(client, hand);
   const bool jokersOnTable = (c.TablePlay[0] >> 8) != (c.TablePlay[1] >> 8);
   HintFollow(client, hand, c.TablePlayType, c.TablePlay[0] >> 8, jokersOnTable);
+}
+
+}  // namespace
+
+void ShowHint(Client& client) {
+  PlaySoundEffect(client, "pk/sys110.wav");
+  LowerAllCards(client);
+  const Control& pass = *client.MainForm.Operation[play_button::kPass];
+  const bool turn = pass.visible();
+  RaiseHint(client);
+  // A hint that passed is heard as the pass the server reports.
+  if (turn && !pass.visible()) return;
+  Say(client, [&] { return HintText(RaisedCodes(client.table.Players[0])); });
 }
 
 }  // namespace jj

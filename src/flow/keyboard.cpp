@@ -7,6 +7,7 @@
 
 #include "cards/hand.h"
 #include "flow/client.h"
+#include "flow/own_declaration.h"
 #include "flow/selection.h"
 #include "flow/toolbar.h"
 #include "protocol/card_names.h"
@@ -19,6 +20,8 @@ namespace {
 
 void Press(Client& client, Control* c) {
   if (!Usable(c) || !c->onClick) return;
+  // A key that came with the prompt was meant for what was there before it.
+  if (IsDeclarationButton(client, c) && !PromptKeysLive(client)) return;
   auto click = c->onClick;  // the click may rewire the control
   click();
   // The phrase lists open with the keyboard on their first line.
@@ -28,7 +31,7 @@ void Press(Client& client, Control* c) {
       if (!list->visible()) continue;
       if (list->listIndex() < 0) list->SetListIndex(0);
       phrases.form.SetFocus(list);
-      MarkKeyboard(client, nullptr);
+      MarkKeyboard(client, list);
     }
   }
 }
@@ -58,7 +61,7 @@ std::string WhereAmI(Client& client) {
     text = "桌上：" + client.ui.playToBeat;
   }
   const std::vector<CardCode> hand = HeldCodes(own);
-  if (!hand.empty()) text += (text.empty() ? "" : "。") + std::string("你的牌：") + CardNames(hand);
+  if (!hand.empty()) text += (text.empty() ? "" : "。") + HandText(hand, RaisedCodes(own));
   return text.empty() ? std::string("还没有发牌") : text;
 }
 
@@ -152,6 +155,45 @@ void TableKeyDown(Client& client, int& keyCode, int shift) {
   KeepKeyboardPlace(client);
 }
 
+namespace {
+
+// Playing from the keyboard, and not typing a line: the chat box has the keyboard only when the
+// player put it there, by Tab, a click or a seat's Enter.
+bool KeyboardOnTable(Client& client) {
+  return AtKeyboard(client) && client.ui.keyGroup != KeyGroup::kChat &&
+         client.MainForm.form.focus() != client.MainForm.Chat;
+}
+
+}  // namespace
+
+void TableFocusPassed(Client& client, Control* to) {
+  if (KeyboardOnTable(client)) {
+    KeepKeyboardPlace(client);
+    return;
+  }
+  client.MainForm.form.SetFocus(to);
+}
+
+void TableActivated(Client& client) {
+  Control* marked = client.ui.keyMarked;
+  if (marked && Usable(marked)) {
+    client.MainForm.form.SetFocus(marked);
+  } else if (KeyboardOnTable(client)) {
+    KeepKeyboardPlace(client);
+  } else {
+    // A player with the mouse types.
+    client.MainForm.form.SetFocus(client.MainForm.Chat);
+  }
+}
+
+void KeyboardToNewHand(Client& client) {
+  if (KeyboardOnTable(client) && !KeyGroupMembers(client, KeyGroup::kHand).empty()) {
+    FocusKeyMember(client, KeyGroup::kHand, 0);
+  } else {
+    KeepKeyboardPlace(client);
+  }
+}
+
 void ChatBoxKeyDown(Client& client, int& keyCode, int shift) {
   if (shift & (vk::kCtrlMask | vk::kAltMask)) return;
   if (keyCode == vk::kTab) {
@@ -164,8 +206,65 @@ void ChatBoxKeyDown(Client& client, int& keyCode, int shift) {
   }
 }
 
+namespace {
+
+// The button that closes a dialog and changes nothing: Esc presses it, and a dialog that has one
+// opens with the keyboard on it.
+Control* Closer(Client& client, const Form& dialog) {
+  if (&dialog == &client.frmExit.form) return client.frmExit.pbCancel;
+  if (&dialog == &client.frmOtherExit.form) return client.frmOtherExit.imgCancel;
+  if (&dialog == &client.VosSet.form) return client.VosSet.Command1[1];
+  if (&dialog == &client.ChuPai.form) return client.ChuPai.Label1;
+  if (&dialog == &client.Score.form) return client.Score.Image1;
+  if (&dialog == &client.Hero.form) return client.Hero.Image1;
+  if (&dialog == &client.Talk.form) return client.Talk.Label1;
+  if (&dialog == &client.huifu.form) return client.huifu.Label1;
+  return nullptr;
+}
+
+// Where a dialog opens with the keyboard: a question on the answer that changes nothing; a board on
+// the place it had, or its first line.
+Control* OpeningPlace(Client& client, Form& dialog) {
+  const bool question = &dialog == &client.frmExit.form || &dialog == &client.frmOtherExit.form ||
+                        &dialog == &client.VosSet.form || &dialog == &client.ChuPai.form;
+  if (question) return Closer(client, dialog);
+  const std::vector<Control*> ring = DialogRing(dialog);
+  if (std::find(ring.begin(), ring.end(), dialog.focus()) != ring.end()) return dialog.focus();
+  // The board's own seat's lines, from the base stake down.
+  Control* own = client.Score.State[0];
+  if (&dialog == &client.Score.form && std::find(ring.begin(), ring.end(), own) != ring.end()) return own;
+  return ring.empty() ? nullptr : ring.front();
+}
+
+// A list the keyboard comes to is read from its first line.
+void PutOnList(Control& list) {
+  if (list.listIndex() < 0 && !list.items().empty()) list.SetListIndex(0);
+}
+
+}  // namespace
+
+void DialogOpened(Client& client, Form& dialog) {
+  Control* place = OpeningPlace(client, dialog);
+  if (!place) return;
+  const bool list = place->kind() == ControlKind::kListBox;
+  if (list) PutOnList(*place);
+  dialog.SetFocus(place);
+  if (AtKeyboard(client)) MarkKeyboard(client, place);
+}
+
 void DialogKeyDown(Client& client, Form& dialog, int& keyCode, int shift) {
   if (shift & (vk::kCtrlMask | vk::kAltMask)) return;
+  if (keyCode == vk::kEscape) {
+    Control* closer = Closer(client, dialog);
+    if (closer && closer->onClick) {
+      auto close = closer->onClick;
+      close();
+    } else {
+      dialog.Hide();
+    }
+    keyCode = 0;
+    return;
+  }
   const std::vector<Control*> ring = DialogRing(dialog);
   Control* on = dialog.focus();
   const auto it = std::find(ring.begin(), ring.end(), on);
@@ -174,7 +273,8 @@ void DialogKeyDown(Client& client, Form& dialog, int& keyCode, int shift) {
   auto focus = [&](int index) {
     if (count == 0) return;
     Control* c = ring[static_cast<std::size_t>((index + count) % count)];
-    MarkKeyboard(client, c->kind() == ControlKind::kListBox ? nullptr : c);
+    if (c->kind() == ControlKind::kListBox) PutOnList(*c);
+    MarkKeyboard(client, c);
     dialog.SetFocus(c);
   };
   const bool list = on && on->kind() == ControlKind::kListBox && at >= 0;
@@ -201,6 +301,7 @@ void DialogKeyDown(Client& client, Form& dialog, int& keyCode, int shift) {
       if (at < 0) {
         focus(0);
       } else if (list) {
+        // A list of lines to read chooses nothing.
         if (on->onDblClick) {
           auto choose = on->onDblClick;
           choose();

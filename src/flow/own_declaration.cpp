@@ -18,6 +18,8 @@ void OnDeclarePrompt(Client& client, const msg::DeclarePrompt& p) {
   StartBidClock(client);
   const int shown = TakePrompt(c, p.mask);
   ShowBidButtons(client, shown);
+  client.TimerPromptKeys.Stop();
+  client.TimerPromptKeys.Start();
   Say(client, [&] {
     std::vector<int> bits;
     for (int i = 0; i < shown; ++i) bits.push_back(1 << c.ButtonCodes[static_cast<std::size_t>(i)]);
@@ -38,6 +40,13 @@ void PressBidButton(Client& client, int index) {
 }
 
 void btnJiaofen_Click(Client& client, int index) { PressBidButton(client, index); }
+
+void TimerPromptKeys_Timer(Client& client) {
+  client.TimerPromptKeys.Stop();
+  ShowDeclarationKeys(client);
+}
+
+bool PromptKeysLive(const Client& client) { return !client.TimerPromptKeys.enabled(); }
 
 void btnJiaofen_MouseMove(Client& client, int index) { HoverBidButton(client, index); }
 

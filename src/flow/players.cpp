@@ -14,6 +14,7 @@
 #include "table/seats.h"
 #include "ui/layout.h"
 #include "ui/seat_view.h"
+#include "ui/spoken.h"
 #include "ui/web_panels.h"
 
 namespace jj {
@@ -60,6 +61,7 @@ void SetReady(Client& client, int r, bool ready) {
   if (!IsSeat(r)) return;
   client.table.Players[static_cast<std::size_t>(r)].ready = ready;
   ShowReadyMark(client, r, ready);
+  NameSeats(client);
 }
 
 void AssignVoices(Client& client) {
@@ -151,6 +153,7 @@ void OnPlayerInfo(Client& client, const msg::PlayerInfo& p) {
     seating.InfoMessageCount = 4;
     AssignVoices(client);
   }
+  NameSeats(client);
 }
 
 void AddCoinChange(Client& client, int r, const msg::CoinChange& p) {

@@ -91,6 +91,8 @@ void ShowRoundResults(Client& client) {
     StartReadyCountdown(client, 15);
   }
   Say(client, [&] { return ResultsAnnouncement(client, ownWon); });
+  // The seats' coins and levels as the results left them.
+  NameSeats(client);
   KeepKeyboardPlace(client);
   // The round-end sound follows the own result: the win sound only when the own record says won.
   PlaySoundEffect(client, ownWon ? "pk/sys121.wav" : "pk/sys150.wav");

@@ -20,6 +20,7 @@
 #include "ui/hover_view.h"
 #include "ui/pictures.h"
 #include "ui/sound.h"
+#include "ui/spoken.h"
 
 namespace jj {
 
@@ -37,9 +38,10 @@ void PlayByGesture(Client& client) {
 void SetRaised(Client& client, int slot, bool raised, double lift) {
   Control* card = OwnCardControl(client, slot);
   if (!card) return;
-  client.table.Players[0].hand[static_cast<std::size_t>(slot)].raised = raised;
+  auto& held = client.table.Players[0].hand[static_cast<std::size_t>(slot)];
+  held.raised = raised;
   card->SetTop(raised ? client.ui.HandBaseY - lift : client.ui.HandBaseY);
-  card->SetChosen(raised);
+  NameHandCard(*card, held.code, raised);
 }
 
 void LowerAllCards(Client& client) {
@@ -130,7 +132,11 @@ void Operation_Click(Client& client, int index) {
     case play_button::kHint: ShowHint(client); break;
     case play_button::kPass: SendPass(client); break;
     case play_button::kSort:
-      if (client.table.GameRunning) c.SortToggle = !c.SortToggle;
+      if (client.table.GameRunning) {
+        c.SortToggle = !c.SortToggle;
+        // The hand keeps its one order; a listener hears it.
+        Say(client, [&] { return SortText(HeldCodes(client.table.Players[0])); });
+      }
       break;
     case play_button::kLastRound:
       if (client.table.GameRunning && c.LastRoundAllowed) ShowLastRound(client);

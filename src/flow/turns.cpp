@@ -106,6 +106,7 @@ void ShowLastRound(Client& client) {
   }
   client.Timerformer.SetInterval(3000);
   client.Timerformer.Start();
+  Say(client, [&] { return LastRoundText(client); });
 }
 
 void Timerformer_Timer(Client& client) {

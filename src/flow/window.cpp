@@ -3,6 +3,7 @@
 #include "flow/chat.h"
 #include "flow/client.h"
 #include "flow/exit_dialogs.h"
+#include "flow/keyboard.h"
 #include "flow/players.h"
 #include "flow/reset.h"
 #include "flow/round_end.h"
@@ -95,8 +96,7 @@ void MainForm_KeyDown(Client& client, int& keyCode, int) {
 
 void MainForm_Activate(Client& client) {
   // A player at the keyboard comes back to where the keyboard was; the others to the chat box.
-  Control* marked = client.ui.keyMarked;
-  client.MainForm.form.SetFocus(marked && marked->visible() ? marked : client.MainForm.Chat);
+  TableActivated(client);
 }
 
 void TableDialog_KeyDown(Client& client, int& keyCode) {

@@ -104,8 +104,19 @@ void Form::Resize(double width, double height) {
 }
 
 void Form::Show() {
+  const bool opening = !visible_;
   Set(loaded_, true);
   Set(visible_, true);
+  if (opening && onShow) {
+    auto handler = onShow;
+    handler();
+  }
+}
+
+void Form::SetAccessDescription(std::string_view v) {
+  if (accessDescription_ == v) return;
+  accessDescription_.assign(v);
+  Touch();
 }
 
 void Form::Hide() { Set(visible_, false); }

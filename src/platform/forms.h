@@ -21,13 +21,19 @@ enum class ControlKind {
 
 enum class WindowState { kNormal, kMinimized, kMaximized };
 
+// What a window is to a screen reader: a window, a dialog, or an alert that must be heard at once.
+// A dialog and an alert are read whole as they open, the text of their description with them.
+enum class FormRole { kWindow, kDialog, kAlert };
+
 enum class Align { kLeft, kRight, kCenter };
 
 enum class Cursor { kDefault, kArrow, kHand, kSizeAll };
 
 // What a control is to a screen reader. By default a label is text and a list or text box is
-// itself; a picture says nothing unless it is given a role and a name.
-enum class AccessRole { kDefault, kButton, kCard, kSeat, kText, kClock };
+// itself; a picture says nothing unless it is given a role and a name. A card of the own hand is an
+// item of a list (kList) for the reader, found in that list and nowhere else: its control also
+// lies on the table after it is played, and a reader that knew it there would know it wrongly.
+enum class AccessRole { kDefault, kButton, kCard, kSeat, kText, kClock, kList };
 
 // Mouse buttons and shift state as the event handlers receive them.
 inline constexpr int kLeftButton = 1;
@@ -143,6 +149,9 @@ class Control {
   void SetAccessName(std::string_view v) { SetText(accessName_, v); }
   bool chosen() const { return chosen_; }
   void SetChosen(bool v) { Set(chosen_, v); }
+  // A list's items (AccessRole::kList), in their order.
+  const std::vector<Control*>& accessItems() const { return accessItems_; }
+  void SetAccessItems(const std::vector<Control*>& items) { Set(accessItems_, items); }
   // The mark around the control the keyboard is on.
   bool focusMark() const { return focusMark_; }
   void SetFocusMark(bool v) { Set(focusMark_, v); }
@@ -222,6 +231,7 @@ class Control {
   AccessRole accessRole_ = AccessRole::kDefault;
   std::string accessName_;
   bool chosen_ = false;
+  std::vector<Control*> accessItems_;
   bool focusMark_ = false;
   std::string keyHint_;
   std::vector<std::string> items_;
@@ -263,6 +273,11 @@ class Form {
   void Move(double left, double top);
   void Resize(double width, double height);
 
+  FormRole accessRole() const { return accessRole_; }
+  void SetAccessRole(FormRole r) { Set(accessRole_, r); }
+  const std::string& accessDescription() const { return accessDescription_; }
+  void SetAccessDescription(std::string_view v);
+
   // Loaded forms exist as windows; visible ones are shown.
   bool loaded() const { return loaded_; }
   bool visible() const { return visible_; }
@@ -295,6 +310,16 @@ class Form {
 
   Control* focus() const { return focus_; }
   void SetFocus(Control* c) { Set(focus_, c); }
+  // The view gave the keyboard to another control by itself, because the one that had it was hidden:
+  // the owner may put it elsewhere; without a handler the form takes it as given.
+  void FocusPassedOn(Control* c) {
+    if (onFocusPassed) {
+      auto handler = onFocusPassed;
+      handler(c);
+    } else {
+      SetFocus(c);
+    }
+  }
   // Asks the view to bring the window to the front and give it the keyboard.
   void Activate() { ++activateRequests_, Touch(); }
   std::uint64_t activateRequests() const { return activateRequests_; }
@@ -303,9 +328,12 @@ class Form {
   std::uint64_t moveRequests() const { return moveRequests_; }
 
   std::function<void()> onActivate;
+  // The form was hidden and is shown now.
+  std::function<void()> onShow;
   std::function<void()> onResize;
   std::function<void()> onUnload;
   std::function<void(int& keyCode, int shift)> onKeyDown;
+  std::function<void(Control* to)> onFocusPassed;
   std::function<void(const MouseEvent&)> onMouseMove;
   // A press on the window itself, outside its controls.
   std::function<void(const MouseEvent&)> onMouseDown;
@@ -327,6 +355,8 @@ class Form {
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<Control*> zOrder_;
   std::string caption_;
+  FormRole accessRole_ = FormRole::kWindow;
+  std::string accessDescription_;
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool loaded_ = false;
   bool visible_ = false;

@@ -169,6 +169,12 @@ class Announcer {
   // Someone listens: a screen reader, or the spoken mode. The table spends nothing on what it would
   // say while nobody does.
   virtual bool Listening() const = 0;
+  // The spoken mode's pace, kSlowPace to kFastPace; a voice that has no pace of its own ignores it.
+  static constexpr int kSlowPace = 0, kNormalPace = 1, kFastPace = 2;
+  virtual void SetSpokenPace(int pace) = 0;
+  // The spoken mode says nothing while none of the table's windows is the active one, and stops
+  // at once when the player turns to another program.
+  virtual void SetQuietWhenAway(bool on) = 0;
 };
 
 struct ScreenSize {

@@ -2,6 +2,7 @@
 // and said aloud by the speech module while the spoken mode is on.
 #pragma once
 
+#include <QObject>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ class QtAnnouncer final : public Announcer {
   void SetSpoken(bool on) override;
   bool spoken() const override { return spoken_; }
   bool Listening() const override;
+  void SetSpokenPace(int pace) override;
+  void SetQuietWhenAway(bool on) override;
   // Where the screen reader's part goes; the view sets it.
   void SetReader(std::function<void(std::string_view)> reader) { reader_ = std::move(reader); }
 
@@ -33,6 +36,12 @@ class QtAnnouncer final : public Announcer {
   std::function<void(std::string_view)> reader_;
   const bool echo_;
   bool spoken_ = false;
+  int pace_ = kNormalPace;
+  bool quietWhenAway_ = false;
+  QMetaObject::Connection awayWatch_;
+  // None of the table's windows is the active one, and the player wants silence then.
+  bool Away() const;
+  void ApplyPace();
   std::unique_ptr<Voice> voice_;  // opened with the spoken mode's first turn on
   bool voiceFailed_ = false;
 };

@@ -47,6 +47,10 @@ class View : public QObject {
 
   // A screen reader pressed a button (view_access.cpp).
   void PressForReader(const Control& control);
+  // What a screen reader finds under a painted control: the widgets it holds but the cards, which are
+  // found only in their list; a list's items. And what a card is found under: its list.
+  std::vector<QWidget*> AccessChildren(const Control& control) const;
+  QWidget* AccessParent(const Control& control) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,9 +79,9 @@ class View : public QObject {
   // sends the move on to what lies under the pointer.
   void DropLostPress(FormEntry& fe, const QMouseEvent& move);
   bool HandleKey(QWidget* receiver, FormEntry& fe, ControlEntry* ce, QEvent* event);
-  // The keyboard moved to a control (a click, or Qt passing it on from a hidden one): the model's
-  // focus follows.
-  void ReportFocus(ControlEntry& ce);
+  // The keyboard moved to a control: by a click or the window's activation, which the model's focus
+  // follows, or passed on by Qt from a hidden one, which the model may refuse.
+  void ReportFocus(ControlEntry& ce, bool passedOn);
   bool HandleWindowEvent(FormEntry& fe, QEvent* event);
   void ReportListPosition(ControlEntry& ce);
   void TextEdited(ControlEntry& ce);
@@ -85,7 +89,12 @@ class View : public QObject {
   // The screen reader's part (view_access.cpp).
   void InstallAccessibility();
   void RegisterPainted(QWidget* widget, const Control& control);
+  void RegisterWindow(QWidget* window, const Form& form);
+  // A dialog's text changed while a reader may read it.
+  void SyncAccessibleForm(FormEntry& fe);
   void SyncAccessible(ControlEntry& ce);
+  // Tells the reader which items left a list and which came or moved.
+  void SyncAccessItems(ControlEntry& ce);
   // Tells a listening screen reader the text as a notification.
   void Announce(std::string_view text);
 
@@ -123,6 +132,7 @@ class View : public QObject {
   std::unordered_map<const Control*, ControlEntry*> controlEntries_;
   std::unordered_map<const QObject*, FormEntry*> byWindow_;
   std::unordered_map<const QObject*, ControlEntry*> byWidget_;
+  std::unordered_map<const Control*, const Control*> listOf_;  // a card and the list it is found in
   std::vector<std::unique_ptr<QWidget>> announcements_;
   std::size_t nextAnnouncement_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -45,6 +46,8 @@ QAccessible::Role RoleOf(const Control& c) {
     case AccessRole::kText:
     case AccessRole::kClock:
       return QAccessible::StaticText;
+    case AccessRole::kList:
+      return QAccessible::List;
     case AccessRole::kDefault:
       break;
   }
@@ -73,7 +76,27 @@ class ControlAccessible final : public QAccessibleWidget {
       s.selectable = true;
       s.selected = control_.chosen();
     }
+    if (control_.accessRole() == AccessRole::kList) s.multiSelectable = true;
     return s;
+  }
+
+  // The cards are found in their list, never under the canvas they are painted on; their list
+  // holds them in the hand's order.
+  QAccessibleInterface* parent() const override {
+    if (QWidget* list = view_.AccessParent(control_)) return QAccessible::queryAccessibleInterface(list);
+    return QAccessibleWidget::parent();
+  }
+  int childCount() const override { return static_cast<int>(view_.AccessChildren(control_).size()); }
+  QAccessibleInterface* child(int index) const override {
+    const std::vector<QWidget*> children = view_.AccessChildren(control_);
+    if (index < 0 || index >= static_cast<int>(children.size())) return nullptr;
+    return QAccessible::queryAccessibleInterface(children[static_cast<std::size_t>(index)]);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (!child) return -1;
+    const std::vector<QWidget*> children = view_.AccessChildren(control_);
+    const auto it = std::find(children.begin(), children.end(), child->object());
+    return it == children.end() ? -1 : static_cast<int>(it - children.begin());
   }
 
   QStringList keyBindingsForAction(const QString& name) const override {
@@ -94,6 +117,44 @@ class ControlAccessible final : public QAccessibleWidget {
   const Control& control_;
   View& view_;
 };
+
+// The table's windows, for the factory that Qt asks.
+std::unordered_map<const QObject*, const Form*>& Windows() {
+  static std::unordered_map<const QObject*, const Form*> windows;
+  return windows;
+}
+
+// A window of the table: a dialog or an alert is read whole as it opens, with its description.
+class FormAccessible final : public QAccessibleWidget {
+ public:
+  FormAccessible(QWidget* widget, const Form& form) : QAccessibleWidget(widget, QAccessible::Window), form_(form) {}
+
+  QAccessible::Role role() const override {
+    switch (form_.accessRole()) {
+      case FormRole::kDialog:
+        return QAccessible::Dialog;
+      case FormRole::kAlert:
+        return QAccessible::AlertMessage;
+      case FormRole::kWindow:
+        break;
+    }
+    return QAccessible::Window;
+  }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description && !form_.accessDescription().empty()) return FromUtf8(form_.accessDescription());
+    return QAccessibleWidget::text(t);
+  }
+
+ private:
+  const Form& form_;
+};
+
+QAccessibleInterface* WindowFactory(const QString&, QObject* object) {
+  const auto it = Windows().find(object);
+  if (it == Windows().end()) return nullptr;
+  return new FormAccessible(static_cast<QWidget*>(object), *it->second);
+}
 
 QAccessibleInterface* PaintedControlFactory(const QString&, QObject* object) {
   const auto it = Painted().find(object);
@@ -124,11 +185,26 @@ QAccessibleInterface* AnnouncementFactory(const QString&, QObject* object) {
 void View::InstallAccessibility() {
   static const bool installed = [] {
     QAccessible::installFactory(PaintedControlFactory);
+    QAccessible::installFactory(WindowFactory);
     QAccessible::installFactory(AnnouncementFactory);
     return true;
   }();
   (void)installed;
   platform_.qtAnnouncer().SetReader([this](std::string_view text) { Announce(text); });
+}
+
+void View::RegisterWindow(QWidget* window, const Form& form) {
+  Windows()[window] = &form;
+  connect(window, &QObject::destroyed, this, [window] { Windows().erase(window); });
+}
+
+void View::SyncAccessibleForm(FormEntry& fe) {
+  const std::string& description = fe.form->accessDescription();
+  if (fe.description == description) return;
+  fe.description = description;
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent event(fe.window.get(), QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&event);
 }
 
 void View::RegisterPainted(QWidget* widget, const Control& control) {
@@ -148,6 +224,7 @@ void View::SyncAccessible(ControlEntry& ce) {
   const std::string& said = !c.accessName().empty()           ? c.accessName()
                             : c.kind() == ControlKind::kLabel ? c.caption()
                                                               : kNone;
+  SyncAccessItems(ce);
   const bool nameChanged = ce.spokenName != said;
   const bool chosenChanged = ce.chosen != c.chosen();
   if (nameChanged) ce.spokenName = said;
@@ -160,6 +237,70 @@ void View::SyncAccessible(ControlEntry& ce) {
   if (chosenChanged && c.accessRole() == AccessRole::kCard) {
     QAccessibleEvent event(ce.widget, c.chosen() ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
     QAccessible::updateAccessibility(&event);
+  }
+}
+
+std::vector<QWidget*> View::AccessChildren(const Control& control) const {
+  std::vector<QWidget*> children;
+  const auto entry = controlEntries_.find(&control);
+  if (entry == controlEntries_.end()) return children;
+  const ControlEntry& ce = *entry->second;
+  if (control.accessRole() == AccessRole::kList) {
+    for (const Control* item : ce.accessItems) {
+      if (QWidget* w = WidgetOf(*item)) children.push_back(w);
+    }
+    return children;
+  }
+  for (QObject* o : ce.widget->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w->isWindow()) continue;
+    const auto child = byWidget_.find(w);
+    if (child != byWidget_.end() && child->second->control->accessRole() == AccessRole::kCard) continue;
+    children.push_back(w);
+  }
+  return children;
+}
+
+QWidget* View::AccessParent(const Control& control) const {
+  if (control.accessRole() != AccessRole::kCard) return nullptr;
+  const auto list = listOf_.find(&control);
+  if (list != listOf_.end()) return WidgetOf(*list->second);
+  // Not listed yet: the form's list, where it will be.
+  for (const auto& c : control.form().controls()) {
+    if (c->accessRole() == AccessRole::kList) return WidgetOf(*c);
+  }
+  return nullptr;
+}
+
+void View::SyncAccessItems(ControlEntry& ce) {
+  const Control& list = *ce.control;
+  if (list.accessRole() != AccessRole::kList) return;
+  // Never clicked: the cards over it and the canvas under it take the mouse.
+  if (!ce.widget->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+    ce.widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  const std::vector<Control*>& now = list.accessItems();
+  if (now == ce.accessItems) return;
+  const std::vector<Control*> was = ce.accessItems;
+  const bool tell = QAccessible::isActive();
+  auto at = [](const std::vector<Control*>& items, std::size_t i) { return i < items.size() ? items[i] : nullptr; };
+  // A reader's copy of the list takes out the items that left or moved, then puts them in at their
+  // places from the first on.
+  for (std::size_t i = 0; i < was.size(); ++i) {
+    if (at(now, i) == was[i] || !tell) continue;
+    if (QWidget* w = WidgetOf(*was[i])) {
+      QAccessibleEvent left(w, QAccessible::ObjectDestroyed);
+      QAccessible::updateAccessibility(&left);
+    }
+  }
+  ce.accessItems = now;
+  for (Control* item : now) listOf_[item] = &list;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (at(was, i) == now[i] || !tell) continue;
+    if (QWidget* w = WidgetOf(*now[i])) {
+      QAccessibleEvent came(w, QAccessible::ObjectCreated);
+      QAccessible::updateAccessibility(&came);
+    }
   }
 }
 

@@ -80,6 +80,7 @@ struct View::ControlEntry {
   bool echoCaption = false;
   std::string spokenName;  // what the screen reader was last told the control is called
   bool chosen = false;
+  std::vector<Control*> accessItems;  // a list's items as the reader was last told them
 };
 
 struct View::FormEntry {
@@ -91,6 +92,7 @@ struct View::FormEntry {
   std::optional<QPoint> pos;
   std::optional<QSize> size;
   std::optional<std::string> caption;
+  std::string description;  // what a screen reader was last told the window says
   std::optional<std::uint32_t> backColor;
   std::optional<int> opacity;
   std::optional<Qt::WindowFlags> flags;

@@ -2,6 +2,7 @@
 #include "qt/view.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -123,9 +124,13 @@ bool View::eventFilter(QObject* watched, QEvent* event) {
         return HandleMouse(ce, event);
       case QEvent::KeyPress:
         return HandleKey(static_cast<QWidget*>(watched), *ce.form, &ce, event);
-      case QEvent::FocusIn:
-        ReportFocus(ce);
+      case QEvent::FocusIn: {
+        // Qt hands the keyboard on with the Tab reason when the widget that had it is hidden or disabled:
+        // the table's own Tab never reaches Qt.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        ReportFocus(ce, reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
         return false;
+      }
       default:
         return false;
     }
@@ -229,7 +234,7 @@ void View::DropLostPress(FormEntry& fe, const QMouseEvent& move) {
   }
 }
 
-void View::ReportFocus(ControlEntry& ce) {
+void View::ReportFocus(ControlEntry& ce, bool passedOn) {
   FormEntry& fe = *ce.form;
   Control* c = ce.control;
   // The focus the model gave, coming back.
@@ -237,7 +242,11 @@ void View::ReportFocus(ControlEntry& ce) {
   fe.focus = c;
   fe.focusApplied = true;
   Form* form = fe.form;
-  platform_.Dispatch([form, c] { form->SetFocus(c); });
+  if (passedOn) {
+    platform_.Dispatch([form, c] { form->FocusPassedOn(c); });
+  } else {
+    platform_.Dispatch([form, c] { form->SetFocus(c); });
+  }
 }
 
 bool View::HandleKey(QWidget* receiver, FormEntry& fe, ControlEntry* ce, QEvent* event) {

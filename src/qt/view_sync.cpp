@@ -259,6 +259,7 @@ void View::SyncForm(FormEntry& fe) {
     platform_.webPanels().KeepOnTop();
   }
   ApplyFormFlags(fe);
+  SyncAccessibleForm(fe);
   SyncVisibility(fe);
 
   QWidget& window = *fe.window;
@@ -295,6 +296,7 @@ void View::CreateWindow(FormEntry& fe) {
   window->setAutoFillBackground(true);
   window->installEventFilter(this);
   byWindow_[window.get()] = &fe;
+  RegisterWindow(window.get(), *fe.form);
   // A drag asked for before the window existed is long over.
   fe.moveRequests = fe.form->moveRequests();
   fe.window = std::move(window);
@@ -572,6 +574,17 @@ void View::SyncVisibility(FormEntry& fe) {
   if (want) {
     ApplyWindowState(fe);
   } else if (window.isVisible()) {
+    // A hidden window keeps no control with the keyboard, nor a list its current line: a reader would
+    // find two that claim the keyboard. Both come back from the model when it shows again.
+    if (QWidget* focused = window.focusWidget()) focused->clearFocus();
+    for (const auto& ce : fe.controls) {
+      if (!ce->list || ce->list->currentRow() < 0) continue;
+      ++fe.applying;
+      ce->list->setCurrentRow(-1);
+      --fe.applying;
+      ce->listIndex.reset();
+      ce->revision = 0;
+    }
     window.hide();
   }
   if (want != fe.shown) {

@@ -203,8 +203,12 @@ class SimAnnouncer : public Announcer {
   void SetSpoken(bool on) override { spokenMode = on; }
   bool spoken() const override { return spokenMode; }
   bool Listening() const override { return readerListens || spokenMode; }
+  void SetSpokenPace(int p) override { pace = p; }
+  void SetQuietWhenAway(bool on) override { quietWhenAway = on; }
   std::vector<std::string> said;
   bool spokenMode = false;
+  int pace = kNormalPace;
+  bool quietWhenAway = false;
   bool readerListens = false;  // as a screen reader on the desktop would
 };
 

@@ -23,6 +23,11 @@ inline constexpr std::array<std::string_view, 10> kDeclarations = {"过", "反�
                                                                    "揪", "天踹", "天宣", "独",   "天揪"};
 
 inline constexpr std::string_view kOk = "确定";
+inline constexpr std::string_view kUnderstood = "知道了";  // the rule notice's button
+inline constexpr std::string_view kRuleBroken = "不符合规则！";
+// The leave question, and its warning in a running game.
+inline constexpr std::string_view kLeaveQuestion = "您真的要退出吗？";
+inline constexpr std::string_view kLeavePenalty = "游戏正在进行，逃跑会扣分！";
 inline constexpr std::string_view kLeave = "退出";
 inline constexpr std::string_view kCancel = "取消";
 inline constexpr std::string_view kReconnect = "重连";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "cards/card.h"
 #include "table/seats.h"
@@ -55,6 +56,17 @@ void DrawHand(TableFace& client, int seat, int count) {
     form.BringToFront(*c);
     c->SetVisible(true);
   }
+  if (seat == 0) ListHand(client);
+}
+
+void ListHand(TableFace& face) {
+  std::vector<Control*> items;
+  const PlayerRecord& own = face.table.Players[0];
+  for (int k = 0; k < own.handCount && k < 10; ++k) {
+    Control* card = OwnCardControl(face, k);
+    if (card && card->visible() && std::find(items.begin(), items.end(), card) == items.end()) items.push_back(card);
+  }
+  face.MainForm.HandList->SetAccessItems(items);
 }
 
 Control* OwnCardControl(const TableFace& client, int slot) {
@@ -75,6 +87,7 @@ void LayoutHand(TableFace& client) {
     card.SetLeft(left);
     card.SetVisible(true);
   }
+  ListHand(client);
 }
 
 void ShowOwnPlay(TableFace& client, const CardsOnTable& play) {
@@ -96,6 +109,7 @@ void ShowOwnPlay(TableFace& client, const CardsOnTable& play) {
     NameTableCard(client, card, 0, play.codes[at]);
     m.form.BringToFront(card);
   }
+  ListHand(client);
 }
 
 void ShowFinishingPlace(TableFace& client, int seat, int place) {
@@ -142,6 +156,7 @@ void HideOwnSlots(TableFace& client, int from) {
   for (int k = std::max(from, 0); k < own.handCount && k < static_cast<int>(own.hand.size()); ++k) {
     if (Control* c = CardControl(client, 0, own.hand[k].imageIndex)) c->SetVisible(false);
   }
+  ListHand(client);
 }
 
 }  // namespace jj

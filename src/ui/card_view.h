@@ -24,6 +24,8 @@ void ShowCardPicture(TableFace& client, int seat, int imageIndex, int pictureInd
 // seat's in front of it.
 void DrawHand(TableFace& client, int seat, int count);
 
+// The hand's list for a screen reader: the cards held and shown, in the hand's order.
+void ListHand(TableFace& face);
 // The control that shows hand slot k of the own hand, or nullptr.
 Control* OwnCardControl(const TableFace& client, int slot);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ui/card_view.h"
 #include "ui/clock_view.h"
 #include "ui/layout.h"
 #include "ui/notice_view.h"
@@ -38,6 +39,7 @@ void ClearTableFace(TableFace& face) {
   ShowBankButton(face);
   for (auto* c : m.lbfont) c->SetVisible(false);
   SetWealthLabelVisible(face, false);
+  ListHand(face);
 }
 
 void ClearSessionFace(TableFace& face) {

@@ -60,12 +60,19 @@ void ShowBidButtons(TableFace& face, int count) {
   for (int i = 0; i < count && i < 3; ++i) {
     const int code = face.cards.ButtonCodes[static_cast<std::size_t>(i)];
     SetButtonPicture(face, NormalPicture(face, code), *buttons[i], i, -1, kButtonLeft[i] * face.ui.ScaleX);
-    NameDeclarationButton(*buttons[i], code);
+    NameDeclarationButton(*buttons[i], code, false);
   }
   for (int i = 0; i < 4 && i < static_cast<int>(buttons.size()); ++i) {
     buttons[i]->SetEnabled(i < count);
     buttons[i]->SetVisible(i < count);
     if (i < count) face.MainForm.form.BringToFront(*buttons[i]);
+  }
+}
+
+void ShowDeclarationKeys(TableFace& face) {
+  auto& buttons = face.MainForm.btnJiaofen;
+  for (std::size_t i = 0; i < buttons.size() && i < face.cards.ButtonCodes.size(); ++i) {
+    if (buttons[i]->visible()) NameDeclarationButton(*buttons[i], face.cards.ButtonCodes[i], true);
   }
 }
 
@@ -112,8 +119,9 @@ void ShowKeyFive(TableFace& face, int seat, int slot, int suitMask, bool opening
   auto [left, top] = RevealSlotPlace(face, seat, slot, opening);
   card->Move(left, top);
   PutUp(face, *card, 16 * MaskToIndex(static_cast<std::uint32_t>(suitMask)) + 5);
+  const CardCode five = MakeCard(order::kKeyFive, suitMask);
+  face.ui.shownCodes[card] = five;
   if (Listening(face)) {
-    const CardCode five = MakeCard(order::kKeyFive, suitMask);
     const std::string text = RevealText(SeatCalled(face, seat), std::span(&five, 1));
     card->SetAccessRole(AccessRole::kText);
     card->SetAccessName(text);
@@ -136,6 +144,7 @@ void ShowKickCard(TableFace& face, int seat, int picture) {
   if (!slot) return;
   const PlayerRecord& record = face.table.Players[static_cast<std::size_t>(seat)];
   if (seat != 0) slot->Move(record.playAnchorX, record.playAnchorY);
+  face.ui.shownCodes.erase(slot);  // not a five
   PutUp(face, *slot, picture);
 }
 

@@ -13,7 +13,10 @@ struct Declaration;
 
 // The prompt's first count declaration buttons, each with the picture and name of its code in the
 // records, the rest away; the details window's rows named for the seats.
+// Their keys are not shown yet: a key pressed just as a prompt comes was meant for what was there before.
 void ShowBidButtons(TableFace& face, int count);
+// The shown buttons' keys, once they act on them.
+void ShowDeclarationKeys(TableFace& face);
 void HideBidButtons(TableFace& face);
 // The pointer on a declaration button: its hover picture, until RestoreBidHover. One button at a
 // time: the pointer must cross the table between two.

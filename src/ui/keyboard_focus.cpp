@@ -24,11 +24,11 @@ constexpr Shortcut kShortcuts[] = {
     {'L', "L", [](MainFormControls& m) { return m.Operation[play_button::kLastRound]; }},
     {'R', "R", [](MainFormControls& m) { return m.Operation[play_button::kRestore]; }},
     {'N', "N", [](MainFormControls& m) { return m.AnNiu[toolbar::kContinue]; }},
-    {'1', "1", [](MainFormControls& m) { return m.btnJiaofen[0]; }},
-    {'2', "2", [](MainFormControls& m) { return m.btnJiaofen[1]; }},
-    {'3', "3", [](MainFormControls& m) { return m.btnJiaofen[2]; }},
-    {'4', "4", [](MainFormControls& m) { return m.btnJiaofen[3]; }},
 };
+
+// The declaration codes of 过 and 投降; every other declaration is the one a prompt offers besides them.
+constexpr int kPassCode = 0;
+constexpr int kSurrenderCode = 3;
 
 constexpr std::array kGroups = {KeyGroup::kHand, KeyGroup::kButtons, KeyGroup::kSeats, KeyGroup::kToolbar,
                                 KeyGroup::kChat};
@@ -112,6 +112,12 @@ void MarkKeyboard(TableFace& face, Control* c) {
 
 namespace {
 
+// A window over the table has the keyboard, and the mark with it.
+bool DialogHasMark(const TableFace& face) {
+  const Control* marked = face.ui.keyMarked;
+  return marked && &marked->form() != &face.MainForm.form && marked->form().visible() && Usable(marked);
+}
+
 // Puts the keyboard on a member of the group's members as just found, so that they are not found twice.
 void FocusAmong(TableFace& face, KeyGroup group, const std::vector<Control*>& members, int index) {
   if (members.empty()) return;
@@ -119,7 +125,8 @@ void FocusAmong(TableFace& face, KeyGroup group, const std::vector<Control*>& me
   face.ui.keyGroup = group;
   face.ui.keyIndex = index;
   Control* c = members[static_cast<std::size_t>(index)];
-  MarkKeyboard(face, group == KeyGroup::kChat ? nullptr : c);
+  // The table's place changes under a dialog; the mark stays where the keyboard is, in the dialog.
+  if (!DialogHasMark(face)) MarkKeyboard(face, group == KeyGroup::kChat ? nullptr : c);
   face.MainForm.form.SetFocus(c);
 }
 
@@ -153,9 +160,18 @@ void KeepKeyboardPlace(TableFace& face) {
     return;
   }
   const std::vector<Control*> members = KeyGroupMembers(face, ui.keyGroup);
+  if (members.empty() && ui.keyGroup == KeyGroup::kHand) {
+    // The hand is out: the seats follow the game on, the own first, which says its place.
+    const std::vector<Control*> seats = KeyGroupMembers(face, KeyGroup::kSeats);
+    if (!seats.empty()) {
+      FocusAmong(face, KeyGroup::kSeats, seats, 0);
+      return;
+    }
+  }
   if (!members.empty()) {
     const int at = KeyMemberIndex(face, members);
-    if (members[static_cast<std::size_t>(at)] != ui.keyMarked || face.MainForm.form.focus() != ui.keyMarked) {
+    Control* place = members[static_cast<std::size_t>(at)];
+    if (place != ui.keyMarked || face.MainForm.form.focus() != place) {
       FocusAmong(face, ui.keyGroup, members, at);
     }
     return;
@@ -171,7 +187,29 @@ void DropKeyboardMark(TableFace& face) {
 
 bool AtKeyboard(const TableFace& face) { return face.ui.keyGroup != KeyGroup::kNone; }
 
+std::string_view DeclarationKey(int code) {
+  if (code == kPassCode) return "P";
+  if (code == kSurrenderCode) return "T";
+  return code > 0 && code <= 9 ? "1" : std::string_view{};
+}
+
+Control* DeclarationButtonOfKey(TableFace& face, int keyCode) {
+  const auto& buttons = face.MainForm.btnJiaofen;
+  for (std::size_t i = 0; i < buttons.size() && i < face.cards.ButtonCodes.size(); ++i) {
+    const std::string_view key = DeclarationKey(face.cards.ButtonCodes[i]);
+    if (Usable(buttons[i]) && key.size() == 1 && key[0] == keyCode) return buttons[i];
+  }
+  return nullptr;
+}
+
+bool IsDeclarationButton(const TableFace& face, const Control* c) {
+  const auto& buttons = face.MainForm.btnJiaofen;
+  return c && std::find(buttons.begin(), buttons.end(), c) != buttons.end();
+}
+
 Control* ShortcutTarget(TableFace& face, int keyCode) {
+  // A prompt's button first: its 过 takes the pass key while no turn's 过 shows.
+  if (Control* button = DeclarationButtonOfKey(face, keyCode)) return button;
   for (const Shortcut& s : kShortcuts) {
     if (s.key == keyCode) return s.target(face.MainForm);
   }
@@ -187,7 +225,9 @@ std::vector<Control*> DialogRing(Form& dialog) {
   std::vector<Control*> ring;
   for (Control* c : dialog.zOrder()) {
     if (!Usable(c)) continue;
-    if (c->accessRole() == AccessRole::kButton || (c->kind() == ControlKind::kListBox && c->onDblClick)) {
+    // A list that chooses, and one of lines to read.
+    const bool list = c->kind() == ControlKind::kListBox && (c->onDblClick || !c->items().empty());
+    if (c->accessRole() == AccessRole::kButton || list) {
       ring.push_back(c);
     }
   }

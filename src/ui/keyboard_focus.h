@@ -2,6 +2,7 @@
 // mark, and the keys each button wears in its corner. What a key then does is the flow's.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "ui/ui_state.h"
@@ -38,10 +39,17 @@ bool AtKeyboard(const TableFace& face);
 
 // The button a letter or digit presses wherever the keyboard is on the table, or null.
 Control* ShortcutTarget(TableFace& face, int keyCode);
+// Each declaration keeps one key whatever the prompt: 过 the pass key P, 投降 T, which no prompt gives
+// another meaning, and 1 the one declaration a prompt offers besides them. Empty for no code.
+std::string_view DeclarationKey(int code);
+// The shown declaration button that the key presses, or null.
+Control* DeclarationButtonOfKey(TableFace& face, int keyCode);
+bool IsDeclarationButton(const TableFace& face, const Control* c);
 // Each button that a key presses knows its key, for the screen reader and for its corner.
 void NameKeys(TableFace& face);
 
-// A dialog's buttons and chooseable lists in reading order: the ring that Tab goes round.
+// A dialog's buttons, its lists that choose and those with lines to read, in reading order: the
+// ring that Tab goes round.
 std::vector<Control*> DialogRing(Form& dialog);
 
 }  // namespace jj

@@ -299,6 +299,7 @@ void BuildPlayControls(TableFace& client) {
   }
   at.Design(*m.LblShuffle);
   at.Design(*m.ImgShuffle);
+  at.Design(*m.HandList);
 
   client.MingXi.Clear();
 }

@@ -1,5 +1,6 @@
 #include "ui/main_form.h"
 
+#include "ui/captions.h"
 #include "ui/dialogs.h"
 #include "ui/picture_ids.h"
 #include "ui/table_face.h"
@@ -117,6 +118,8 @@ constexpr ControlRow<M> kMainForm[] = {
     {"cardImage2", Array(10), kImage, kCanvas, kComputed, kNoPicture, kHidden, kStretched, Into<&M::cardImage, 2>},
     {"cardImage3", Array(10), kImage, kCanvas, kComputed, kNoPicture, kHidden, kStretched, Into<&M::cardImage, 3>},
     {"cardImage0", Array(10), kImage, kCanvas, kComputed, kNoPicture, kHidden, kStretched, Into<&M::cardImage, 0>},
+    // Over the hand, under its cards, and nothing to see or click: a screen reader's list of the cards.
+    {"HandList", kSingle, kLabel, kCanvas, At(300, 520, 560, 170), kNoPicture, kShown, kPlain, Into<&M::HandList>},
     {"keyCard", Array(2), kImage, kCanvas, kComputed, kNoPicture, kHidden, kStretched, Into<&M::keyCard>},
     {"liangCard1", Array(2), kImage, kCanvas, kComputed, kNoPicture, kHidden, kStretched,
      Into<&M::liangCard, 0>},
@@ -157,9 +160,9 @@ constexpr ControlRow<OtherExitForm> kOtherExit[] = {
 
 constexpr ControlRow<ExitForm> kExit[] = {
     {"Label1", kSingle, kLabel, kOnForm, At(20, 20, 260, 24), kNoPicture, kShown,
-     {.caption = "您真的要退出吗？", .color = kDialogText, .fontSize = 12}, Into<&ExitForm::Label1>},
+     {.caption = captions::kLeaveQuestion.data(), .color = kDialogText, .fontSize = 12}, Into<&ExitForm::Label1>},
     {"Label2", kSingle, kLabel, kOnForm, At(20, 55, 260, 24), kNoPicture, kShown,
-     {.caption = "游戏正在进行，逃跑会扣分！", .color = kWarning, .fontSize = 10}, Into<&ExitForm::Label2>},
+     {.caption = captions::kLeavePenalty.data(), .color = kWarning, .fontSize = 10}, Into<&ExitForm::Label2>},
     {"pbCloseMe", kSingle, kImage, kOnForm, At(60, 100, 65, 30), kPictureDialogLeave, kShown, kButton,
      Into<&ExitForm::pbCloseMe>},
     {"pbCancel", kSingle, kImage, kOnForm, At(175, 100, 65, 30), kPictureDialogCancel, kShown, kButton,
@@ -168,11 +171,11 @@ constexpr ControlRow<ExitForm> kExit[] = {
 
 constexpr ControlRow<RuleNoticeForm> kRuleNotice[] = {
     {"Label2", kSingle, kLabel, kOnForm, At(10, 14, 200, 30), kNoPicture, kShown,
-     {.caption = "不符合规则！", .color = kWarning, .fontSize = 14, .align = Align::kCenter},
+     {.caption = captions::kRuleBroken.data(), .color = kWarning, .fontSize = 14, .align = Align::kCenter},
      Into<&RuleNoticeForm::Label2>},
     // The notice's only button.
     {"Label1", kSingle, kLabel, kOnForm, At(80, 54, 60, 24), kNoPicture, kShown,
-     {.caption = "知道了", .color = kDialogText, .backColor = kButtonFace, .fontSize = 10, .align = Align::kCenter,
+     {.caption = captions::kUnderstood.data(), .color = kDialogText, .backColor = kButtonFace, .fontSize = 10, .align = Align::kCenter,
       .cursor = Cursor::kHand},
      Into<&RuleNoticeForm::Label1>},
 };

@@ -81,6 +81,7 @@ struct MainFormControls {
   Control* LblShuffle = nullptr;
   Control* ImgShuffle = nullptr;
   Control* Words = nullptr;
+  Control* HandList = nullptr;  // the own hand as a screen reader finds it; never drawn
 
   std::array<Control*, 4> Tou{};
   std::array<Control*, 4> Du{};

@@ -12,7 +12,10 @@ void ShowNotice(TableFace& face, std::string_view text) {
   ShowNoticeOverTable(face);
 }
 
-void SetNoticeText(TableFace& face, std::string_view text) { face.frmOtherExit.Label1->SetCaption(text); }
+void SetNoticeText(TableFace& face, std::string_view text) {
+  face.frmOtherExit.Label1->SetCaption(text);
+  face.frmOtherExit.form.SetAccessDescription(text);
+}
 
 void ShowNoticeOverTable(TableFace& face) { ShowOverTable(face.frmOtherExit.form, face.MainForm.form); }
 
@@ -22,6 +25,10 @@ void ShowLeaveQuestion(TableFace& face, bool warnOfPenalty) {
   Form& dialog = face.frmExit.form;
   dialog.CenterOver(face.MainForm.form);
   face.frmExit.Label2->SetVisible(warnOfPenalty);
+  // Read whole as it opens: the question and, in a running game, its warning.
+  std::string text = face.frmExit.Label1->caption();
+  if (warnOfPenalty) text += face.frmExit.Label2->caption();
+  dialog.SetAccessDescription(text);
   dialog.Show();
 }
 

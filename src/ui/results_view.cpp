@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/codepage.h"
 #include "protocol/messages.h"
@@ -28,6 +30,27 @@ std::string TotalLine(double magnitude, bool won) {
   return (magnitude != 0 ? "总分：- " : "总分： ") + CoinCaption(magnitude);
 }
 
+std::string Trimmed(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(line.substr(first, line.find_last_not_of(' ') - first + 1));
+}
+
+// A seat's lines of the board as far as they go, read out: what they show but the base stake, said
+// once, and the totals, of which the final score alone is said, the same way for every seat.
+std::string SpokenResult(const Control& lines, const SeatResult& r, std::string_view outcome) {
+  std::string text;
+  for (const std::string& line : lines.items()) {
+    const std::string shown = Trimmed(line);
+    if (shown.empty() || shown.starts_with("房间底金") || shown.starts_with("总分") || shown.starts_with("---")) continue;
+    if (shown == outcome) continue;  // said once, before the seats
+    text += (text.empty() ? "" : "，") + shown;
+  }
+  const double score = r.won ? r.finalScore : -r.result;
+  text += (text.empty() ? "" : "，") + std::string(kFinalScoreWord) + (score < 0 ? "-" : "") + CoinCaption(std::abs(score));
+  return text;
+}
+
 std::string PaddedRound(int round) {
   std::string text = std::to_string(round);
   if (text.size() < 12) text.insert(0, 12 - text.size(), ' ');
@@ -46,6 +69,7 @@ void StartScoreBoard(TableFace& face, int baseStake) {
   for (Control* c : m.first) c->SetVisible(false);
   for (Control* c : m.Du) c->SetVisible(false);
   for (int s = 0; s < 4; ++s) face.Score.State[s]->AddItem("房间底金：" + std::to_string(baseStake) + "金币");
+  for (std::string& spoken : face.ui.spokenResults) spoken.clear();
 }
 
 void ShowSeatResult(TableFace& face, const msg::RoundEnd& p, const SideLine& sides, int s, const SeatResult& r) {
@@ -82,6 +106,8 @@ void ShowSeatResult(TableFace& face, const msg::RoundEnd& p, const SideLine& sid
   if (r.total == 0) lines.AddItem(" 平局 ");
   lines.AddItem(TotalLine(r.total, r.won));
   lines.AddItem("-----------");
+
+  face.ui.spokenResults[static_cast<std::size_t>(s)] = SpokenResult(lines, r, Trimmed(t.RoundNoteText));
 
   Control& grade = *face.Hero.Grade[s];
   if (r.won) {
@@ -156,14 +182,13 @@ void ShowBoardSeats(TableFace& face, int round) {
 
 std::string ResultsAnnouncement(const TableFace& face, bool ownWon) {
   std::string text = ownWon ? "本局结束，你赢了" : "本局结束，你输了";
+  // How the game ended: 独胜, 双锦九负, a capture.
+  const std::string outcome = Trimmed(face.table.RoundNoteText);
+  if (!outcome.empty()) text += "，" + outcome;
+  if (face.table.RoomBaseStake > 0) text += "。房间底金：" + std::to_string(face.table.RoomBaseStake) + "金币";
   for (int s = 0; s < 4; ++s) {
-    std::string lines;
-    for (const std::string& line : face.Score.State[static_cast<std::size_t>(s + 4)]->items()) {
-      if (line.find_first_not_of(' ') == std::string::npos) continue;
-      if (!lines.empty()) lines += " ";
-      lines += line;
-    }
-    if (!lines.empty()) text += "。" + SeatCalled(face, s) + "：" + lines;
+    const std::string& spoken = face.ui.spokenResults[static_cast<std::size_t>(s)];
+    if (!spoken.empty()) text += "。" + SeatCalled(face, s) + "：" + spoken;
   }
   return text + "。按 N 继续";
 }

@@ -29,7 +29,9 @@ int AddPropLines(TableFace& face, int seat, std::string_view texts);
 void EvenPropLines(TableFace& face, const std::array<int, 4>& added);
 // The board's names and portraits, and the round's number in the history.
 void ShowBoardSeats(TableFace& face, int round);
-// What the score board shows, read out: the own outcome, then each seat's final lines.
+// What the score board shows, read out: the own outcome and how the game ended, then each seat's
+// place, side, multipliers and final score.
+inline constexpr std::string_view kFinalScoreWord = "最终分：";
 std::string ResultsAnnouncement(const TableFace& face, bool ownWon);
 
 }  // namespace jj

@@ -54,6 +54,8 @@ inline constexpr ControlRole kControlRoles[] = {
     {"VosSet", "Command2", sound_switch::kCountdown, "switch_countdown"},
     {"VosSet", "Command2", sound_switch::kCloth, "switch_cloth"},
     {"VosSet", "Command2", sound_switch::kSpoken, "switch_spoken"},
+    {"VosSet", "SpeechSetting", speech_setting::kPace, "spoken_pace"},
+    {"VosSet", "SpeechSetting", speech_setting::kQuietAway, "spoken_quiet_away"},
     {"VosSet", "Command1", 0, "sound_ok"},
     {"VosSet", "Command1", 1, "sound_cancel"},
     {"Score", "Image1", -1, "close_score_board"},

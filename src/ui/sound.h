@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace jj {
 
 struct TableFace;
@@ -16,6 +18,12 @@ struct SoundState {
   bool EffectsOn = true;
   bool CountdownSoundOn = true;  // also: the device works
   bool AltBackground = false;    // the second table cloth, full-size table only
+  // The spoken mode's pace and its silence while the table is not the active window; as they are, and
+  // as they were at the sound settings' last OK or Cancel.
+  int SpokenPace = Announcer::kNormalPace;
+  bool SpokenQuietWhenAway = false;
+  int settledPace = Announcer::kNormalPace;
+  bool settledQuietWhenAway = false;
   // Entries 1 to 6: the background loop, four the table does not play, the countdown warning.
   std::array<std::string, 7> SoundFiles{};
   std::string VoiceFolder;

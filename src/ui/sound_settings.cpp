@@ -21,7 +21,14 @@ constexpr Look kName{.captions = kNames, .color = kDialogText, .fontSize = 11};
 constexpr Look kMark{.caption = "●", .color = 0xC08000, .fontSize = 9};
 constexpr double kButtonWidth = 65;
 constexpr double kNameLeft = 28, kNameTop = 40, kNameWidth = 110, kNameHeight = 24, kRowStep = 52;
-constexpr double kButtonsTop = kNameTop + static_cast<int>(sound_switch::kCount) * kRowStep + 16;
+constexpr double kSpeechTop = kNameTop + static_cast<int>(sound_switch::kCount) * kRowStep;
+constexpr double kButtonsTop = kSpeechTop + static_cast<int>(speech_setting::kCount) * kRowStep + 16;
+constexpr const char* kSpeechNames[speech_setting::kCount] = {"朗读语速", "后台静音"};
+constexpr Look kSpeechName{.captions = kSpeechNames, .color = kDialogText, .fontSize = 11};
+// The pace's word on a plate, as the rule notice's button; the silence has the switches' faces.
+constexpr Look kPacePlate{.color = kDialogText, .backColor = 0xE8D9A8, .fontSize = 10, .align = Align::kCenter,
+                          .cursor = Cursor::kHand};
+constexpr std::string_view kPaceWords[] = {"慢", "中", "快"};
 constexpr double kDialogHeight = kButtonsTop + 46;
 // A switch sits 20 right of its name and 3 below its top.
 constexpr double kSwitchLeft = kNameLeft + kNameWidth + 20;
@@ -34,6 +41,15 @@ constexpr ControlRow<S> kSoundSettings[] = {
      Stepped(kSwitchLeft, kNameTop + 3, 64, 26, 0, kRowStep), kNoPicture, kShown, kButton, Into<&S::Command2>},
     {"Mark", Array(sound_switch::kCount), kLabel, kOnForm,
      Stepped(kSwitchLeft + 68, kNameTop + 7, 14, 16, 0, kRowStep), kNoPicture, kHidden, kMark, Into<&S::Mark>},
+    {"SpeechName", Array(speech_setting::kCount), kLabel, kOnForm,
+     Stepped(kNameLeft, kSpeechTop, kNameWidth, kNameHeight, 0, kRowStep), kNoPicture, kShown, kSpeechName,
+     Into<&S::SpeechName>},
+    {"SpeechSetting", Element(speech_setting::kPace), kLabel, kOnForm, At(kSwitchLeft, kSpeechTop + 3, 64, 26),
+     kNoPicture, kShown, kPacePlate, Into<&S::SpeechSetting>},
+    {"SpeechSetting", Element(speech_setting::kQuietAway), kImage, kOnForm,
+     At(kSwitchLeft, kSpeechTop + kRowStep + 3, 64, 26), kNoPicture, kShown, kButton, Into<&S::SpeechSetting>},
+    {"SpeechMark", Array(speech_setting::kCount), kLabel, kOnForm,
+     Stepped(kSwitchLeft + 68, kSpeechTop + 7, 14, 16, 0, kRowStep), kNoPicture, kHidden, kMark, Into<&S::SpeechMark>},
     {"Command1", Element(0), kImage, kOnForm, At(28, kButtonsTop, kButtonWidth, 30), kPictureDialogOk, kShown,
      kButton, Into<&S::Command1>},
     {"Command1", Element(1), kImage, kOnForm, At(28 + 1.4 * kButtonWidth, kButtonsTop, kButtonWidth, 30),
@@ -101,10 +117,35 @@ void Toggle(TableFace& client, int index) {
   }
 }
 
+// The spoken mode's settings as they are, told to the voice and shown, each marked while it differs
+// from the last OK or Cancel.
+void ShowSpeechSettings(TableFace& client) {
+  auto& d = client.VosSet;
+  auto& s = client.ui.sound;
+  Announcer& voice = client.platform.announcer();
+  voice.SetSpokenPace(s.SpokenPace);
+  voice.SetQuietWhenAway(s.SpokenQuietWhenAway);
+  Control& pace = *d.SpeechSetting[speech_setting::kPace];
+  const std::string_view word = kPaceWords[static_cast<std::size_t>(s.SpokenPace)];
+  pace.SetCaption(word);
+  pace.SetAccessName(std::string(kSpeechNames[speech_setting::kPace]) + " " + std::string(word));
+  Control& quiet = *d.SpeechSetting[speech_setting::kQuietAway];
+  const int face = s.SpokenQuietWhenAway ? kSwitchOn : kSwitchOff;
+  LoadResourcePicture(client, client.ui.pictures.DialogButtonPictures[static_cast<std::size_t>(face)], quiet);
+  quiet.SetAccessName(std::string(kSpeechNames[speech_setting::kQuietAway]) + " " +
+                      std::string(kFaceWords[static_cast<std::size_t>(face - kSwitchOn)]));
+  d.SpeechMark[speech_setting::kPace]->SetVisible(s.SpokenPace != s.settledPace);
+  d.SpeechMark[speech_setting::kQuietAway]->SetVisible(s.SpokenQuietWhenAway != s.settledQuietWhenAway);
+}
+
 void Close(TableFace& client) {
   auto& d = client.VosSet;
   d.changed.fill(false);
   for (Control* mark : d.Mark) mark->SetVisible(false);
+  auto& s = client.ui.sound;
+  s.settledPace = s.SpokenPace;
+  s.settledQuietWhenAway = s.SpokenQuietWhenAway;
+  ShowSpeechSettings(client);
   d.form.Hide();
 }
 
@@ -128,6 +169,7 @@ void LoadSoundSettings(TableFace& client) {
   const bool offersChange = s.AltBackground ? false : client.table.PlayerInfos[0].voiceSet != "00";
   ShowFace(client, sound_switch::kCloth, offersChange ? kClothChange : kClothDefault);
   ShowSpokenSwitch(client);
+  ShowSpeechSettings(client);
   const bool full = FullSizeTable(client);
   d.Command2[sound_switch::kCloth]->SetVisible(full);
   d.Image1[sound_switch::kCloth]->SetVisible(full);
@@ -153,8 +195,23 @@ void VosSet_Command1_Click(TableFace& client, int index) {
     for (int i = 0; i < sound_switch::kCount; ++i) {
       if (client.VosSet.changed[static_cast<std::size_t>(i)]) Toggle(client, i);
     }
+    auto& s = client.ui.sound;
+    s.SpokenPace = s.settledPace;
+    s.SpokenQuietWhenAway = s.settledQuietWhenAway;
   }
   Close(client);
+}
+
+void VosSet_SpeechSetting_Click(TableFace& client, int index) {
+  auto& s = client.ui.sound;
+  if (index == speech_setting::kPace) {
+    s.SpokenPace = s.SpokenPace >= Announcer::kFastPace ? Announcer::kSlowPace : s.SpokenPace + 1;
+  } else if (index == speech_setting::kQuietAway) {
+    s.SpokenQuietWhenAway = !s.SpokenQuietWhenAway;
+  } else {
+    return;
+  }
+  ShowSpeechSettings(client);
 }
 
 }  // namespace jj

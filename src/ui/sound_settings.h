@@ -24,6 +24,15 @@ enum Switch : int {
 };
 }  // namespace sound_switch
 
+// The spoken mode's own settings, in their rows below the switches.
+namespace speech_setting {
+enum Setting : int {
+  kPace,       // slow, normal or fast; Space goes round them
+  kQuietAway,  // nothing is said while another program is the active one
+  kCount
+};
+}  // namespace speech_setting
+
 struct SoundSettingsForm {
   explicit SoundSettingsForm(Desktop& d) : form(d, "VosSet") {}
   static FormTable<SoundSettingsForm> Table();
@@ -33,6 +42,9 @@ struct SoundSettingsForm {
   std::array<Control*, sound_switch::kCount> Mark{};      // shown while the switch was changed
   std::array<Control*, 2> Command1{};                     // OK and Cancel
   std::array<bool, sound_switch::kCount> changed{};
+  std::array<Control*, speech_setting::kCount> SpeechName{};
+  std::array<Control*, speech_setting::kCount> SpeechSetting{};
+  std::array<Control*, speech_setting::kCount> SpeechMark{};  // shown while it differs from the last OK or Cancel
 };
 
 void CreateSoundSettingsForm(SoundSettingsForm& settings);
@@ -46,5 +58,7 @@ void VosSet_Command2_Click(TableFace& client, int index);
 void VosSet_Command1_Click(TableFace& client, int index);
 // The spoken mode's switch shows the mode, however it was changed.
 void ShowSpokenSwitch(TableFace& client);
+// A spoken mode's setting pressed: the pace goes to the next, the silence away switches; both at once.
+void VosSet_SpeechSetting_Click(TableFace& client, int index);
 
 }  // namespace jj

@@ -33,12 +33,18 @@ void SetSpokenMode(TableFace& face, bool on);
 
 // The buttons of every window get their role and their caption's word, once at start-up.
 void NameButtons(TableFace& face);
-// A declaration button shows the word of its code (0 the pass, 1 to 9 the declarations).
-void NameDeclarationButton(Control& button, int code);
+// A declaration button shows the word of its code (0 the pass, 1 to 9 the declarations), and its
+// key once the keys act on it.
+void NameDeclarationButton(Control& button, int code, bool keysLive);
 // The continue button reads as its face does: 开始 before the first round.
 void NameContinueButton(TableFace& face, bool first);
 
+// The own hand's list, and what a chosen card's name says besides the card.
+inline constexpr std::string_view kHandListName = "你的牌";
+inline constexpr std::string_view kChosenWord = "已选";
 // A card of the own hand, and whether it is chosen for the next play.
+std::string HandCardName(CardCode code, bool chosen);
+std::string ChosenCardName(std::string_view cardName);
 void NameHandCard(Control& card, CardCode code, bool chosen);
 // A card on the table, with whose play it is.
 void NameTableCard(TableFace& face, Control& card, int seat, CardCode code);
@@ -47,7 +53,12 @@ void NameTableCard(TableFace& face, Control& card, int seat, CardCode code);
 // the seat is.
 std::string SeatCalled(const TableFace& face, int seat);
 inline constexpr std::string_view kOwnSeatCalled = "你";
-// Every seat's portrait says who sits there: name, coins, level, cards left and its marks.
+// What a seat shows, said: who sits there, the coins and level its labels show, its cards left, its
+// marks (ready, its place, playing alone), what it declared, its revealed five and its play on the table.
+std::string SeatText(const TableFace& face, int seat);
+inline constexpr std::string_view kAloneWord = "独";
+inline constexpr std::string_view kDeclaredWords = "喊了 ";  // before a seat's declarations
+// Every seat's portrait says it, and the mark of playing alone says whose it is.
 void NameSeats(TableFace& face);
 
 // The texts of the announcements.
@@ -61,9 +72,20 @@ std::string TurnText(std::string_view who, bool own, bool freeLead, std::string_
 std::string DeclarationText(std::string_view who, int code);
 std::string RevealText(std::string_view who, std::span<const CardCode> cards);
 std::string DealText(std::span<const CardCode> hand);
-// The offered declarations (bits of the mask) with their keys, 1 for the first.
+std::string DealText(std::string_view cardNames);
+// The offered declarations (bits of the mask) with their keys.
 std::string PromptText(std::span<const int> codes);
 std::string ClockText(int seconds);
+// What the hint raised; none: nothing to raise.
+std::string HintText(std::span<const CardCode> raised);
+std::string HintText(std::string_view cardNames);
+// Each seat's play before its last one, as the last-round button shows them; seats that showed
+// nothing are left out.
+std::string LastRoundText(const TableFace& face);
+// The hand in its order, and the cards chosen in it.
+std::string HandText(std::span<const CardCode> hand, std::span<const CardCode> chosen);
+// The hand's order after the sort button.
+std::string SortText(std::span<const CardCode> hand);
 // One announcement per turn report: the play or pass it carries, then whose turn it is (relative
 // seats from and next). Keeps the play to beat for the own turn and for "I".
 std::string TurnAnnouncement(TableFace& face, const msg::Turn& turn, int from, int next);

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
+
+#include "protocol/card_code.h"
 
 #include "ui/main_form.h"
 #include "ui/pictures.h"
@@ -25,6 +28,10 @@ struct UiState {
   // The last play on the table as the announcements name it, while someone listens; empty after the table
   // cleared.
   std::string playToBeat;
+  // Each seat's results as a listener hears them: its place, its side, its multipliers, its final score.
+  std::array<std::string, 4> spokenResults;
+  // The card each control on the table shows, for the last round read out.
+  std::map<const Control*, CardCode> shownCodes;
   PictureTables pictures;
   std::array<int, 11> bidButtonStates{};
   // Hand geometry, whole pixels.

@@ -1,9 +1,13 @@
 """A whole game played from the keyboard alone: one person against three bots at the real table
 under a window manager, with xdotool sending keys and never a pointer event.
 
-The person chooses the offered declaration with its digit, leads the eight of hearts by walking
-the hand with the arrows and raising it with Space, then plays each turn with the hint (H) and
-Enter, continues from the results with N, and reaches the second deal. The table history agrees
+The person lets the first declaration prompt run out; the client's clock passes for them, the next
+prompt comes at once, and the key the person meant for the first one's 过 (the pass key, as the
+client describes it) reaches the table with it and acts on nothing. Once the prompt's keys show in
+its buttons' corners, the person declares with the offered declaration's key. They lead the eight
+of hearts by walking the hand with the arrows and raising it with Space, then play each turn with
+the hint (H) and Enter, continue from the results with N, and reach the second deal, where the
+first key, sent at once with no click and no Tab, walks the new hand and types nothing. The table history agrees
 with the round-end records in the server's transcript, and every play the client sent is one the
 keys chose. From the toolbar, reached with Tab, a quick phrase goes out (End, Enter, Down, Enter)
 and a switch of the sound settings is turned (Space on 音效, Tab, Right, Space, Enter on 确定).
@@ -20,7 +24,10 @@ import harness  # noqa: E402
 from harness import card_id, card_suit, card_value  # noqa: E402
 
 TABLE = "MainForm"
-SERVER = ["--bots", "3", "--seed", "14", "--bot-delay", "100", "--bid-seconds", "60", "--turn-seconds", "60"]
+# Seed 5 gives the person a prompt (天揪 or 过) and, as soon as it is answered, a second one (揪 or 过); the
+# person holds the eight of hearts and leads.
+SERVER = ["--bots", "3", "--seed", "5", "--bot-delay", "100", "--bid-seconds", "60", "--turn-seconds", "60"]
+PROMPT_RUNS_OUT = 8  # the client's own declaration clock, in seconds
 KEY_GROUPS = 6  # at most this many Tabs go round the table's groups
 TOO_FAST = "发送消息太快"
 PHRASES = "huifu"
@@ -46,11 +53,15 @@ with harness.Run("keyboard_only_game") as run:
                               "the keyboard to move on from %r" % (f,))
         run.fail("Tab never brought the keyboard to %s" % what)
 
+    resting = []  # the hand's row as the cards lie in it, from the first layout that showed the hand
+
     def raised_cards(layout):
         cards = harness.hand_cards(layout)
         if not cards:
             return []
-        base = max(c["y"] for c in cards)
+        # A hand of one card raised has no card left at rest to compare it with.
+        resting.append(max(c["y"] for c in cards))
+        base = max(resting)
         return [c for c in cards if c["y"] < base]
 
     def plays_sent():
@@ -68,13 +79,43 @@ with harness.Run("keyboard_only_game") as run:
     alice.wait_hand(10)
     run.wait_for(lambda: alice.active_form() == TABLE, 10, "the table to have the keyboard")
 
-    # ---- the declaration: the digit of the first offered one, with the keyboard on the hand ----
+    # ---- the declarations: one runs out, a stale key with the next acts on nothing, then its key declares ----
 
+    keys = run.spoken
     keys_to(("cardImage0",), "the hand")
     alice.wait_layout(lambda l: l.shown_role("declaration_1"), 30, "the declaration prompt")
+    prompts = len(run.transcript("out", "declare_prompt"))
     declared_before = len(run.transcript("in", "declare"))
-    alice.press("1")
-    run.wait_for(lambda: len(run.transcript("in", "declare")) > declared_before, 5, "the declaration to go out")
+    run.wait_for(lambda: len(run.transcript("in", "declare")) > declared_before, 3 * PROMPT_RUNS_OUT,
+                 "the client's clock to answer the prompt that ran out")
+    # The person's 过 for it comes late, with the next prompt.
+    alice.press(keys["passKey"].lower())
+    second = run.wait_for(lambda: run.transcript("out", "declare_prompt")[prompts:], 10, "the second prompt")[0]
+    offered = ("declaration_1", "declaration_2", "declaration_3")
+
+    def keys_live(layout):
+        shown = [layout.by_role(role) for role in offered if layout.shown_role(role)]
+        return len(shown) >= 2 and all(c.get("key") for c in shown) and shown
+
+    shown = alice.wait_layout(keys_live, 10, "the second prompt's keys in its buttons' corners")
+    answers = run.transcript("in", "declare")[declared_before + 1:]
+    if answers:
+        run.fail("the stale %s acted on the second prompt (mask %d): %r" % (keys["passKey"], second.field("mask"),
+                                                                            [a.fields for a in answers]))
+    # Each offered declaration wears its one key: 过 the pass key, 投降 its own, the other one the declare key.
+    bits = run.wire.values["declare_choice.choice"]
+    mask = second.field("mask")
+    offered_bits = [bit for bit in bits.values() if mask & bit]
+    want_keys = sorted(keys["passKey"] if bit == bits["pass"] else keys["surrenderKey"] if bit == bits["surrender"]
+                       else keys["declareKey"] for bit in offered_bits)
+    if sorted(c["key"] for c in shown) != want_keys:
+        run.fail("the second prompt (mask %d) wears the keys %r, not %r" % (mask, [c["key"] for c in shown], want_keys))
+    alice.press(keys["declareKey"].lower())
+    declared = run.wait_for(lambda: run.transcript("in", "declare")[declared_before + 1:], 5,
+                            "the declaration to go out")[0]
+    declaration = [bit for bit in offered_bits if bit not in (bits["pass"], bits["surrender"])]
+    if [declared.field("choice")] != declaration:
+        run.fail("the declaration key %s sent %r, not the offered %r" % (keys["declareKey"], declared.fields, declaration))
 
     # ---- the game: arrows and Space for the first lead, then H and Enter ----
 
@@ -95,7 +136,7 @@ with harness.Run("keyboard_only_game") as run:
         if first and run.first_lead(report[-1]):
             heart_eight = [k for k, c in enumerate(left) if card_value(c) == 8 and card_suit(c) == 4][0]
             alice.press("Home", *(["Right"] * heart_eight))
-            alice.wait_layout(lambda l: l.form(TABLE).has_focus("cardImage0") and
+            alice.wait_layout(lambda l: (l.form(TABLE).focus or {}).get("name") == "cardImage0" and
                               harness.hand_cards(l)[heart_eight]["index"] == l.form(TABLE).focus["index"], 5,
                               "the keyboard on the eight of hearts")
             alice.press("space")
@@ -134,9 +175,20 @@ with harness.Run("keyboard_only_game") as run:
     run.wait_for(lambda: all(alice.echoed("Grade(%d)" % s) for s in range(4)), 10, "the history's line of every seat")
     alice.check_history(records, harness.seat_index(seat))
 
-    # ---- the toolbar: a quick phrase, and a switch of the sound settings ----
+    # ---- the new hand takes the keys at once: no click, no Tab ----
 
     alice.wait_hand(10)
+    # The deal puts the keyboard on the new hand as it ends: from then on the first key acts on it.
+    alice.wait_layout(lambda l: (l.form(TABLE).focus or {}).get("name") == "cardImage0", 10,
+                      "the keyboard on the new hand")
+    alice.press("End")
+    alice.wait_layout(lambda l: (l.form(TABLE).focus or {}).get("name") == "cardImage0" and
+                      l.form(TABLE).focus["index"] == harness.hand_cards(l)[-1]["index"], 5,
+                      "End at once after the deal to reach the new hand's last card")
+    if alice.layout().control(TABLE, "Chat")["text"]:
+        run.fail("the key after the deal was typed into the chat box: %r" % alice.layout().control(TABLE, "Chat")["text"])
+
+    # ---- the toolbar: a quick phrase, and a switch of the sound settings ----
 
     def walk_to(form, name, index, what, key="Right"):
         """Right (or the key given) until the keyboard reaches the control. Each press waits for the keyboard to

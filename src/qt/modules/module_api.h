@@ -45,5 +45,8 @@ inline constexpr const char* kSpeechOpen = "jj_speech_open_v1";
 inline constexpr const char* kSpeechSay = "jj_speech_say_v1";
 inline constexpr const char* kSpeechHush = "jj_speech_hush_v1";
 inline constexpr const char* kSpeechClose = "jj_speech_close_v1";
+// The voice's rate, -100 (slowest) to 100 (fastest), 0 the service's own.
+using SpeechRate = void (*)(void* voice, int rate);
+inline constexpr const char* kSpeechRate = "jj_speech_rate_v1";
 
 }  // namespace jj::qt

@@ -24,6 +24,10 @@ __attribute__((visibility("default"))) void jj_speech_hush_v1(void* voice) {
   if (voice) spd_cancel(static_cast<SPDConnection*>(voice));
 }
 
+__attribute__((visibility("default"))) void jj_speech_rate_v1(void* voice, int rate) {
+  if (voice) spd_set_voice_rate(static_cast<SPDConnection*>(voice), rate < -100 ? -100 : rate > 100 ? 100 : rate);
+}
+
 __attribute__((visibility("default"))) void jj_speech_close_v1(void* voice) {
   if (voice) spd_close(static_cast<SPDConnection*>(voice));
 }

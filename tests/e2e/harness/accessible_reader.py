@@ -20,6 +20,7 @@ EVENTS = (
     "object:state-changed:showing",
     "object:state-changed:focused",
     "object:state-changed:selected",
+    "object:children-changed",
     "object:property-change:accessible-name",
     "object:text-changed:insert",
     "object:text-changed:delete",

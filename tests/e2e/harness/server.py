@@ -52,9 +52,12 @@ class ServerPart:
 
     @property
     def spoken(self):
-        """The client's announcements of a play and a pass, as the run's client program describes them
-        (jinjiu --describe): templates "play" ({who}, {cards}) and "pass" ({who}), the word "ownSeat" it
-        says for itself and the "cardSeparator" between the cards' names."""
+        """The texts a listener hears, as the run's client program describes them (jinjiu --describe):
+        templates "play" ({who}, {cards}), "pass" ({who}), "deal" and "hint" ({cards}) and "chosenCard"
+        ({card}), the word "ownSeat" it says for itself, the "cardSeparator" between the cards' names,
+        the words "seatDeclared" and "finalScore", the texts "leaveQuestion", "leavePenalty" and
+        "ruleBroken", the keys "declareKey", "surrenderKey" and "passKey" of the declarations, and each
+        declaration's word by its bit ("declarationWords")."""
         return _client_description(os.path.join(self.bin, "jinjiu"))["spoken"]
 
     @property
