@@ -50,12 +50,16 @@ TEST_P(DialogOpeningTest, TheKeyboardIsOnTheButtonThatChangesNothingAndWearsTheM
   EXPECT_TRUE(safe->focusMark()) << "the mark shows where the keyboard is";
   EXPECT_EQ(Marks(), 1);
   EXPECT_EQ(dialog.accessRole(), GetParam().role);
-  if (GetParam().description) EXPECT_EQ(dialog.accessDescription(), GetParam().description);
+  if (GetParam().description) {
+    EXPECT_EQ(dialog.accessDescription(), GetParam().description);
+  }
   // The first Enter presses it: nothing is left, nothing is changed.
   DialogKey(dialog, vk::kReturn);
   EXPECT_FALSE(client.table.StayAfterClose);
   EXPECT_FALSE(sim.ended());
-  if (safe->kind() != ControlKind::kListBox) EXPECT_FALSE(dialog.visible()) << "closed by its safe button";
+  if (safe->kind() != ControlKind::kListBox) {
+    EXPECT_FALSE(dialog.visible()) << "closed by its safe button";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
