@@ -165,6 +165,8 @@ std::string View::LayoutJson() const {
              ",\"width\":" + std::to_string(ce.widget->width()) + ",\"height\":" + std::to_string(ce.widget->height());
       out += std::string(",\"visible\":") + (ce.widget->isVisibleTo(&window) ? "true" : "false");
       out += std::string(",\"enabled\":") + (EffectiveEnabled(*c) ? "true" : "false");
+      // Clicks pass through it to what lies under it.
+      if (ce.widget->testAttribute(Qt::WA_TransparentForMouseEvents)) out += ",\"mouse\":false";
       // The key that presses it now, as its corner shows it to a player at the keyboard.
       if (!c->keyHint().empty()) {
         out += ",\"key\":";

@@ -128,7 +128,8 @@ class Form:
         if not rect:
             return None
         free = [rect]
-        covers = [self._clip(d) for d in self.controls if d is not c and d["visible"] and self._above(d, c)]
+        covers = [self._clip(d) for d in self.controls
+                  if d is not c and d["visible"] and d.get("mouse", True) and self._above(d, c)]
         for cover in [r for r in covers if r] + list(over):
             free = [piece for f in free for piece in subtract(f, cover)]
             if not free:
