@@ -363,7 +363,11 @@ TEST_P(NextDealTest, TheKeysPlayTheNewHandOnlyForThePlayerAtTheKeyboard) {
   ASSERT_FALSE(client.Score.form.visible());
   ViewHandsOn();
   Activate();
+  // The last board opened again from the toolbar: it keeps no keyboard from the new hand.
+  sim.Invoke([&] { m.AnNiu[toolbar::kScoreBoard]->onClick(); });
+  ASSERT_TRUE(client.Score.form.visible());
   Receive(DealPacket(kHand, 0, 2));
+  EXPECT_EQ(client.Score.form.visible(), !GetParam().atKeyboard) << "the board at the deal";
   ViewHandsOn();
   Receive(Turn(2, 1, 0, {MakeCard(10, suit::kClubs)}));
   ASSERT_TRUE(client.cards.MyTurn);

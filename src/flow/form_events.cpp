@@ -180,8 +180,23 @@ void WireTableKeys(Client& client) {
       TableDialog_KeyDown(*c, key);
     };
   }
-  // The notice's question is its own: only its buttons' keys and Esc.
-  client.frmOtherExit.form.onKeyDown = [c](int& keyCode, int shift) { DialogKeyDown(*c, c->frmOtherExit.form, keyCode, shift); };
+  // The notice's question is its own: only the keys that go round its buttons, press one, or close it.
+  client.frmOtherExit.form.onKeyDown = [c](int& keyCode, int shift) {
+    switch (keyCode) {
+      case vk::kTab:
+      case vk::kLeft:
+      case vk::kRight:
+      case vk::kUp:
+      case vk::kDown:
+      case vk::kSpace:
+      case vk::kReturn:
+      case vk::kEscape:
+        DialogKeyDown(*c, c->frmOtherExit.form, keyCode, shift);
+        break;
+      default:
+        break;
+    }
+  };
   for (Form* dialog : {&client.frmExit.form, &client.frmOtherExit.form, &client.VosSet.form, &client.Hero.form,
                        &client.Score.form, &client.ChuPai.form}) {
     dialog->onShow = [c, dialog] { DialogOpened(*c, *dialog); };

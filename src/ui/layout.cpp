@@ -300,6 +300,8 @@ void BuildPlayControls(TableFace& client) {
   at.Design(*m.LblShuffle);
   at.Design(*m.ImgShuffle);
   at.Design(*m.HandList);
+  // Behind everything on the canvas: it covers nothing for the pointer.
+  f.SendToBack(*m.HandList);
 
   client.MingXi.Clear();
 }

@@ -119,7 +119,7 @@ constexpr ControlRow<M> kMainForm[] = {
     {"cardImage3", Array(10), kImage, kCanvas, kComputed, kNoPicture, kHidden, kStretched, Into<&M::cardImage, 3>},
     {"cardImage0", Array(10), kImage, kCanvas, kComputed, kNoPicture, kHidden, kStretched, Into<&M::cardImage, 0>},
     // Over the hand, under its cards, and nothing to see or click: a screen reader's list of the cards.
-    {"HandList", kSingle, kLabel, kCanvas, At(300, 520, 560, 170), kNoPicture, kShown, kPlain, Into<&M::HandList>},
+    {"HandList", kSingle, kLabel, kCanvas, At(300, 520, 320, 170), kNoPicture, kShown, kPlain, Into<&M::HandList>},
     {"keyCard", Array(2), kImage, kCanvas, kComputed, kNoPicture, kHidden, kStretched, Into<&M::keyCard>},
     {"liangCard1", Array(2), kImage, kCanvas, kComputed, kNoPicture, kHidden, kStretched,
      Into<&M::liangCard, 0>},

@@ -113,7 +113,8 @@ with harness.Run("orca_reads_the_table") as run:
     declared = run.wait_for(lambda: [p for p in run.transcript("out", "declare")
                                      if p.field("code") not in (0, passed, surrendered)], 20, "a seat's declaration")[0]
     word = texts["declarationWords"][str(declared.field("code"))]
-    who = nicknames[(harness.seat_index(declared.field("seat")) - own) % 4]
+    where = (harness.seat_index(declared.field("seat")) - own) % 4
+    who = nicknames[where]
     for _ in range(KEY_GROUPS):
         table = alice.layout().form(TABLE)
         if table and table.focus and table.focus["name"] == "Tou":
@@ -124,15 +125,18 @@ with harness.Run("orca_reads_the_table") as run:
     else:
         run.fail("Tab never reached the seats")
     declaration = texts["seatDeclared"] + word
-    if not any(who in t and declaration in t for t in said()[-3:]):
-        for _ in range(3):
-            before = len(said())
-            alice.press("Right")
-            got = run.wait_for(lambda: said()[before:], 10, "Orca to say the next seat")
-            if any(who in t and declaration in t for t in got):
-                break
-        else:
-            run.fail("Orca never said %s's %r: %s" % (who, declaration, said()[-8:]))
+    # Right along the seats to the one that declared; Orca may pass over a seat the keyboard only crossed.
+    before = len(said())
+    for _ in range(4):
+        if alice.layout().form(TABLE).has_focus("Tou", where):
+            break
+        was = alice.layout().form(TABLE).focus
+        alice.press("Right")
+        alice.wait_layout(lambda l, was=was: l.form(TABLE).focus != was, 5, "Right to move along the seats")
+    else:
+        run.fail("Right never reached %s's seat" % who)
+    heard(lambda text: any(who in t and declaration in t for t in said()[before:]), 10,
+          "%s's %r with the keyboard on the seat" % (who, declaration))
 
     # ---- the leave question read whole, and Esc closes it ----
 
