@@ -48,10 +48,7 @@ with harness.Run("practice_default_level") as run:
     player.wait_line("form Score shown", 30, "the results")
 
     practice_folder = os.path.dirname(server_log)
-    player.wait_form(TABLE)
-    player.click_role("leave")
-    player.wait_form("frmExit")
-    player.click_role("confirm_leave")
+    player.leave_table()
     status = run.wait_exit(started, 20, "the end of the practice after leaving the table")
     if status != 0:
         run.fail("the practice ended with status %d" % status)

@@ -340,6 +340,13 @@ class Person:
         form, c = found
         return self.click(form.name, c["name"], c["index"], button, double)
 
+    def leave_table(self):
+        """The table's leave button and its confirmation, each once its window is on the screen."""
+        self.wait_form("MainForm")
+        self.click_role("leave")
+        self.wait_form("frmExit")
+        self.click_role("confirm_leave")
+
     def wait_hand(self, count, seconds=30):
         """Until the hand's count cards lie in their places on the table (hand_on_screen); the cards."""
         return self.wait_layout(lambda l: hand_on_screen(l, count), seconds,
